@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// What the program asks of the operating system beyond the toolkit: identity of the process,
+// the per-user locations, the URL handler and the installer that takes an update package.
+class cxPlatform
+{
+public:
+    static qint64 mxProcessId();
+    static QString mxDataLocation();      // first standard per-user data location, absolute
+    static QString mxDocumentsLocation();
+    static bool mxOpenUrl(const QUrl& pxUrl);
+
+    // The installer is started detached in the package's directory; fire and forget.
+    static bool mxStartInstaller(const QString& pxPackagePath);
+    static QString mxInstallerProgram();  // the override if set, else the platform's own
+    static void mxSetInstallerProgram(const QString& pxProgram); // tests point it at a recorder
+    static QStringList mxInstallerArguments(const QString& pxPackagePath);
+
+private:
+    static QString mxDefaultInstallerProgram();
+
+    static QString mxOsName();            // the update service's word for this system
+    static int mxBitness();               // 32 or 64, as built
+};

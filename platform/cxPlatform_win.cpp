@@ -1,0 +1,23 @@
+#include "platform/cxPlatform.h"
+
+#include <windows.h>
+
+qint64 cxPlatform::mxProcessId()
+{
+    return qint64(GetCurrentProcessId());
+}
+
+QString cxPlatform::mxOsName()
+{
+    return QStringLiteral("win");
+}
+
+QString cxPlatform::mxDefaultInstallerProgram()
+{
+    return QStringLiteral("msiexec.exe");
+}
+
+QStringList cxPlatform::mxInstallerArguments(const QString& pxPackagePath)
+{
+    return {QStringLiteral("/i"), pxPackagePath};
+}
