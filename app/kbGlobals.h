@@ -1,7 +1,17 @@
 #pragma once
 #include <QString>
 
-// Process-wide values set during start-up (see main.cpp) and read everywhere.
+class cxQMainWindow;
+class cxToolsGui;
+class cxLists;
+class QNetworkAccessManager;
+
+// Process-wide instances, created once during start-up and used on the GUI thread.
+extern cxQMainWindow* gMainWindow;
+extern cxToolsGui* gToolsGui;
+extern cxLists* gLists;
+extern QNetworkAccessManager* gNetworkAccessManager;
+
 extern qint64 gProcessId;
 extern QString gDataDirectory;
 extern QString gUpdatePackagePath;

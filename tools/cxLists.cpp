@@ -1,0 +1,5 @@
+#include "tools/cxLists.h"
+
+cxLists::cxLists(QObject* pxParent) : QObject(pxParent)
+{
+}
