@@ -13,6 +13,12 @@ void cxMicroTime::mxStart()
     mInactive = false;
 }
 
+void cxMicroTime::mxRestart()
+{
+    mStopped = false;
+    mStartCounter = cxPerformanceCounter::mxCounter();
+}
+
 double cxMicroTime::mxMicroseconds(qint64 pxCounter, qint64 pxFrequency)
 {
     return 1000000.0 / double(pxFrequency) * double(pxCounter);

@@ -8,6 +8,7 @@ class cxMicroTime
 {
 public:
     void mxStart();                    // frequency and counter read now; times and flags cleared
+    void mxRestart();                  // counter read now, stopped cleared; nothing else touched
     double mxElapsedMs();              // 0 when inactive; freezes nothing unless stopped
     double mxRoundTripMs(const cxMicroTime& pxRequest); // this is the reply stamp
     static double mxMicroseconds(qint64 pxCounter, qint64 pxFrequency);

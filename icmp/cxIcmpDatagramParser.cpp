@@ -1,0 +1,84 @@
+#include "icmp/cxIcmpDatagramParser.h"
+
+namespace {
+constexpr std::size_t IcmpHeaderLength = 8;
+constexpr std::size_t Ipv6HeaderLength = 40;
+constexpr quint8 Ipv4Unreachable = 3;
+constexpr quint8 Ipv4TimeExceeded = 11;
+constexpr quint8 Ipv6Unreachable = 1;
+constexpr quint8 Ipv6TimeExceeded = 3;
+}
+
+std::size_t cxIcmpDatagramParser::mxIpv4HeaderLength(const quint8* pxData, std::size_t pxLength)
+{
+    if (pxLength < 20 || (pxData[0] >> 4) != 4)
+        return 0;
+    const std::size_t headerLength = std::size_t(pxData[0] & 0x0f) * 4;
+    if (headerLength < 20 || headerLength > pxLength)
+        return 0;
+    return headerLength;
+}
+
+std::optional<sxIcmpReply> cxIcmpDatagramParser::mxParseIpv4(const quint8* pxData,
+                                                             std::size_t pxLength)
+{
+    const std::size_t headerLength = mxIpv4HeaderLength(pxData, pxLength);
+    if (headerLength == 0 || pxLength < headerLength + IcmpHeaderLength)
+        return std::nullopt;
+
+    sxIcmpReply reply;
+    const quint8* icmp = pxData + headerLength;
+    reply.mType = icmp[0];
+    reply.mBytes = quint16(pxLength - headerLength - IcmpHeaderLength);
+    reply.mTtl = pxData[8];
+    reply.mSourceIp = QStringLiteral("%1.%2.%3.%4")
+                          .arg(pxData[12]).arg(pxData[13]).arg(pxData[14]).arg(pxData[15]);
+
+    const quint8* echo = icmp;
+    if (reply.mType == Ipv4Unreachable || reply.mType == Ipv4TimeExceeded) {
+        const quint8* inner = icmp + IcmpHeaderLength;
+        const std::size_t innerLength = pxLength - headerLength - IcmpHeaderLength;
+        const std::size_t innerHeaderLength = mxIpv4HeaderLength(inner, innerLength);
+        if (innerHeaderLength == 0 || innerLength < innerHeaderLength + IcmpHeaderLength)
+            return std::nullopt;
+        echo = inner + innerHeaderLength;
+    }
+    reply.mIdentifier = mxWord(echo + 4);
+    reply.mSequence = mxWord(echo + 6);
+    return reply;
+}
+
+std::optional<sxIcmpReply> cxIcmpDatagramParser::mxParseIpv6(const quint8* pxData,
+                                                             std::size_t pxLength)
+{
+    if (pxLength < IcmpHeaderLength)
+        return std::nullopt;
+
+    sxIcmpReply reply;
+    const quint8 type = pxData[0];
+    reply.mBytes = quint16(pxLength - IcmpHeaderLength);
+
+    const quint8* echo = pxData;
+    if (type == Ipv6Unreachable || type == Ipv6TimeExceeded) {
+        if (pxLength < IcmpHeaderLength + Ipv6HeaderLength + IcmpHeaderLength)
+            return std::nullopt;
+        echo = pxData + IcmpHeaderLength + Ipv6HeaderLength;
+    }
+    reply.mType = mxMapIpv6Type(type);
+    reply.mIdentifier = mxWord(echo + 4);
+    reply.mSequence = mxWord(echo + 6);
+    return reply;
+}
+
+quint8 cxIcmpDatagramParser::mxMapIpv6Type(quint8 pxType)
+{
+    switch (pxType) {
+    case 1: return 3;     // destination unreachable
+    case 3: return 11;    // time exceeded
+    case 4: return 12;    // parameter problem
+    case 128: return 8;   // echo request
+    case 129: return 0;   // echo reply
+    case 137: return 5;   // redirect
+    default: return pxType;
+    }
+}

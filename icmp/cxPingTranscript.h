@@ -1,0 +1,26 @@
+#pragma once
+#include "icmp/sxPingStruct.h"
+
+#include <QString>
+#include <QStringList>
+
+// The HTML pieces a ping run sends to the Ping tab, and its five final values. Host texts,
+// names and resolver messages come from outside and are escaped here.
+class cxPingTranscript
+{
+public:
+    static QString mxStartLine(const sxPingStruct& pxRecord, const QString& pxAddress);
+    static QString mxResolverErrorLine(const QString& pxHost, const QString& pxErrorText);
+    static QStringList mxUnresolvedValues();
+    // %1 of the reply line: the source, or the resolved name with the source in parentheses.
+    static QString mxReplyLine(const sxPingStruct& pxRecord, const QString& pxSource,
+                               quint16 pxBytes, quint32 pxTtl, double pxMs);
+    static QString mxErrorLine(quint8 pxIcmpType);
+    // The statistics block followed by "<BR><BR>", for a finished run.
+    static QString mxStatisticsText(const sxPingStruct& pxRecord);
+    // Average, minimum, maximum, loss, deviation.
+    static QStringList mxFinalValues(const sxPingStruct& pxRecord);
+
+private:
+    static QString mxHead(const QString& pxText);
+};
