@@ -1,14 +1,50 @@
 #include "gui/cxQMainWindow.h"
 
+#include "app/kbGlobals.h"
+#include "gui/cxFunctionsGui.h"
+#include "gui/cxIconSet.h"
+#include "kbBuildSettings.h"
 #include "ui_cxQMainWindow.h"
+
+#include <QCloseEvent>
+#include <QTimer>
 
 cxQMainWindow::cxQMainWindow(QWidget* pxParent)
     : QMainWindow(pxParent), ui(new Ui::cxQMainWindow)
 {
     ui->setupUi(this);
+    setWindowTitle(gProductName);
+    setWindowIcon(cxIconSet::mxIcons().appicon);
+
+    // The info strip appears once the user has run any tool.
+    for (QPushButton* tSubmit :
+         {ui->uxTools_Ping_SubmitBtn, ui->uxTools_Trace_SubmitBtn, ui->uxTools_DnsLookup_SubmitBtn,
+          ui->uxTools_ReverseDns_SubmitBtn, ui->uxTools_Blacklist_SubmitBtn,
+          ui->uxTools_WhoisIp_SubmitBtn, ui->uxTools_WhoisDomain_SubmitBtn,
+          ui->uxTools_PortScan_SubmitBtn, ui->uxTools_SnmpWalk_SubmitBtn})
+        connect(tSubmit, &QPushButton::clicked, ui->uxInfo_PartOfKeelwatch_Btn, &QWidget::show);
+
+    connect(ui->uxAction_Quit, &QAction::triggered, this, &cxQMainWindow::mxSig_QuitQueued);
+    connect(ui->uxAction_Help_About, &QAction::triggered, this,
+            &cxQMainWindow::mxMenuAction_Help_About);
+    connect(ui->uxAction_CheckForUpdate, &QAction::triggered, this,
+            &cxQMainWindow::mxMenuAction_Help_CheckForUpdate);
+    connect(ui->uxAction_Documentation, &QAction::triggered, this,
+            &cxQMainWindow::mxMenuAction_Help_Documentation);
 }
 
 cxQMainWindow::~cxQMainWindow()
 {
     delete ui;
+}
+
+void cxQMainWindow::mxMenuAction_Help_Documentation()
+{
+    cxFunctionsGui::mxOpenInBrowser(QString::fromUtf8(kbBuildSettings::DocumentationUrl));
+}
+
+void cxQMainWindow::closeEvent(QCloseEvent* pxEvent)
+{
+    Q_UNUSED(pxEvent)
+    QTimer::singleShot(0, this, &cxQMainWindow::mxSig_QuitQueued);
 }

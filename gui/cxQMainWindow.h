@@ -18,4 +18,11 @@ public:
 
 Q_SIGNALS:
     void mxSig_QuitQueued();
+
+public Q_SLOTS:
+    void mxMenuAction_Help_About();
+    void mxMenuAction_Help_CheckForUpdate();
+    void mxMenuAction_Help_Documentation();
+    // The close is accepted; the orderly quit follows on the next turn of the event loop.
+    void closeEvent(QCloseEvent* pxEvent) override;
 };

@@ -1,16 +1,241 @@
 #include "gui/cxToolsGui.h"
 
+#include "dialogs/cxQValidator_Replacement.h"
+#include "gui/cxFunctionsGui.h"
 #include "gui/cxQMainWindow.h"
+#include "kbBuildSettings.h"
+#include "ui_cxQMainWindow.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QStringListModel>
+#include <QTabBar>
+#include <QTimer>
 
 cxToolsGui::cxToolsGui(cxQMainWindow* pxMainWindow)
-    : QObject(pxMainWindow), mMainWindow(pxMainWindow)
+    : QObject(pxMainWindow), mMainWindow(pxMainWindow), ui(pxMainWindow->ui)
 {
+}
+
+QList<cxToolsGui::sxToolWidgets> cxToolsGui::mxTools() const
+{
+    return {
+        {ui->uxTools_Ping_Tab, ui->uxTools_Ping_QTreeView, ui->uxTools_Ping_QTextEdit,
+         ui->uxTools_Ping_QLineEdit, ui->uxTools_Ping_SubmitBtn},
+        {ui->uxTools_Trace_Tab, ui->uxTools_Trace_QTreeView, nullptr,
+         ui->uxTools_Trace_HostQLineEdit, ui->uxTools_Trace_SubmitBtn},
+        {ui->uxTools_DnsLookup_Tab, ui->uxTools_DnsLookup_QTreeView, ui->uxTools_DnsLookup_QTextEdit,
+         ui->uxTools_DnsLookup_QLineEdit, ui->uxTools_DnsLookup_SubmitBtn},
+        {ui->uxTools_ReverseDns_Tab, ui->uxTools_ReverseDns_QTreeView,
+         ui->uxTools_ReverseDns_QTextEdit, ui->uxTools_ReverseDns_QLineEdit,
+         ui->uxTools_ReverseDns_SubmitBtn},
+        {ui->uxTools_WhoisIp_Tab, ui->uxTools_WhoisIp_QTreeView, ui->uxTools_WhoisIp_QTextBrowser,
+         ui->uxTools_WhoisIp_QLineEdit, ui->uxTools_WhoisIp_SubmitBtn},
+        {ui->uxTools_WhoisDomain_Tab, ui->uxTools_WhoisDomain_QTreeView,
+         ui->uxTools_WhoisDomain_QTextBrowser, ui->uxTools_WhoisDomain_QLineEdit,
+         ui->uxTools_WhoisDomain_SubmitBtn},
+        {ui->uxTools_PortScan_Tab, ui->uxTools_PortScan_QTreeView, ui->uxTools_PortScan_QTextEdit,
+         ui->uxTools_PortScan_QLineEdit, ui->uxTools_PortScan_SubmitBtn},
+        {ui->uxTools_Blacklist_Tab, ui->uxTools_Blacklist_QTreeView,
+         ui->uxTools_Blacklist_QTextBrowser, ui->uxTools_Blacklist_QLineEdit,
+         ui->uxTools_Blacklist_SubmitBtn},
+    };
 }
 
 void cxToolsGui::mxWireWindow()
 {
+    mTabBar = ui->uxTools_TabWidget->findChild<QTabBar*>(QStringLiteral("qt_tabwidget_tabbar"));
+    if (mTabBar)
+        mTabBar->installEventFilter(this);
+    connect(ui->uxAction_Clear_Tools_Form_History, &QAction::triggered, this,
+            &cxToolsGui::mxOnClearFormHistory);
+    connect(ui->uxAction_OpenWebsite, &QAction::triggered, this,
+            &cxToolsGui::mxOpenMenuRowInBrowser);
+
+    QSettings tHistory(mxFormHistoryPath(), QSettings::IniFormat);
+    tHistory.beginGroup(QStringLiteral("FormHistory"));
+
+    // Whitespace runs (pasted lines, blanks) become one separating comma; characters that
+    // never occur in a host are dropped.
+    mHostValidator = new cxQValidator_Replacement(
+        this, QRegExp(QStringLiteral("(\r\n+|\n+|\\s+)")), QStringLiteral(","),
+        QRegExp(QStringLiteral("[#+*/!?&=]")));
+    mHistoryModel = new QStringListModel(this);
+    mHistoryCompleter = new QCompleter(mHistoryModel, this);
+    mHistoryCompleter->setCaseSensitivity(Qt::CaseInsensitive);
+    mHistoryCompleter->popup()->installEventFilter(this);
+
+    mSaveReportMenu = new QMenu(tr("Save As Report"), mMainWindow);
+    mFullReportAction = mSaveReportMenu->addAction(tr("Full Report"));
+    mCompactReportAction = mSaveReportMenu->addAction(tr("Compact Report"));
+    connect(mSaveReportMenu, SIGNAL(triggered(QAction*)), this, SLOT(mxOnSaveReportBtnMenu(QAction*)));
+
+    // Each tool's start slot is defined in that tool's own source file.
+    mxWireTool(tHistory, QStringLiteral("Ping"), ui->uxTools_Ping_QTreeView,
+               ui->uxTools_Ping_QTextEdit, ui->uxTools_Ping_SubmitBtn,
+               ui->uxTools_Ping_SaveReportBtn, ui->uxTools_Ping_QLineEdit, SLOT(mxPing_Start()));
+    mxSetHeader(ui->uxTools_Ping_QTreeView, {tr("Host"), tr("Avrg (ms)"), tr("Min (ms)"),
+                                             tr("Max (ms)"), tr("Loss (%)"), tr("Jitter (ms)")});
+    ui->uxTools_Ping_QTreeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    for (int tColumn = 1; tColumn <= 5; ++tColumn)
+        ui->uxTools_Ping_QTreeView->header()->resizeSection(tColumn, 62);
+    connect(ui->uxTools_Ping_ListEditBtn, SIGNAL(clicked()), this, SLOT(mxOnListEditBtn()));
+
+    mxWireTool(tHistory, QStringLiteral("Traceroute"), ui->uxTools_Trace_QTreeView, nullptr,
+               ui->uxTools_Trace_SubmitBtn, ui->uxTools_Trace_SaveReportBtn,
+               ui->uxTools_Trace_HostQLineEdit, SLOT(mxTrace_Query()));
+    mxSetHeader(ui->uxTools_Trace_QTreeView,
+                {tr("Hop"), tr("Host"), tr("Loss"), tr("Avrg (ms)"), QStringLiteral(" "), tr("Snt"),
+                 tr("Rcv"), tr("Last (ms)"), tr("Min (ms)"), tr("Max (ms)"), tr("Jitter (ms)")});
+    ui->uxTools_Trace_QTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    mxWireTool(tHistory, QStringLiteral("WhoisDomain"), ui->uxTools_WhoisDomain_QTreeView,
+               ui->uxTools_WhoisDomain_QTextBrowser, ui->uxTools_WhoisDomain_SubmitBtn,
+               ui->uxTools_WhoisDomain_SaveReportBtn, ui->uxTools_WhoisDomain_QLineEdit,
+               SLOT(mxWhoisDomain_Query()));
+    mxSetHeader(ui->uxTools_WhoisDomain_QTreeView, {tr("Domain"), tr("Status"), tr("Expiration Date")});
+    ui->uxTools_WhoisDomain_QTreeView->header()->resizeSection(0, 110);
+    ui->uxTools_WhoisDomain_QTreeView->header()->resizeSection(1, 60);
+    ui->uxTools_WhoisDomain_QTreeView->header()->resizeSection(2, 110);
+    connect(ui->uxTools_WhoisDomain_QTreeView, SIGNAL(doubleClicked(QModelIndex)), this,
+            SLOT(mxWhoisDomain_DblClick(QModelIndex)));
+    connect(ui->uxTools_WhoisDomain_ListEditBtn, SIGNAL(clicked()), this, SLOT(mxOnListEditBtn()));
+
+    mxWireTool(tHistory, QStringLiteral("WhoisIp"), ui->uxTools_WhoisIp_QTreeView,
+               ui->uxTools_WhoisIp_QTextBrowser, ui->uxTools_WhoisIp_SubmitBtn,
+               ui->uxTools_WhoisIp_SaveReportBtn, ui->uxTools_WhoisIp_QLineEdit,
+               SLOT(mxWhoisIp_Query()));
+    mxSetHeader(ui->uxTools_WhoisIp_QTreeView, {tr("IP Address"), tr("User"), tr("Location")});
+    ui->uxTools_WhoisIp_QTreeView->header()->resizeSection(0, 130);
+    ui->uxTools_WhoisIp_QTreeView->header()->resizeSection(1, 80);
+    ui->uxTools_WhoisIp_QTreeView->header()->resizeSection(2, 70);
+    connect(ui->uxTools_WhoisIp_ListEditBtn, SIGNAL(clicked()), this, SLOT(mxOnListEditBtn()));
+
+    mxWireTool(tHistory, QStringLiteral("ReverseDns"), ui->uxTools_ReverseDns_QTreeView,
+               ui->uxTools_ReverseDns_QTextEdit, ui->uxTools_ReverseDns_SubmitBtn,
+               ui->uxTools_ReverseDns_SaveReportBtn, ui->uxTools_ReverseDns_QLineEdit,
+               SLOT(mxReverseDns_Query()));
+    mxSetHeader(ui->uxTools_ReverseDns_QTreeView,
+                {tr("IP Address"), tr("Hostname (PTR record)"), tr("IP Match")});
+    ui->uxTools_ReverseDns_QTreeView->header()->resizeSection(0, 140);
+    ui->uxTools_ReverseDns_QTreeView->header()->resizeSection(1, 155);
+    ui->uxTools_ReverseDns_QTreeView->header()->resizeSection(2, 40);
+    connect(ui->uxTools_ReverseDns_ListEditBtn, SIGNAL(clicked()), this, SLOT(mxOnListEditBtn()));
+
+    mxWireTool(tHistory, QStringLiteral("DnsLookup"), ui->uxTools_DnsLookup_QTreeView,
+               ui->uxTools_DnsLookup_QTextEdit, ui->uxTools_DnsLookup_SubmitBtn,
+               ui->uxTools_DnsLookup_SaveReportBtn, ui->uxTools_DnsLookup_QLineEdit,
+               SLOT(mxDnsLookup_Query()));
+    mxSetHeader(ui->uxTools_DnsLookup_QTreeView, {tr("Host Name"), tr("Result")});
+    ui->uxTools_DnsLookup_QTreeView->header()->resizeSection(0, 150);
+    ui->uxTools_DnsLookup_QTreeView->header()->resizeSection(1, 200);
+    connect(ui->uxTools_DnsLookup_ListEditBtn, SIGNAL(clicked()), this, SLOT(mxOnListEditBtn()));
+    const QStringList tRecordTypes = {tr("All"), QStringLiteral("A"), QStringLiteral("AAAA"),
+                                      QStringLiteral("CNAME"), QStringLiteral("MX"),
+                                      QStringLiteral("NS"), QStringLiteral("PTR"),
+                                      QStringLiteral("SRV"), QStringLiteral("TXT")};
+    const uint tRecordCodes[] = {0, 1, 2, 4, 5, 6, 7, 8, 9};
+    for (int tIndex = 0; tIndex < tRecordTypes.size(); ++tIndex)
+        ui->uxTools_DnsLookup_RecordsCombo->addItem(tRecordTypes.at(tIndex), tRecordCodes[tIndex]);
+
+    mxWireTool(tHistory, QStringLiteral("PortScan"), ui->uxTools_PortScan_QTreeView,
+               ui->uxTools_PortScan_QTextEdit, ui->uxTools_PortScan_SubmitBtn,
+               ui->uxTools_PortScan_SaveReportBtn, ui->uxTools_PortScan_QLineEdit,
+               SLOT(mxPortScan_Start()));
+    mxSetHeader(ui->uxTools_PortScan_QTreeView, {tr("Host")});
+    ui->uxTools_PortScan_QTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    connect(ui->uxTools_PortScan_ListEditBtn, SIGNAL(clicked()), this, SLOT(mxOnListEditBtn()));
+    connect(ui->uxTools_PortScan_Ports_ListEditBtn, SIGNAL(clicked()), this, SLOT(mxOnListEditBtn()));
+    const QString tPortRange = tHistory.value(QStringLiteral("PortScan_Range")).toString();
+    ui->uxTools_PortScan_Ports->setText(
+        tPortRange.isEmpty() ? QStringLiteral("80,443,21,22,23,25,53,110,115,143,587,993,995")
+                             : tPortRange);
+
+    mxWireTool(tHistory, QStringLiteral("Blacklist"), ui->uxTools_Blacklist_QTreeView,
+               ui->uxTools_Blacklist_QTextBrowser, ui->uxTools_Blacklist_SubmitBtn,
+               ui->uxTools_Blacklist_SaveReportBtn, ui->uxTools_Blacklist_QLineEdit,
+               SLOT(mxBlacklist_Start()));
+    mxSetHeader(ui->uxTools_Blacklist_QTreeView,
+                {tr("Host"), tr("Listed"), tr("Offline"), tr("Not Listed")});
+    ui->uxTools_Blacklist_QTreeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    for (int tColumn = 1; tColumn <= 3; ++tColumn)
+        ui->uxTools_Blacklist_QTreeView->header()->resizeSection(tColumn, 55);
+    connect(ui->uxTools_BlackList_Servers, &QLineEdit::returnPressed,
+            ui->uxTools_Blacklist_SubmitBtn, &QPushButton::click, Qt::QueuedConnection);
+    connect(ui->uxTools_Blacklist_ListEditBtn, SIGNAL(clicked()), this, SLOT(mxOnListEditBtn()));
+    connect(ui->uxTools_Blacklist_Servers_ListEditBtn, SIGNAL(clicked()), this,
+            SLOT(mxOnListEditBtn()));
+    const QString tBlacklists = tHistory.value(QStringLiteral("Blacklist_Dnsbl")).toString();
+    if (tBlacklists.isEmpty())
+        QMetaObject::invokeMethod(this, "mxBlacklist_SetDefBlacklists"); // the blacklist tool's defaults
+    else
+        ui->uxTools_BlackList_Servers->setText(tBlacklists);
+    if (tHistory.contains(QStringLiteral("Blacklist_CheckMx")))
+        ui->uxTools_Blacklist_CheckMailservers->setChecked(
+            tHistory.value(QStringLiteral("Blacklist_CheckMx")).toBool());
+    connect(ui->uxTools_Blacklist_Servers_DefaultListBtn, SIGNAL(clicked()), this,
+            SLOT(mxBlacklist_SetDefBlacklists()));
+
+    ui->uxTools_TabWidget_Snmp->hide();
+    ui->uxInfo_PartOfKeelwatch_Btn->setText(QString::fromUtf8(kbBuildSettings::InfoButtonText));
+    ui->uxInfo_PartOfKeelwatch_Btn->hide();
+    connect(ui->uxInfo_PartOfKeelwatch_Btn, &QPushButton::clicked, this,
+            &cxToolsGui::mxOpenKeelwatchWebsite);
 }
 
-void cxToolsGui::mxShutdown()
+void cxToolsGui::mxWireTool(QSettings& pxHistory, const QString& pxHistoryKey, QTreeView* pxTree,
+                            QTextEdit* pxPane, QPushButton* pxSubmitBtn, QPushButton* pxSaveBtn,
+                            QLineEdit* pxHost_QLineEdit, const char* pxStartSlot)
 {
+    // Traceroute, the one tool without a text pane, also keeps its own Submit captions and
+    // takes a single host without rewriting.
+    const bool tIsTrace = pxPane == nullptr;
+    pxTree->setModel(new QStandardItemModel(pxTree));
+    pxSaveBtn->setMenu(mSaveReportMenu);
+    if (!tIsTrace)
+        pxSubmitBtn->setObjectName(pxSubmitBtn->text()); // the idle caption mxMarkFinal restores
+
+    pxHost_QLineEdit->setText(pxHistory.value(pxHistoryKey).toString());
+    if (!tIsTrace)
+        pxHost_QLineEdit->setValidator(mHostValidator);
+    pxHost_QLineEdit->setCompleter(mHistoryCompleter);
+    pxHost_QLineEdit->installEventFilter(this);
+    connect(pxHost_QLineEdit, &QLineEdit::returnPressed, pxSubmitBtn, &QPushButton::click,
+            Qt::QueuedConnection);
+
+    connect(pxTree, &QWidget::customContextMenuRequested, this, &cxToolsGui::mxOnListViewMenu);
+    if (pxPane)
+        connect(pxPane, &QWidget::customContextMenuRequested, this, &cxToolsGui::mxOnTextEditMenu);
+    connect(pxSubmitBtn, SIGNAL(clicked()), this, pxStartSlot);
+    if (!tIsTrace)
+        connect(pxTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                QOverload<QModelIndex, QModelIndex>::of(&cxToolsGui::mxSelectionChanged));
+}
+
+void cxToolsGui::mxSetHeader(QTreeView* pxTree, const QStringList& pxLabels)
+{
+    qobject_cast<QStandardItemModel*>(pxTree->model())->setHorizontalHeaderLabels(pxLabels);
+    pxTree->header()->setSectionResizeMode(QHeaderView::Interactive);
+}
+
+bool cxToolsGui::eventFilter(QObject* pxObject, QEvent* pxEvent)
+{
+    auto* tLineEdit = qobject_cast<QLineEdit*>(pxObject);
+    if (tLineEdit && pxEvent->type() == QEvent::FocusIn) {
+        // Deferred: the line edit places its cursor after the focus event.
+        if (!tLineEdit->completer() || !tLineEdit->completer()->popup()->isVisible())
+            QTimer::singleShot(0, tLineEdit, &QLineEdit::selectAll);
+        return false;
+    }
+    return QObject::eventFilter(pxObject, pxEvent);
+}
+
+void cxToolsGui::mxOpenKeelwatchWebsite()
+{
+    cxFunctionsGui::mxOpenInBrowser(QString::fromUtf8(kbBuildSettings::ProductUrl));
 }

@@ -1,7 +1,28 @@
 #pragma once
+#include <QModelIndex>
 #include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
 
 class cxQMainWindow;
+class cxQValidator_Replacement;
+class QAction;
+class QCompleter;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSettings;
+class QStandardItem;
+class QStandardItemModel;
+class QStringListModel;
+class QTabBar;
+class QTextEdit;
+class QTreeView;
+class QWidget;
+namespace Ui {
+class cxQMainWindow;
+}
 
 // The controller behind every tool tab. Lives on the GUI thread; the ICMP engine reaches it
 // only through queued calls by method name. Each tool's slots live in cxToolsGui_<Tool>.cpp
@@ -15,6 +36,118 @@ public:
     void mxWireWindow(); // models, headers, stored field values, connections
     void mxShutdown();   // saves the form history; runs once at quit
 
+    bool eventFilter(QObject* pxObject, QEvent* pxEvent) override;
+
+    // ---------------------------------------------------------------- Shared by all tools
+    // Roles on the first cell of a host row.
+    enum eRole {
+        eRole_DetailHead = Qt::UserRole,     // HTML shown first in the text pane
+        eRole_Host = Qt::UserRole + 1,       // the host exactly as taken from the host list
+        eRole_Id = Qt::UserRole + 2,         // ping id / tool id
+        eRole_DetailTail = Qt::UserRole + 3, // HTML shown after the head
+        eRole_ToolFirst = Qt::UserRole + 4   // first of the tool-specific roles
+    };
+
+    // The field's hosts in typed order: whitespace removed, empty parts and repeats dropped.
+    // An empty list shows the "enter a host" tooltip at the Submit button.
+    QStringList mxReadHostList(QLineEdit* pxHost_QLineEdit, QPushButton* pxSubmitBtn);
+    // Empties the pane and the tree, then appends one row per host of pxColumns cells: the
+    // host with the in-progress icon (and the host role when pxSetHostRole), the rest empty.
+    // Returns the first cell of each row, in list order.
+    QList<QStandardItem*> mxBuildHostRows(QTreeView* pxTree, QTextEdit* pxPane,
+                                          const QStringList& pxHosts, int pxColumns,
+                                          bool pxSetHostRole = true);
+    // Makes the host completions offer pxHost in every host field.
+    void mxAddToHistory(const QString& pxHost);
+    // Submit reads "Cancel" and the host field is locked while a run is in progress.
+    void mxSetRunning(QLineEdit* pxHost_QLineEdit, QPushButton* pxSubmitBtn);
+    // The row whose first cell text is exactly pxHost, or nullptr.
+    static QStandardItem* mxFindHostRow(QTreeView* pxTree, const QString& pxHost);
+    // After a result went into the row of pxFirstCell: refresh the pane if the row is current,
+    // or make it current if nothing is selected.
+    void mxShowRowResult(QTreeView* pxTree, QStandardItem* pxFirstCell);
+    // "<img info> <B>title</B><p>text": the head of every detail text.
+    static QString mxDetailHead(const QString& pxTitle, const QString& pxText);
+    // The text pane that shows the details of the tree with pxModel; nullptr for Traceroute.
+    QTextEdit* mxPaneOfModel(const QAbstractItemModel* pxModel) const;
+    // Save dialog in the one remembered directory (documents at first). Empty when cancelled.
+    QString mxSaveFileDialog(const QString& pxCaption, const QString& pxProposedName,
+                             const QString& pxFilter, QString* pxSelectedFilter = nullptr);
+
+public Q_SLOTS:
+    void mxMarkFinal(bool pxForce, QModelIndex pxQModelIndex, QLineEdit* pxHost_QLineEdit,
+                     QTreeView* pxHostList_QTreeView, QPushButton* pxSubmitBtn,
+                     quint32& pxVarTotalQueries, quint32& pxVarFinishedQueries);
+    void mxSelectionChanged(QModelIndex pxQModelIndex, QModelIndex pxQModelIndex_Previous);
+    void mxSelectionChanged(QModelIndex pxQModelIndex);
+    void mxOnListViewMenu(QPoint pxQPoint);
+    void mxOnTextEditMenu(QPoint pxQPoint);
+    void mxOpenKeelwatchWebsite();
+    void mxOnClearFormHistory();
+
 private:
+    // The widgets of one tool tab that the shared machinery works on.
+    struct sxToolWidgets {
+        QWidget* mPage;
+        QTreeView* mTree;
+        QTextEdit* mPane; // nullptr for Traceroute, which has no text pane
+        QLineEdit* mHost;
+        QPushButton* mSubmit;
+    };
+    // In the order of the "Run in Tool" menus.
+    QList<sxToolWidgets> mxTools() const;
+    QTreeView* mxTreeOfModel(const QAbstractItemModel* pxModel) const;
+
+    void mxWireTool(QSettings& pxHistory, const QString& pxHistoryKey, QTreeView* pxTree,
+                    QTextEdit* pxPane, QPushButton* pxSubmitBtn, QPushButton* pxSaveBtn,
+                    QLineEdit* pxHost_QLineEdit, const char* pxStartSlot);
+    void mxSetHeader(QTreeView* pxTree, const QStringList& pxLabels);
+    QString mxFormHistoryPath() const;
+    void mxRunInTool(QTreeView* pxSource, int pxTool, bool pxAllRows);
+    void mxOpenMenuRowInBrowser();
+    void mxSavePageText(QTextEdit* pxPane);
+    void mxCancelSelectedPing();
+
     cxQMainWindow* mMainWindow;
+    Ui::cxQMainWindow* ui;
+
+    QTabBar* mTabBar = nullptr;
+    QStringListModel* mHistoryModel = nullptr;
+    QCompleter* mHistoryCompleter = nullptr;
+    cxQValidator_Replacement* mHostValidator = nullptr;
+    QMenu* mSaveReportMenu = nullptr;
+    QAction* mFullReportAction = nullptr;
+    QAction* mCompactReportAction = nullptr;
+    QString mLastSaveDirectory; // one directory for all saves; documents at first
+    QTreeView* mMenuTree = nullptr; // the tree whose context menu is open
+
+    // Finished-query counters of the tools with a cancel function.
+    quint32 mPing_TotalQueries = 0;
+    quint32 mPing_FinishedQueries = 0;
+    quint32 mPortScan_TotalQueries = 0;
+    quint32 mPortScan_FinishedQueries = 0;
+    quint32 mBlacklist_TotalQueries = 0;
+    quint32 mBlacklist_FinishedQueries = 0;
+    quint32 mToolId = 1;   // Port Scan and Blacklist: raised by one per host, the row's tool id
+    quint16 mTraceId = 0;  // the trace the Traceroute tab is showing
+
+    // Each tool's section opens with its own access specifier (public Q_SLOTS:, private: ...).
+
+    // ---------------------------------------------------------------- Ping
+
+    // ---------------------------------------------------------------- Traceroute
+
+    // ---------------------------------------------------------------- DNS Lookup
+
+    // ---------------------------------------------------------------- Reverse DNS
+
+    // ---------------------------------------------------------------- Blacklist
+
+    // ---------------------------------------------------------------- IP Whois / Domain Whois
+
+    // ---------------------------------------------------------------- Port Scan
+
+    // ---------------------------------------------------------------- List editor and reports
+    // Wiring connects every list-edit button's clicked() to mxOnListEditBtn() and the Save As
+    // Report menu's triggered(QAction*) to mxOnSaveReportBtnMenu(QAction*) by name.
 };

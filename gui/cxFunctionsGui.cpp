@@ -1,0 +1,57 @@
+#include "gui/cxFunctionsGui.h"
+
+#include "platform/cxPlatform.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+QString tr(const char* pxText)
+{
+    return QCoreApplication::translate("cxFunctionsGui", pxText);
+}
+}
+
+void cxFunctionsGui::mxOpenInBrowser(const QString& pxAddress)
+{
+    const QString tAddress =
+        pxAddress.startsWith(QLatin1String("http")) ? pxAddress : QStringLiteral("http://") + pxAddress;
+    cxPlatform::mxOpenUrl(QUrl(tAddress));
+}
+
+int cxFunctionsGui::mxExecRegistered(QDialog* pxDialog)
+{
+    return pxDialog->exec();
+}
+
+QMessageBox::ButtonRole cxFunctionsGui::mxMessage(QWidget* pxParent, QMessageBox::Icon pxIcon,
+                                                  const QString& pxTitle, const QString& pxText,
+                                                  bool pxYesNo)
+{
+    QMessageBox tBox(pxIcon, pxTitle, pxText, QMessageBox::NoButton, pxParent);
+    if (pxYesNo) {
+        tBox.addButton(tr("Yes"), QMessageBox::YesRole);
+        tBox.setDefaultButton(tBox.addButton(tr("No"), QMessageBox::NoRole));
+    } else {
+        tBox.addButton(tr("OK"), QMessageBox::AcceptRole);
+    }
+    mxExecRegistered(&tBox);
+    return tBox.clickedButton() ? tBox.buttonRole(tBox.clickedButton()) : QMessageBox::InvalidRole;
+}
+
+void cxFunctionsGui::mxInformation(QWidget* pxParent, const QString& pxText)
+{
+    mxMessage(pxParent, QMessageBox::Information, tr("Information"), pxText, false);
+}
+
+void cxFunctionsGui::mxError(QWidget* pxParent, const QString& pxText)
+{
+    mxMessage(pxParent, QMessageBox::Critical, tr("Error"), pxText, false);
+}
+
+bool cxFunctionsGui::mxConfirm(QWidget* pxParent, const QString& pxText)
+{
+    return mxMessage(pxParent, QMessageBox::Question, tr("Confirmation required"), pxText, true) ==
+           QMessageBox::YesRole;
+}

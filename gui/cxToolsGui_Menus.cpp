@@ -1,0 +1,161 @@
+// Context menus of the result trees and text panes, and the shared save dialog.
+#include "gui/cxFunctionsGui.h"
+#include "gui/cxQMainWindow.h"
+#include "gui/cxToolsGui.h"
+#include "platform/cxPlatform.h"
+#include "ui_cxQMainWindow.h"
+
+#include <QCursor>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QStandardItemModel>
+
+namespace {
+const char* const kRunActionTexts[] = {
+    QT_TRANSLATE_NOOP("cxToolsGui", "Ping"),         QT_TRANSLATE_NOOP("cxToolsGui", "Traceroute"),
+    QT_TRANSLATE_NOOP("cxToolsGui", "DNS Lookup"),   QT_TRANSLATE_NOOP("cxToolsGui", "Reverse DNS"),
+    QT_TRANSLATE_NOOP("cxToolsGui", "Ip Whois"),     QT_TRANSLATE_NOOP("cxToolsGui", "Domain Whois"),
+    QT_TRANSLATE_NOOP("cxToolsGui", "Port Scan"),    QT_TRANSLATE_NOOP("cxToolsGui", "Blacklist Lookup"),
+};
+}
+
+void cxToolsGui::mxOnListViewMenu(QPoint pxQPoint)
+{
+    Q_UNUSED(pxQPoint) // the menu opens at the mouse cursor
+    auto* tTree = qobject_cast<QTreeView*>(sender());
+    if (!tTree)
+        return;
+    mMenuTree = tTree;
+    const int tRows = tTree->model()->rowCount();
+
+    QMenu tMenu;
+    tMenu.addMenu(mSaveReportMenu);
+    QMenu* tRunSelected = tMenu.addMenu(tRows >= 2 ? tr("Run Selected in Tool") : tr("Run in Tool"));
+    QMenu* tRunAll = tRows >= 2 ? tMenu.addMenu(tr("Run All in Tool")) : nullptr;
+    tMenu.addAction(ui->uxAction_OpenWebsite);
+    for (int tTool = 0; tTool < int(std::size(kRunActionTexts)); ++tTool) {
+        const QString tText = tr(kRunActionTexts[tTool]);
+        connect(tRunSelected->addAction(tText), &QAction::triggered, this,
+                [this, tTree, tTool] { mxRunInTool(tTree, tTool, false); });
+        if (tRunAll)
+            connect(tRunAll->addAction(tText), &QAction::triggered, this,
+                    [this, tTree, tTool] { mxRunInTool(tTree, tTool, true); });
+    }
+    for (QAction* tAction : tMenu.actions())
+        tAction->setEnabled(tRows > 0);
+    tMenu.exec(QCursor::pos());
+    mMenuTree = nullptr;
+}
+
+void cxToolsGui::mxOpenMenuRowInBrowser()
+{
+    if (!mMenuTree || !mMenuTree->currentIndex().isValid())
+        return;
+    const QModelIndex tCurrent = mMenuTree->currentIndex();
+    cxFunctionsGui::mxOpenInBrowser(
+        tCurrent.sibling(tCurrent.row(), 0).data(eRole_Host).toString());
+}
+
+void cxToolsGui::mxRunInTool(QTreeView* pxSource, int pxTool, bool pxAllRows)
+{
+    const sxToolWidgets tTarget = mxTools().at(pxTool);
+    ui->uxTools_TabWidget->setCurrentWidget(tTarget.mPage);
+    const QModelIndex tCurrent = pxSource->currentIndex();
+    if (!tCurrent.isValid())
+        return;
+    QStringList tHosts;
+    const QAbstractItemModel* tModel = pxSource->model();
+    if (pxAllRows) {
+        for (int tRow = 0; tRow < tModel->rowCount(); ++tRow)
+            tHosts.append(tModel->index(tRow, 0).data(eRole_Host).toString());
+    } else {
+        tHosts.append(tModel->index(tCurrent.row(), 0).data(eRole_Host).toString());
+    }
+    auto* tTargetModel = qobject_cast<QStandardItemModel*>(tTarget.mTree->model());
+    tTargetModel->removeRows(0, tTargetModel->rowCount());
+    if (tTarget.mPane)
+        tTarget.mPane->clear();
+    tTarget.mHost->setText(tHosts.join(QLatin1Char(',')));
+    tTarget.mSubmit->click();
+}
+
+void cxToolsGui::mxOnTextEditMenu(QPoint pxQPoint)
+{
+    auto* tPane = qobject_cast<QTextEdit*>(sender());
+    if (!tPane)
+        return;
+    QMenu* tMenu = tPane->createStandardContextMenu(pxQPoint);
+    mSaveReportMenu->menuAction()->setEnabled(true);
+    tMenu->addMenu(mSaveReportMenu);
+    connect(tMenu->addAction(tr("Save Page Text")), &QAction::triggered, this,
+            [this, tPane] { mxSavePageText(tPane); });
+    if (tPane == ui->uxTools_Ping_QTextEdit) {
+        QAction* tCancel = tMenu->addAction(tr("Cancel Ping"));
+        const QModelIndex tCurrent = ui->uxTools_Ping_QTreeView->currentIndex();
+        // A ping whose average is shown has finished.
+        tCancel->setEnabled(!tCurrent.isValid() ||
+                            tCurrent.sibling(tCurrent.row(), 1).data().toString().isEmpty());
+        connect(tCancel, &QAction::triggered, this, &cxToolsGui::mxCancelSelectedPing);
+    }
+    tMenu->exec(QCursor::pos());
+    delete tMenu;
+}
+
+void cxToolsGui::mxCancelSelectedPing()
+{
+    const QModelIndex tCurrent = ui->uxTools_Ping_QTreeView->currentIndex();
+    if (!tCurrent.isValid() || !tCurrent.sibling(tCurrent.row(), 1).data().toString().isEmpty())
+        return;
+    // The Ping tool hands the cancel to the ICMP engine.
+    QMetaObject::invokeMethod(
+        this, "mxPing_Cancel",
+        Q_ARG(quint16, quint16(tCurrent.sibling(tCurrent.row(), 0).data(eRole_Id).toUInt())));
+}
+
+void cxToolsGui::mxSavePageText(QTextEdit* pxPane)
+{
+    const QString tProposed = pxPane->objectName() + QStringLiteral("_ ") +
+                              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                              QStringLiteral(".html");
+    QString tFilter;
+    const QString tFileName =
+        mxSaveFileDialog(tr("Save Per Host"), tProposed,
+                         tr("HTML file (*.html);;Text file (*.txt)"), &tFilter);
+    if (tFileName.isEmpty())
+        return;
+    QString tText = tFilter.contains(QLatin1String("html")) ? pxPane->toHtml() : pxPane->toPlainText();
+    tText.remove(QStringLiteral("<img src=:r/img/info_12.png>&nbsp; "));
+    tText.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    QFile tFile(tFileName);
+    const QByteArray tBytes = tText.toUtf8();
+    if (!tFile.open(QIODevice::WriteOnly | QIODevice::Truncate) || tFile.write(tBytes) != tBytes.size() ||
+        !tFile.flush())
+        cxFunctionsGui::mxError(mMainWindow, tr("The file %1 could not be written: %2")
+                                                 .arg(QDir::toNativeSeparators(tFileName),
+                                                      tFile.errorString()));
+}
+
+QString cxToolsGui::mxSaveFileDialog(const QString& pxCaption, const QString& pxProposedName,
+                                     const QString& pxFilter, QString* pxSelectedFilter)
+{
+    if (mLastSaveDirectory.isEmpty())
+        mLastSaveDirectory = cxPlatform::mxDocumentsLocation();
+    auto* tDialog = new QFileDialog(mMainWindow, pxCaption,
+                                    QDir(mLastSaveDirectory).filePath(pxProposedName), pxFilter);
+    tDialog->setFileMode(QFileDialog::AnyFile);
+    tDialog->setAcceptMode(QFileDialog::AcceptSave);
+    tDialog->selectFile(pxProposedName);
+    QString tResult;
+    if (cxFunctionsGui::mxExecRegistered(tDialog) == QDialog::Accepted &&
+        !tDialog->selectedFiles().isEmpty()) {
+        tResult = tDialog->selectedFiles().first();
+        mLastSaveDirectory = QFileInfo(tResult).absolutePath();
+        if (pxSelectedFilter)
+            *pxSelectedFilter = tDialog->selectedNameFilter();
+    }
+    tDialog->deleteLater();
+    return tResult;
+}

@@ -1,0 +1,151 @@
+// Host lists, host rows, the detail pane and the end of a tool run: shared by every tool.
+#include "gui/cxIconSet.h"
+#include "gui/cxQMainWindow.h"
+#include "gui/cxToolsGui.h"
+#include "ui_cxQMainWindow.h"
+
+#include <QRegularExpression>
+#include <QStandardItemModel>
+#include <QStringListModel>
+#include <QTextCursor>
+#include <QToolTip>
+
+QStringList cxToolsGui::mxReadHostList(QLineEdit* pxHost_QLineEdit, QPushButton* pxSubmitBtn)
+{
+    QString tText = pxHost_QLineEdit->text();
+    tText.remove(QRegularExpression(QStringLiteral("\\s+")));
+    QStringList tHosts = tText.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    tHosts.removeDuplicates();
+    if (tHosts.isEmpty())
+        QToolTip::showText(pxSubmitBtn->mapToGlobal(pxSubmitBtn->rect().topRight()),
+                           tr("Please enter at least one target host."), pxSubmitBtn);
+    return tHosts;
+}
+
+QList<QStandardItem*> cxToolsGui::mxBuildHostRows(QTreeView* pxTree, QTextEdit* pxPane,
+                                                  const QStringList& pxHosts, int pxColumns,
+                                                  bool pxSetHostRole)
+{
+    if (pxPane)
+        pxPane->clear();
+    auto* tModel = qobject_cast<QStandardItemModel*>(pxTree->model());
+    tModel->removeRows(0, tModel->rowCount());
+    QList<QStandardItem*> tFirstCells;
+    for (const QString& tHost : pxHosts) {
+        if (tHost.isEmpty())
+            continue;
+        auto* tFirst = new QStandardItem(cxIconSet::mxIcons().hourglass, tHost);
+        if (pxSetHostRole)
+            tFirst->setData(tHost, eRole_Host);
+        QList<QStandardItem*> tRow{tFirst};
+        for (int tColumn = 1; tColumn < pxColumns; ++tColumn)
+            tRow.append(new QStandardItem());
+        tModel->appendRow(tRow);
+        tFirstCells.append(tFirst);
+    }
+    return tFirstCells;
+}
+
+void cxToolsGui::mxAddToHistory(const QString& pxHost)
+{
+    if (pxHost.isEmpty() || mHistoryModel->stringList().contains(pxHost))
+        return;
+    const int tRow = mHistoryModel->rowCount();
+    mHistoryModel->insertRows(tRow, 1);
+    mHistoryModel->setData(mHistoryModel->index(tRow), pxHost);
+}
+
+void cxToolsGui::mxSetRunning(QLineEdit* pxHost_QLineEdit, QPushButton* pxSubmitBtn)
+{
+    pxSubmitBtn->setText(tr("Cancel"));
+    pxHost_QLineEdit->setEnabled(false);
+    if (pxHost_QLineEdit == ui->uxTools_Blacklist_QLineEdit)
+        ui->uxTools_Blacklist_CheckMailservers->setEnabled(false);
+}
+
+QStandardItem* cxToolsGui::mxFindHostRow(QTreeView* pxTree, const QString& pxHost)
+{
+    auto* tModel = qobject_cast<QStandardItemModel*>(pxTree->model());
+    for (int tRow = 0; tRow < tModel->rowCount(); ++tRow) {
+        QStandardItem* tFirst = tModel->item(tRow, 0);
+        if (tFirst && tFirst->text() == pxHost)
+            return tFirst;
+    }
+    return nullptr;
+}
+
+void cxToolsGui::mxShowRowResult(QTreeView* pxTree, QStandardItem* pxFirstCell)
+{
+    const QModelIndex tIndex = pxFirstCell->index();
+    if (!pxTree->selectionModel()->hasSelection()) {
+        pxTree->setCurrentIndex(tIndex); // shown through mxSelectionChanged
+        return;
+    }
+    if (pxTree->currentIndex().row() != tIndex.row())
+        return;
+    if (QTextEdit* tPane = mxPaneOfModel(pxTree->model()))
+        tPane->setHtml(tIndex.data(eRole_DetailHead).toString() +
+                       tIndex.data(eRole_DetailTail).toString());
+}
+
+QString cxToolsGui::mxDetailHead(const QString& pxTitle, const QString& pxText)
+{
+    return QStringLiteral("<img src=:r/img/info_12.png>&nbsp; <B>") + pxTitle +
+           QStringLiteral("</B><p>") + pxText;
+}
+
+QTreeView* cxToolsGui::mxTreeOfModel(const QAbstractItemModel* pxModel) const
+{
+    for (const sxToolWidgets& tTool : mxTools())
+        if (tTool.mTree->model() == pxModel)
+            return tTool.mTree;
+    return nullptr;
+}
+
+QTextEdit* cxToolsGui::mxPaneOfModel(const QAbstractItemModel* pxModel) const
+{
+    for (const sxToolWidgets& tTool : mxTools())
+        if (tTool.mTree->model() == pxModel)
+            return tTool.mPane;
+    return nullptr;
+}
+
+void cxToolsGui::mxMarkFinal(bool pxForce, QModelIndex pxQModelIndex, QLineEdit* pxHost_QLineEdit,
+                             QTreeView* pxHostList_QTreeView, QPushButton* pxSubmitBtn,
+                             quint32& pxVarTotalQueries, quint32& pxVarFinishedQueries)
+{
+    ++pxVarFinishedQueries;
+    if (pxQModelIndex.isValid())
+        pxHostList_QTreeView->model()->setData(pxQModelIndex, QIcon(), Qt::DecorationRole);
+    if (!pxForce && pxVarTotalQueries != pxVarFinishedQueries)
+        return;
+    pxSubmitBtn->setText(pxSubmitBtn->objectName());
+    pxHost_QLineEdit->setEnabled(true);
+    if (pxHost_QLineEdit == ui->uxTools_Blacklist_QLineEdit)
+        ui->uxTools_Blacklist_CheckMailservers->setEnabled(true);
+}
+
+void cxToolsGui::mxSelectionChanged(QModelIndex pxQModelIndex)
+{
+    if (!pxQModelIndex.isValid())
+        return;
+    QTextEdit* tPane = mxPaneOfModel(pxQModelIndex.model());
+    if (!tPane)
+        return;
+    if (pxQModelIndex.column() != 0) {
+        mxTreeOfModel(pxQModelIndex.model())->setCurrentIndex(pxQModelIndex.sibling(pxQModelIndex.row(), 0));
+        return;
+    }
+    tPane->setHtml(pxQModelIndex.data(eRole_DetailHead).toString() +
+                   pxQModelIndex.data(eRole_DetailTail).toString());
+    // These panes grow line by line while the run goes on; keep the newest lines in view.
+    if (tPane == ui->uxTools_Ping_QTextEdit || tPane == ui->uxTools_PortScan_QTextEdit ||
+        tPane == ui->uxTools_Blacklist_QTextBrowser)
+        tPane->moveCursor(QTextCursor::End);
+}
+
+void cxToolsGui::mxSelectionChanged(QModelIndex pxQModelIndex, QModelIndex pxQModelIndex_Previous)
+{
+    Q_UNUSED(pxQModelIndex_Previous)
+    mxSelectionChanged(pxQModelIndex);
+}
