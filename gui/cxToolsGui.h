@@ -71,8 +71,10 @@ public:
     // The text pane that shows the details of the tree with pxModel; nullptr for Traceroute.
     QTextEdit* mxPaneOfModel(const QAbstractItemModel* pxModel) const;
     // Save dialog in the one remembered directory (documents at first). Empty when cancelled.
+    // The dialog's parent is the main window unless pxParent is given.
     QString mxSaveFileDialog(const QString& pxCaption, const QString& pxProposedName,
-                             const QString& pxFilter, QString* pxSelectedFilter = nullptr);
+                             const QString& pxFilter, QString* pxSelectedFilter = nullptr,
+                             QWidget* pxParent = nullptr);
 
 public Q_SLOTS:
     void mxMarkFinal(bool pxForce, QModelIndex pxQModelIndex, QLineEdit* pxHost_QLineEdit,

@@ -139,11 +139,12 @@ void cxToolsGui::mxSavePageText(QTextEdit* pxPane)
 }
 
 QString cxToolsGui::mxSaveFileDialog(const QString& pxCaption, const QString& pxProposedName,
-                                     const QString& pxFilter, QString* pxSelectedFilter)
+                                     const QString& pxFilter, QString* pxSelectedFilter,
+                                     QWidget* pxParent)
 {
     if (mLastSaveDirectory.isEmpty())
         mLastSaveDirectory = cxPlatform::mxDocumentsLocation();
-    auto* tDialog = new QFileDialog(mMainWindow, pxCaption,
+    auto* tDialog = new QFileDialog(pxParent ? pxParent : mMainWindow, pxCaption,
                                     QDir(mLastSaveDirectory).filePath(pxProposedName), pxFilter);
     tDialog->setFileMode(QFileDialog::AnyFile);
     tDialog->setAcceptMode(QFileDialog::AcceptSave);

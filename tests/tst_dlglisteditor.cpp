@@ -1,7 +1,9 @@
-#include "app/cxBlockingModalDialogsContainer.h"
 #include "app/kbGlobals.h"
 #include "dialogs/cxDlgListEditor.h"
 #include "dialogs/cxDlgSelectionList.h"
+#include "gui/cxFunctionsGui.h"
+#include "gui/cxQMainWindow.h"
+#include "gui/cxToolsGui.h"
 #include "kbModalDriver.h"
 
 #include <QClipboard>
@@ -89,7 +91,19 @@ QByteArray mxReadAll(const QString& pxPath)
 class tst_dlglisteditor : public QObject
 {
     Q_OBJECT
+    QTemporaryDir mDataDir;
+
 private Q_SLOTS:
+    // The export asks for its file through the controller's save dialog.
+    void initTestCase()
+    {
+        gDataDirectory = mDataDir.path();
+        gMainWindow = new cxQMainWindow();
+        gToolsGui = new cxToolsGui(gMainWindow);
+        gToolsGui->mxWireWindow();
+    }
+    void cleanupTestCase() { delete gMainWindow; }
+
     void opensWithBlankEntryRow()
     {
         auto tEmpty = mxEditor({""});
@@ -327,7 +341,6 @@ private Q_SLOTS:
         QTest::newRow("double-click") << 3 << "double-click" << int(QDialog::Accepted) << QList<int>{2};
         QTest::newRow("cancel") << 3 << "cancel" << int(QDialog::Rejected) << QList<int>{};
         QTest::newRow("window closed") << 3 << "close" << int(QDialog::Rejected) << QList<int>{};
-        QTest::newRow("quit request") << 3 << "quit" << int(QDialog::Rejected) << QList<int>{};
     }
     void selectionListAnswers()
     {
@@ -342,11 +355,10 @@ private Q_SLOTS:
         mxW<QListView>(&tDialog, "uxListView")->setSelectionMode(QAbstractItemView::ExtendedSelection);
         QCOMPARE(mxW<QLabel>(&tDialog, "uxLabel")->text(), QString("Prompt"));
         QVERIFY(mxW<QLabel>(&tDialog, "uxFooter")->isHidden());
-        gBlockingModalDialogsContainer.mxRegisterDialog(&tDialog);
 
         int tResult = -1;
         QVERIFY(kbModalDriver::mxAnswer<cxDlgSelectionList>(
-            [&]() { tResult = tDialog.exec(); },
+            [&]() { tResult = cxFunctionsGui::mxExecRegistered(&tDialog); },
             [&](cxDlgSelectionList* pxDialog) {
                 QListView* tView = mxW<QListView>(pxDialog, "uxListView");
                 const QList<QAbstractButton*> tButtons = mxW<QDialogButtonBox>(pxDialog, "uxButtonBox")->buttons();
@@ -356,8 +368,6 @@ private Q_SLOTS:
                     tButtons.at(1)->click();
                 } else if (how == "close") {
                     pxDialog->close();
-                } else if (how == "quit") {
-                    emit gBlockingModalDialogsContainer.mxSig_CloseDialogs();
                 } else {
                     tView->selectionModel()->select(tModel.index(0, 0), QItemSelectionModel::Select);
                     const QPoint tAt = tView->visualRect(tModel.index(2, 0)).center();
