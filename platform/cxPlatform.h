@@ -19,9 +19,9 @@ public:
     static void mxSetInstallerProgram(const QString& pxProgram); // tests point it at a recorder
     static QStringList mxInstallerArguments(const QString& pxPackagePath);
 
-private:
-    static QString mxDefaultInstallerProgram();
-
     static QString mxOsName();            // the update service's word for this system
     static int mxBitness();               // 32 or 64, as built
+
+private:
+    static QString mxDefaultInstallerProgram();
 };

@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""HTTP(S) fixture for the HTTP client and the update check. Loopback only.
+
+Serves the files of --root under /files/, plus endpoints that misbehave on purpose:
+  /files/NAME              the file (GET, POST and HEAD alike)
+  /status/CODE             that status with a short body
+  /stall-once/KEY/NAME     first request per KEY: accepted, then silence; later: /files/NAME
+  /silent                  accepted, then silence
+  /redirect?to=LOCATION    302 to LOCATION (may be relative), with a body of its own
+  /chain/N                 N redirects, then 200 "end of chain"
+  /auth                    Basic authentication, user "kb", password "secret"
+  /headers                 only the headers "X-A: A" and "X-B: B"
+  /hits?path=PATH          how many requests PATH has had (PATH without its query)
+  /body?path=PATH          the body of the last request to PATH
+Prints the port on the first line of stdout once listening. Stops by itself after --lifetime
+seconds or when stdin closes, whichever is first.
+"""
+import argparse
+import base64
+import http.server
+import os
+import ssl
+import sys
+import threading
+import time
+import urllib.parse
+
+STALL_SECONDS = 20  # a silent request is held at most this long
+
+hits = {}
+bodies = {}
+stalled = set()
+lock = threading.Lock()
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        self.handle_any(b"")
+
+    def do_HEAD(self):
+        self.handle_any(b"")
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        self.handle_any(self.rfile.read(length))
+
+    def reply(self, code, body, headers=()):
+        self.send_response(code)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(body)
+
+    def stall(self):
+        self.close_connection = True
+        deadline = time.monotonic() + STALL_SECONDS
+        self.connection.settimeout(0.2)
+        while time.monotonic() < deadline:
+            try:
+                if self.connection.recv(1024) == b"":
+                    return
+            except OSError as error:
+                if not isinstance(error, TimeoutError) and "timed out" not in str(error):
+                    return
+
+    def serve_file(self, name):
+        path = os.path.join(self.server.root, os.path.basename(name))
+        if not os.path.isfile(path):
+            return self.reply(404, b"no such file")
+        with open(path, "rb") as f:
+            self.reply(200, f.read(), [("Content-Type", "application/octet-stream")])
+
+    def handle_any(self, body):
+        url = urllib.parse.urlsplit(self.path)
+        query = urllib.parse.parse_qs(url.query)
+        parts = url.path.strip("/").split("/")
+        with lock:
+            hits[url.path] = hits.get(url.path, 0) + 1
+            bodies[url.path] = body
+        head = parts[0]
+        if head == "files" and len(parts) == 2:
+            return self.serve_file(parts[1])
+        if head == "status" and len(parts) == 2 and parts[1].isdigit():
+            return self.reply(int(parts[1]), b"status body")
+        if head == "stall-once" and len(parts) == 3:
+            with lock:
+                first = parts[1] not in stalled
+                stalled.add(parts[1])
+            return self.stall() if first else self.serve_file(parts[2])
+        if head == "silent":
+            return self.stall()
+        if head == "redirect" and "to" in query:
+            return self.reply(302, b"REDIRECT BODY THAT MUST NOT END UP IN A FILE",
+                              [("Location", query["to"][0])])
+        if head == "chain" and len(parts) == 2 and parts[1].isdigit():
+            left = int(parts[1])
+            if left == 0:
+                return self.reply(200, b"end of chain")
+            return self.reply(302, b"", [("Location", "/chain/%d" % (left - 1))])
+        if head == "auth":
+            expected = "Basic " + base64.b64encode(b"kb:secret").decode()
+            if self.headers.get("Authorization") == expected:
+                return self.reply(200, b"welcome")
+            return self.reply(401, b"login needed", [("WWW-Authenticate", 'Basic realm="lab"')])
+        if head == "headers":
+            self.close_connection = True
+            self.wfile.write(b"HTTP/1.0 200 OK\r\nX-A: A\r\nX-B: B\r\n\r\nheaders")
+            return
+        if head == "hits":
+            with lock:
+                count = hits.get(query.get("path", [""])[0], 0)
+            return self.reply(200, str(count).encode())
+        if head == "body":
+            with lock:
+                last = bodies.get(query.get("path", [""])[0], b"")
+            return self.reply(200, last)
+        return self.reply(404, b"unknown endpoint")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--bind", default="127.0.0.1")
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    parser.add_argument("--lifetime", type=float, default=600)
+    args = parser.parse_args()
+
+    server = http.server.ThreadingHTTPServer((args.bind, args.port), Handler)
+    server.daemon_threads = True
+    server.root = args.root
+    if args.cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.cert, args.key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    print(server.server_address[1], flush=True)
+
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    watcher = threading.Thread(target=lambda: sys.stdin.read(), daemon=True)
+    watcher.start()
+    watcher.join(args.lifetime)
+    server.shutdown()
+
+
+if __name__ == "__main__":
+    main()

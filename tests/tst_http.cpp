@@ -1,0 +1,286 @@
+#include "kbHttpFixture.h"
+#include "update/cxHttp.h"
+
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QtTest>
+
+namespace {
+struct sxResult
+{
+    int mCount = 0; // how many times the object reported
+    QNetworkReply::NetworkError mError = QNetworkReply::NoError;
+    QString mReply, mErrorText, mStatusCode, mHeaders;
+    int mCertificate = 0, mTotalMs = 0, mFirstByteMs = 0;
+    double mKbs = 0;
+};
+
+// Watches one cxHttp until it has deleted itself, collecting what it reported.
+class cxWatch
+{
+public:
+    explicit cxWatch(cxHttp* pxHttp) : mHttp(pxHttp)
+    {
+        QObject::connect(pxHttp, &cxHttp::mxSig_HttpResult,
+                         [this](QNetworkReply::NetworkError e, QString r, QString et, QString sc,
+                                QString, QString h, int c, int t, int f, double k) {
+                             mResult = {mResult.mCount + 1, e, r, et, sc, h, c, t, f, k};
+                         });
+    }
+    bool mxWait() { return QTest::qWaitFor([this] { return mHttp.isNull(); }, 60000); }
+    sxResult mResult;
+
+private:
+    QPointer<cxHttp> mHttp;
+};
+}
+
+class tst_http : public QObject
+{
+    Q_OBJECT
+    kbHttpFixture mHttp;
+    kbHttpFixture mTls;        // its CA is trusted by this process
+    kbHttpFixture mUntrusted;  // its CA is not
+    QNetworkAccessManager mManager;
+
+    sxResult get(const QString& pxUrl, uchar pxRetries, int pxTimeout = 30,
+                 bool pxHeaders = false, bool pxCertificate = false,
+                 const QString& pxUser = QString(), const QString& pxPassword = QString())
+    {
+        cxHttp* http = new cxHttp(this, &mManager);
+        cxWatch watch(http);
+        http->mxRequest(pxUrl, 0, QString(), nullptr, pxRetries, false, pxUser, pxPassword,
+                        pxTimeout, pxHeaders, false, pxCertificate, false);
+        if (!watch.mxWait())
+            qWarning("the request object did not delete itself");
+        return watch.mResult;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(mHttp.mxStart(), qPrintable(mHttp.mxError()));
+        QVERIFY2(mTls.mxStart(true), qPrintable(mTls.mxError()));
+        QVERIFY2(mUntrusted.mxStart(true), qPrintable(mUntrusted.mxError()));
+        QVERIFY(mTls.mxTrustTestCa());
+        mHttp.mxWriteFile("body.txt", QByteArray("hello\0after zero", 16));
+        mHttp.mxWriteFile("pkg.bin", QByteArray(300000, 'p'));
+    }
+
+    void timedOutAttemptIsRetried()
+    {
+        const sxResult r = get(mHttp.mxUrl("/stall-once/k1/body.txt"), 3, 1);
+        QCOMPARE(r.mCount, 1);
+        QVERIFY2(r.mError == QNetworkReply::NoError, qPrintable(r.mErrorText));
+        QCOMPARE(r.mReply, QString("hello"));
+        QCOMPARE(mHttp.mxHits("/stall-once/k1/body.txt"), 2);
+    }
+
+    void failuresRetriedUpToLimit_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("retries");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("errorText");
+        QTest::newRow("500, limit 3") << "/status/500" << 3
+                                      << int(QNetworkReply::InternalServerError) << QString();
+        QTest::newRow("404, limit 0") << "/status/404" << 0
+                                      << int(QNetworkReply::ContentNotFoundError) << QString();
+        QTest::newRow("silent, limit 1") << "/silent" << 1 << int(QNetworkReply::TimeoutError)
+                                         << QString("Connection timeout");
+    }
+    void failuresRetriedUpToLimit()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, retries);
+        QFETCH(int, error);
+        QFETCH(QString, errorText);
+        const sxResult r = get(mHttp.mxUrl(path), uchar(retries), 1);
+        QCOMPARE(r.mCount, 1);
+        QCOMPARE(int(r.mError), error);
+        if (!errorText.isEmpty())
+            QCOMPARE(r.mErrorText, errorText);
+        QCOMPARE(mHttp.mxHits(path), retries + 1);
+        QCOMPARE(r.mCertificate, 0);
+        QCOMPARE(r.mTotalMs, -1);
+        QCOMPARE(r.mFirstByteMs, -1);
+        QCOMPARE(r.mKbs, -1.0);
+    }
+
+    void failureKeepsBodyAndStatus()
+    {
+        const sxResult r = get(mHttp.mxUrl("/status/500"), 0);
+        QCOMPARE(r.mReply, QString("status body"));
+        QCOMPARE(r.mStatusCode, QString("500"));
+        QVERIFY(!r.mErrorText.isEmpty());
+    }
+
+    void relativeRedirectRestartsDownloadEmpty()
+    {
+        QTemporaryDir dir;
+        // The name comes from the address asked for, not from the redirect's target.
+        QFile stale(dir.filePath("redirect"));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write(QByteArray(400000, 's')); // longer than the package: must be truncated
+        stale.close();
+
+        QProgressBar bar;
+        cxHttp* http = new cxHttp(this, &mManager);
+        cxWatch watch(http);
+        // Retry limit 0: the redirect must not be counted as a retry.
+        http->mxDownloadToFile(mHttp.mxUrl("/redirect?to=files/pkg.bin"), QDir(dir.path()),
+                               QString(), &bar, 0, true, QString(), QString(), 30, false, false);
+        QVERIFY(watch.mxWait());
+        const sxResult& r = watch.mResult;
+        QCOMPARE(r.mCount, 1);
+        QVERIFY2(r.mError == QNetworkReply::NoError, qPrintable(r.mErrorText));
+        QCOMPARE(r.mReply, QString());
+        QCOMPARE(r.mTotalMs, -1);
+        QCOMPARE(r.mKbs, -1.0);
+        QCOMPARE(r.mCertificate, cxHttp::cNoCertificateCheck);
+        QVERIFY(stale.open(QIODevice::ReadOnly));
+        QVERIFY2(stale.readAll() == QByteArray(300000, 'p'), "file is not exactly the package");
+        QCOMPARE(mHttp.mxHits("/redirect"), 1);
+        QCOMPARE(bar.maximum(), 300000);
+        QCOMPARE(bar.value(), 300000);
+    }
+
+    void redirectsAreBounded_data()
+    {
+        QTest::addColumn<int>("redirects");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("10 followed") << 10 << true;
+        QTest::newRow("11th refused") << 11 << false;
+    }
+    void redirectsAreBounded()
+    {
+        QFETCH(int, redirects);
+        QFETCH(bool, ok);
+        const sxResult r = get(mHttp.mxUrl(QString("/chain/%1").arg(redirects)), 3);
+        QCOMPARE(r.mCount, 1);
+        if (ok) {
+            QCOMPARE(r.mReply, QString("end of chain"));
+        } else {
+            QCOMPARE(r.mError, QNetworkReply::TooManyRedirectsError);
+            QCOMPARE(r.mErrorText, QString("Too many redirects: more than 10 were followed."));
+        }
+    }
+
+    void failedDownloadRemovesFile()
+    {
+        QTemporaryDir dir;
+        cxHttp* http = new cxHttp(this, &mManager);
+        cxWatch watch(http);
+        http->mxDownloadToFile(mHttp.mxUrl("/status/503"), QDir(dir.path()), "out.bin", nullptr,
+                               1, false, QString(), QString(), 30, false, false);
+        QVERIFY(watch.mxWait());
+        QCOMPARE(watch.mResult.mError, QNetworkReply::ServiceUnavailableError);
+        QVERIFY(!QFile::exists(dir.filePath("out.bin")));
+    }
+
+    void uncreatableFileFailsAtOnce_data()
+    {
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<QString>("name");
+        // Paths that fail even for root.
+        QTest::newRow("under a device") << "/dev/null/update" << "pkg.bin";
+        QTest::newRow("missing directory") << "/proc/kitebox-missing" << "pkg.bin";
+        QTest::newRow("no name in the address") << QDir::tempPath() << "";
+    }
+    void uncreatableFileFailsAtOnce()
+    {
+        QFETCH(QString, directory);
+        QFETCH(QString, name);
+        cxHttp* http = new cxHttp(this, &mManager);
+        cxWatch watch(http);
+        const QString url = name.isEmpty() ? mHttp.mxUrl("/files/") : mHttp.mxUrl("/files/pkg.bin");
+        http->mxDownloadToFile(url, QDir(directory), name, nullptr, 3, false, QString(),
+                               QString(), 30, false, false);
+        QCOMPARE(watch.mResult.mCount, 1); // before any event loop turn
+        QCOMPARE(watch.mResult.mError, QNetworkReply::OperationCanceledError);
+        QCOMPARE(watch.mResult.mReply, QString("Error: File cannot be created."));
+        QCOMPARE(watch.mResult.mErrorText, QString());
+        QVERIFY(watch.mxWait());
+        QCOMPARE(watch.mResult.mCount, 1);
+    }
+
+    void successReportsTimingsAndHeaders()
+    {
+        const sxResult plain = get(mHttp.mxUrl("/files/body.txt"), 0);
+        QCOMPARE(plain.mCertificate, cxHttp::cNoCertificateCheck);
+        QCOMPARE(plain.mStatusCode, QString("200"));
+        QCOMPARE(plain.mHeaders, QString());
+        QVERIFY2(plain.mTotalMs >= 0 && plain.mFirstByteMs >= 0 && plain.mKbs >= 0,
+                 qPrintable(QString("%1 %2 %3").arg(plain.mTotalMs).arg(plain.mFirstByteMs)
+                                .arg(plain.mKbs)));
+        QVERIFY(plain.mFirstByteMs <= plain.mTotalMs);
+
+        const sxResult headers = get(mHttp.mxUrl("/headers"), 0, 30, true);
+        QCOMPARE(headers.mHeaders, QString("A B "));
+        QCOMPARE(headers.mReply, QString("headers"));
+    }
+
+    void postSendsFormData()
+    {
+        cxHttp* http = new cxHttp(this, &mManager);
+        cxWatch watch(http);
+        http->mxRequest(mHttp.mxUrl("/files/body.txt"), 0, "OS=linux&BIT=64&APP=kitebox",
+                        nullptr, 0, false, QString(), QString(), 30, false, false, false, false);
+        QVERIFY(watch.mxWait());
+        QCOMPARE(watch.mResult.mReply, QString("hello"));
+        QCOMPARE(mHttp.mxLastBody("/files/body.txt"), QByteArray("OS=linux&BIT=64&APP=kitebox"));
+    }
+
+    void credentials_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("error");
+        QTest::newRow("accepted") << "secret" << int(QNetworkReply::NoError);
+        QTest::newRow("refused") << "wrong" << int(QNetworkReply::AuthenticationRequiredError);
+    }
+    void credentials()
+    {
+        QFETCH(QString, password);
+        QFETCH(int, error);
+        const sxResult r = get(mHttp.mxUrl("/auth"), 1, 30, false, false, "kb", password);
+        QCOMPARE(r.mCount, 1);
+        QCOMPARE(int(r.mError), error);
+    }
+
+    void certificateDays()
+    {
+        mTls.mxWriteFile("body.txt", "tls");
+        const sxResult checked = get(mTls.mxUrl("/files/body.txt"), 0, 30, false, true);
+        QVERIFY2(checked.mError == QNetworkReply::NoError, qPrintable(checked.mErrorText));
+        QCOMPARE(checked.mReply, QString("tls"));
+        QVERIFY2(checked.mCertificate == 29 || checked.mCertificate == 30,
+                 qPrintable(QString::number(checked.mCertificate)));
+
+        const sxResult unchecked = get(mTls.mxUrl("/files/body.txt"), 0, 30, false, false);
+        QCOMPARE(unchecked.mCertificate, cxHttp::cNoCertificateCheck);
+    }
+
+    void untrustedCertificateFails()
+    {
+        mUntrusted.mxWriteFile("body.txt", "tls");
+        const sxResult r = get(mUntrusted.mxUrl("/files/body.txt"), 1, 30, false, true);
+        QCOMPARE(r.mCount, 1);
+        QCOMPARE(r.mError, QNetworkReply::SslHandshakeFailedError);
+        QCOMPARE(r.mReply, QString());
+        QCOMPARE(r.mCertificate, 0);
+    }
+
+    void ownManagerWhenNoneGiven()
+    {
+        cxHttp* http = new cxHttp(this, nullptr);
+        cxWatch watch(http);
+        http->mxRequest(mHttp.mxUrl("/files/body.txt"), 0, QString(), nullptr, 0, false,
+                        QString(), QString(), 30, false, true, false, false);
+        QVERIFY(watch.mxWait());
+        QCOMPARE(watch.mResult.mError, QNetworkReply::NoError);
+        QCOMPARE(watch.mResult.mReply, QString()); // HEAD: no body
+    }
+};
+
+QTEST_MAIN(tst_http)
+#include "tst_http.moc"

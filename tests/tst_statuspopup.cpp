@@ -1,0 +1,166 @@
+#include "dialogs/cxStatusPopup.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressBar>
+#include <QToolTip>
+#include <QtTest>
+
+// Counts the timer events a pop-up receives, so a test can wait for the timer itself.
+class cxTimerCounter : public QObject
+{
+public:
+    int mCount = 0;
+    bool eventFilter(QObject*, QEvent* pxEvent) override
+    {
+        mCount += pxEvent->type() == QEvent::Timer;
+        return false;
+    }
+};
+
+class tst_statuspopup : public QObject
+{
+    Q_OBJECT
+    QMainWindow* mWindow = nullptr;
+
+    cxStatusPopup* popup(const QString& pxText, bool pxAutoDelete, int pxCloseMs = 0,
+                         QAction* pxAction = nullptr)
+    {
+        return new cxStatusPopup(mWindow, pxText, cxStatusPopup::Information, pxCloseMs,
+                                 pxAction, nullptr, false, pxAutoDelete);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        mWindow = new QMainWindow;
+        mWindow->setCentralWidget(new QWidget);
+        mWindow->resize(800, 400);
+        mWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow));
+    }
+    void cleanup()
+    {
+        delete mWindow;
+        QCOMPARE(cxStatusPopup::mxStack().size(), 0);
+    }
+
+    void docksAtTheTopClosableOnly()
+    {
+        cxStatusPopup* p = popup("Docked", true);
+        QVERIFY(p->isVisible());
+        QCOMPARE(mWindow->dockWidgetArea(p), Qt::TopDockWidgetArea);
+        QCOMPARE(p->features(), QDockWidget::DockWidgetClosable);
+        QCOMPARE(p->windowTitle().trimmed(), QString("Docked"));
+        QVERIFY2(p->windowTitle().startsWith("     "), qPrintable(p->windowTitle()));
+    }
+
+    void newestHidesOlderAndClosingRevealsIt()
+    {
+        QPointer<cxStatusPopup> first = popup("first", true);
+        QPointer<cxStatusPopup> second = popup("second", true);
+        QVERIFY(first->isHidden());
+        QVERIFY(second->isVisible());
+        QCOMPARE(cxStatusPopup::mxStack(), (QList<cxStatusPopup*>{first, second}));
+
+        second->close();
+        QTRY_VERIFY(second.isNull());
+        QVERIFY(first->isVisible());
+        QCOMPARE(cxStatusPopup::mxStack(), (QList<cxStatusPopup*>{first}));
+    }
+
+    void autoDeleteMark()
+    {
+        QPointer<cxStatusPopup> kept = popup("kept", false);
+        kept->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!kept.isNull());
+        QVERIFY(kept->isHidden());
+
+        // Once marked, the closing timer removes it although it is hidden.
+        kept->mxSetAutoDelete(true);
+        kept->mxStartCloseTimer(100);
+        QTRY_VERIFY(kept.isNull());
+    }
+
+    void timerDeletesOnlyWhenMarked()
+    {
+        QPointer<cxStatusPopup> older = popup("older", true);
+        QPointer<cxStatusPopup> unmarked = popup("unmarked", false, 50);
+        cxTimerCounter fired;
+        unmarked->installEventFilter(&fired);
+        QTRY_VERIFY(fired.mCount >= 2);
+        QVERIFY(!unmarked.isNull());
+        unmarked->mxSetAutoDelete(true);
+        QTRY_VERIFY(unmarked.isNull());
+        // Deletion by the timer does not reveal the older pop-up; only closing does.
+        QVERIFY(older->isHidden());
+    }
+
+    void progressBarClearsAutoDelete()
+    {
+        QPointer<cxStatusPopup> p = popup("download", true);
+        QCOMPARE(p->mxProgressBar(), static_cast<QProgressBar*>(nullptr));
+        p->mxAddProgressBar();
+        QProgressBar* bar = p->mxProgressBar();
+        QVERIFY(bar);
+        QCOMPARE(bar->maximumHeight(), 13);
+        p->mxAddProgressBar();
+        QCOMPARE(p->mxProgressBar(), bar);
+        QCOMPARE(p->findChildren<QProgressBar*>().size(), 1);
+        p->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!p.isNull());
+
+        QPointer<cxStatusPopup> withBar = new cxStatusPopup(
+            mWindow, "bar", cxStatusPopup::Waiting, 0, nullptr, nullptr, true, true);
+        QVERIFY(withBar->mxProgressBar());
+        withBar->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!withBar.isNull());
+    }
+
+    void clickOpensMenuWithOwnerActionsThenClose()
+    {
+        QAction upgrade("Upgrade now", nullptr);
+        QPointer<cxStatusPopup> p = popup("question", true, 0, &upgrade);
+        QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, QPoint(p->width() / 2, 5));
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QCOMPARE(menu->actions().size(), 2);
+        QCOMPARE(menu->actions().at(0), &upgrade);
+        QCOMPARE(menu->actions().at(1)->text(), QString("Close"));
+        menu->actions().at(1)->trigger();
+        menu->close();
+        QTRY_VERIFY(p.isNull());
+    }
+
+    void kindChoosesIcon_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("success") << 0 << ":/r/img/ok_12.png";
+        QTest::newRow("failure") << 1 << ":/r/img/x_12.png";
+        QTest::newRow("information") << 2 << ":/r/img/info_12.png";
+        QTest::newRow("warning") << 3 << ":/r/img/excl_12.png";
+        QTest::newRow("question") << 4 << ":/r/img/q_12.png";
+        QTest::newRow("waiting") << 5 << ":/r/img/hourglass_12.png";
+        QTest::newRow("6: none") << 6 << "";
+    }
+    void kindChoosesIcon()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, icon);
+        cxStatusPopup* p = popup("kind", true);
+        p->mxSetKind(kind);
+        QVERIFY2(p->styleSheet().contains("background-image: url(\"" + icon + "\")"),
+                 qPrintable(p->styleSheet()));
+        const QString base = QToolTip::palette().color(QPalette::Window).name();
+        QVERIFY(p->styleSheet().contains("background-color:" + base + ";"));
+    }
+};
+
+QTEST_MAIN(tst_statuspopup)
+#include "tst_statuspopup.moc"

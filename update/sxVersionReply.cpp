@@ -1,0 +1,21 @@
+#include "update/sxVersionReply.h"
+
+#include <QStringList>
+
+sxVersionReply sxVersionReply::mxParse(const QString& pxReply)
+{
+    const QStringList fields = pxReply.split(QChar(0x07), Qt::KeepEmptyParts);
+    const auto field = [&fields](int pxIndex) { return fields.value(pxIndex); };
+    // Services often end the body with a line break; a hex digest never contains blanks.
+    return {field(0), field(1), field(2), field(3), field(4).trimmed()};
+}
+
+bool sxVersionReply::mxIsOffer() const
+{
+    return !mVersion.isEmpty() && !mPackageAddress.isEmpty();
+}
+
+bool sxVersionReply::mxIsVersion(const QString& pxRunningVersion) const
+{
+    return mVersion == pxRunningVersion;
+}
