@@ -1,9 +1,19 @@
-# make run   builds Kitebox and starts it
-# make test  builds Kitebox and runs every test
+# make run    builds Kitebox and starts it
+# make test   builds Kitebox and runs every test: the plain suite, then the checked suites
+#             (address and undefined-behaviour sanitizers with the fuzz targets; thread sanitizer)
+# make check  builds Kitebox and runs the plain suite only (quick, for development)
 BUILD ?= build
+ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
+SAN_DIR := $(CURDIR)/tests/sanitizers
+CHECKED := CC=clang CXX=clang++ cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+export ASAN_OPTIONS := detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS := suppressions=$(SAN_DIR)/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS := halt_on_error=1:print_stacktrace=1
+export TSAN_OPTIONS := halt_on_error=1:second_deadlock_stack=1:suppressions=$(SAN_DIR)/tsan.supp
 
-.PHONY: run test build deps
+.PHONY: run test check build deps asan tsan
 deps:
 	@scripts/install-deps.sh
 
@@ -14,5 +24,19 @@ build: deps
 run: build
 	$(BUILD)/kitebox
 
-test: build
+check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+asan: deps
+	$(CHECKED) -B $(ASAN_BUILD) -DKB_SANITIZE=address,undefined -DKB_FUZZ=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The thread sanitizer runs the suites whose objects cross threads (tests/sanitizers/tsan-tests).
+tsan: deps
+	$(CHECKED) -B $(TSAN_BUILD) -DKB_SANITIZE=thread
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(shell cat tests/sanitizers/tsan-tests)
+	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) \
+	  -R '^($(shell paste -sd'|' tests/sanitizers/tsan-tests))$$'
+
+test: check asan tsan

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# run-fuzzer.sh TARGET SEEDS SECONDS: fuzzes TARGET for SECONDS, starting from the seeds; the seeds
+# directory is never written. A crash leaves its input in the scratch directory and fails the run.
+set -eu
+target=$1 seeds=$2 seconds=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/corpus"
+cp "$seeds"/* "$work/corpus/" 2>/dev/null || true
+cd "$work"
+if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+     -print_final_stats=1 corpus; then
+  for crash in crash-* leak-* timeout-* oom-*; do
+    [ -e "$crash" ] || continue
+    echo "finding $crash (base64):"
+    base64 -w0 "$crash"; echo
+  done
+  exit 1
+fi
