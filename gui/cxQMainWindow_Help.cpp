@@ -1,9 +1,25 @@
 #include "gui/cxQMainWindow.h"
 
+#include "app/kbGlobals.h"
+#include "dialogs/cxDlgAbout.h"
+#include "kbBuildSettings.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
 // The About dialog and the update check open from here.
 
 void cxQMainWindow::mxMenuAction_Help_About()
 {
+    cxDlgAbout* tAbout = new cxDlgAbout(this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    tAbout->findChild<QLabel*>(QStringLiteral("uxAppName"))->setText(gProductName);
+    tAbout->findChild<QLabel*>(QStringLiteral("uxAppVersion"))->setText(
+        tr("Version: %1").arg(QCoreApplication::applicationVersion()));
+    tAbout->findChild<QLabel*>(QStringLiteral("uxCopyRight"))->setText(
+        tr("Copyright &copy; <a href=\"%2\">%1</a>. All rights reserved.<br>This program is "
+           "provided as is, without warranty of any kind.")
+            .arg(gMakerName.toHtmlEscaped(), QString::fromUtf8(kbBuildSettings::MakerUrl)));
+    tAbout->open();
 }
 
 void cxQMainWindow::mxMenuAction_Help_CheckForUpdate()

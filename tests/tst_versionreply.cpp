@@ -1,0 +1,52 @@
+#include "update/sxVersionReply.h"
+
+#include <QtTest>
+
+class tst_versionreply : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void parse_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("sha");
+        QTest::addColumn<bool>("offer");
+        QTest::addColumn<bool>("running"); // same as the running version 1.5.0
+        const QString bel(QChar(0x07));
+        const QString addr("http://127.0.0.1/files/kitebox.deb");
+        QTest::newRow("five fields") << "k" + bel + "1.6.0" + bel + addr + bel + "12" + bel + "AB12"
+                                     << "1.6.0" << addr << "AB12" << true << false;
+        QTest::newRow("digest with line break") << "k" + bel + "1.5.0" + bel + addr + bel + "1" + bel + "ab\r\n"
+                                                << "1.5.0" << addr << "ab" << true << true;
+        QTest::newRow("four fields, no digest") << "k" + bel + "1.6.0" + bel + addr + bel + "1"
+                                                << "1.6.0" << addr << "" << true << false;
+        QTest::newRow("empty fields kept") << bel + bel + addr << "" << addr << "" << false << false;
+        QTest::newRow("no address") << "k" + bel + "1.6.0" << "1.6.0" << "" << "" << false << false;
+        QTest::newRow("empty body") << "" << "" << "" << "" << false << false;
+        QTest::newRow("not a reply") << "<html>busy</html>" << "" << "" << "" << false << false;
+        QTest::newRow("trailing blank is another version")
+            << "k" + bel + "1.5.0 " + bel + addr << "1.5.0 " << addr << "" << true << false;
+        QTest::newRow("any other text is another version")
+            << "k" + bel + "1.5.0-RC" + bel + addr << "1.5.0-RC" << addr << "" << true << false;
+    }
+    void parse()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, version);
+        QFETCH(QString, address);
+        QFETCH(QString, sha);
+        QFETCH(bool, offer);
+        QFETCH(bool, running);
+        const sxVersionReply parsed = sxVersionReply::mxParse(reply);
+        QCOMPARE(parsed.mVersion, version);
+        QCOMPARE(parsed.mPackageAddress, address);
+        QCOMPARE(parsed.mSha256, sha);
+        QCOMPARE(parsed.mxIsOffer(), offer);
+        QCOMPARE(parsed.mxIsVersion("1.5.0"), running);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_versionreply)
+#include "tst_versionreply.moc"
