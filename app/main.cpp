@@ -1,7 +1,10 @@
+#include "app/cxStartUp.h"
+
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    return 0;
+    cxStartUp::mxRun();
+    return application.exec();
 }

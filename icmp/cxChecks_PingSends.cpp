@@ -1,6 +1,9 @@
 #include "icmp/cxChecks_PingSends.h"
 
+#include "app/cxHostLookupPool.h"
 #include "app/kbGlobals.h"
+
+#include <QCoreApplication>
 
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
 
@@ -16,6 +19,8 @@ cxChecks_PingSends::cxChecks_PingSends(bool pxMonitoring, QObject* pxParent)
 {
     mxOpenIpv4Socket();
     mxOpenIpv6Socket();
+    // Created here, on the engine's thread, so that the pool and its results live there.
+    mHostLookupPool = new cxHostLookupPool(this, pxMonitoring ? 0 : 3);
 }
 
 cxChecks_PingSends::~cxChecks_PingSends() = default;
@@ -63,6 +68,8 @@ void cxChecks_PingSends::mxArmTick()
             return;
         mxArmTick();
         mEventLoop.processEvents(QEventLoop::AllEvents);
+        // Outside a running Qt loop, deletes scheduled from I/O handlers are due only when asked.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
 }
 

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class cxHostLookupPool;
+
 // The ICMP probe engine. One instance lives on each ICMP worker thread and is touched only
 // there: asio completions and the thread's queued Qt calls both run inside mxEngineLoop().
 // Everything that reaches the engine from another thread is a queued call by method name.
@@ -29,6 +31,7 @@ public:
     bool mxIsIpv4Available() const { return mIpv4Available; }
     bool mxIsIpv6Available() const { return mIpv6Available; }
     bool mxIsMonitoring() const { return mMonitoring; }
+    cxHostLookupPool* mxHostLookupPool() const { return mHostLookupPool; }
 
 public Q_SLOTS:
     void mxQuit();
@@ -48,4 +51,5 @@ private:
     QEventLoop mEventLoop;                   // pumps the thread's queued calls from the tick
     bool mMonitoring;
     quint16 mBaseIdentifier;
+    cxHostLookupPool* mHostLookupPool;       // child; resolves the runs' host names
 };

@@ -1,0 +1,40 @@
+#include "app/cxQuit.h"
+
+#include "app/cxBlockingModalDialogsContainer.h"
+#include "app/cxThread_Checks_PingSends.h"
+#include "app/cxThread_Checks_PingSends_Tools.h"
+#include "app/cxThreadsContainer.h"
+#include "app/kbGlobals.h"
+#include "gui/cxQMainWindow.h"
+#include "gui/cxToolsGui.h"
+#include "icmp/cxChecks_PingSends.h"
+#include "platform/cxPlatform.h"
+
+void cxQuit::mxRearm()
+{
+    mQuitting = false;
+}
+
+void cxQuit::mxDoQuit()
+{
+    if (mQuitting)
+        return;
+    mQuitting = true;
+    gBlockingModalDialogsContainer.mxCloseDialogs();
+    gMainWindow->hide();
+    mxStopEngine(gThreadPingSends);
+    mxStopEngine(gThreadPingSendsTools);
+    gThreadsContainer.mxQuitAllThreads();
+    if (!gUpdatePackagePath.isEmpty())
+        cxPlatform::mxStartInstaller(gUpdatePackagePath);
+    gToolsGui->mxShutdown();
+    gMainWindow->deleteLater();
+}
+
+void cxQuit::mxStopEngine(cxThread_Checks_PingSends* pxThread)
+{
+    // Waits until the engine has stopped its timers and its I/O service.
+    cxChecks_PingSends* engine = pxThread ? pxThread->mxEngine() : nullptr;
+    if (engine)
+        QMetaObject::invokeMethod(engine, "mxQuit", Qt::BlockingQueuedConnection);
+}

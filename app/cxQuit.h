@@ -1,0 +1,22 @@
+#pragma once
+#include <QObject>
+
+class cxThread_Checks_PingSends;
+
+// The orderly quit: every quit request arrives here as a queued call of mxDoQuit(); the sequence
+// runs once, and the main window's deletion at its end leaves the event loop.
+class cxQuit : public QObject
+{
+    Q_OBJECT
+public:
+    bool mxIsQuitting() const { return mQuitting; }
+    void mxRearm(); // lets a host that runs the program again in-process (the tests) quit again
+
+public Q_SLOTS:
+    void mxDoQuit();
+
+private:
+    static void mxStopEngine(cxThread_Checks_PingSends* pxThread);
+
+    bool mQuitting = false;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+// Builds the running program inside an existing QApplication: process identity, value types,
+// the process-wide objects and the two ICMP worker threads, started one after the other. The
+// main window shows once both report ready. The caller then runs the event loop.
+class cxStartUp
+{
+public:
+    static void mxRun();
+
+private:
+    static void mxRegisterMetaTypes();
+    static void mxSetIdentity();
+    static void mxCreateDataDirectory();
+    static void mxCreateProcessObjects();
+    static void mxCreateWorkerThreads();
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include <QThread>
+
+#include <atomic>
+
+class cxChecks_PingSends;
+
+// Worker thread "Send Ping": owns the monitoring engine. run() constructs the engine, reports
+// ready to the threads container, runs the engine loop until the engine's mxQuit(), then the
+// thread's own event loop until the thread is told to quit.
+class cxThread_Checks_PingSends : public QThread
+{
+    Q_OBJECT
+public:
+    cxThread_Checks_PingSends();
+
+    // The engine while run() executes, else null. Read from the other engine's thread to route
+    // replies, hence atomic.
+    cxChecks_PingSends* mxEngine() const { return mChecks_PingSends.load(); }
+
+protected:
+    explicit cxThread_Checks_PingSends(bool pxMonitoring);
+    void run() override;
+
+private:
+    bool mMonitoring;
+    std::atomic<cxChecks_PingSends*> mChecks_PingSends{nullptr};
+};

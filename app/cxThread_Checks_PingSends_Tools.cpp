@@ -1,0 +1,6 @@
+#include "app/cxThread_Checks_PingSends_Tools.h"
+
+cxThread_Checks_PingSends_Tools::cxThread_Checks_PingSends_Tools()
+    : cxThread_Checks_PingSends(false)
+{
+}

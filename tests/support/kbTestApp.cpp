@@ -1,0 +1,58 @@
+#include "kbTestApp.h"
+
+#include "app/cxQuit.h"
+#include "app/cxStartUp.h"
+#include "app/kbGlobals.h"
+#include "gui/cxQMainWindow.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+constexpr int kWaitMs = 60000;
+// Followed from the start: once the quit sequence has run, gMainWindow may already dangle.
+QPointer<cxQMainWindow> gStartedWindow;
+}
+
+bool kbTestApp::mxStart(const std::function<void()>& pxRightAfterStartUp)
+{
+    gQuit.mxRearm();
+    cxStartUp::mxRun();
+    if (pxRightAfterStartUp)
+        pxRightAfterStartUp();
+    gStartedWindow = gMainWindow;
+    QDeadlineTimer deadline(kWaitMs);
+    while (!gMainWindow->isVisible() && !deadline.hasExpired())
+        QTest::qWait(10);
+    return gMainWindow->isVisible();
+}
+
+bool kbTestApp::mxQuit()
+{
+    // The window's destruction ends the event loop, as in the program; running the real loop here
+    // also keeps that quit from leaking into later event loops of the test.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QPointer<cxQMainWindow>& window = gStartedWindow;
+    if (window)
+        QMetaObject::invokeMethod(&gQuit, "mxDoQuit", Qt::QueuedConnection);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    guard.start(window ? kWaitMs : 0);
+    QApplication::exec();
+    if (window)
+        return false;
+    gMainWindow = nullptr;
+    gToolsGui = nullptr;
+    gLists = nullptr;
+    gNetworkAccessManager = nullptr;
+    gHostLookupPool = nullptr;
+    gThreadFunctionsPool = nullptr;
+    gThreadPingSends = nullptr;
+    gThreadPingSendsTools = nullptr;
+    gUpdatePackagePath.clear();
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+// Brings the whole program up inside a test's QApplication and takes it down again in order.
+//
+//   #include "kbTestApp.h"
+//   void initTestCase() { QVERIFY(kbTestApp::mxStart()); }   // window shown, both engines ready
+//   void someTest()     { auto* e = gMainWindow->findChild<QLineEdit*>("uxTools_Ping_QLineEdit"); ... }
+//   void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); } // full quit sequence through gQuit
+//
+// mxStart() runs the real start-up (process objects, both ICMP worker threads one after the
+// other) and returns once the main window is visible. mxQuit() requests the quit through gQuit,
+// runs the event loop until the main window is destroyed and clears the process-wide pointers,
+// so that the program can be started again in the same test. If a test has already quit the
+// program another way (a closed window, a direct gQuit.mxDoQuit()), mxQuit() only finishes the
+// job. Both wait at most a minute. The data directory is the test's own (XDG_DATA_HOME).
+#include <functional>
+
+class kbTestApp
+{
+public:
+    // pxRightAfterStartUp, if given, runs once start-up has returned and before any event has
+    // been processed (the first worker thread started, nothing shown yet).
+    static bool mxStart(const std::function<void()>& pxRightAfterStartUp = {});
+    static bool mxQuit();
+};

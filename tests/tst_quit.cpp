@@ -1,0 +1,145 @@
+#include "app/cxBlockingModalDialogsContainer.h"
+#include "app/cxQuit.h"
+#include "app/cxThread_Checks_PingSends.h"
+#include "app/cxThread_Checks_PingSends_Tools.h"
+#include "app/kbGlobals.h"
+#include "gui/cxQMainWindow.h"
+#include "kbTestApp.h"
+#include "platform/cxPlatform.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <pthread.h>
+
+namespace {
+
+// What the process looked like when the installer was forked off: the quit sequence calls it
+// from the GUI thread, so the fork handler sees the sequence's state at that very step.
+struct sxForkObservation
+{
+    bool armed = false;
+    int forks = 0;
+    bool threadsGone = false;
+    bool formHistorySaved = false;
+    QPointer<QThread> pingThread;
+    QPointer<QThread> toolsThread;
+    QString formHistoryPath;
+};
+sxForkObservation gFork;
+
+void observeFork()
+{
+    if (!gFork.armed)
+        return;
+    ++gFork.forks;
+    gFork.threadsGone = !gFork.pingThread && !gFork.toolsThread;
+    gFork.formHistorySaved = QFile::exists(gFork.formHistoryPath);
+}
+
+QString writeRecorder(const QString& pxDirectory)
+{
+    const QString path = pxDirectory + "/installer";
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    script.write("#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"$a\"; done; } >> \"$0.log\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+QStringList readLines(const QString& pxPath)
+{
+    QFile file(pxPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+}
+
+class tst_quit : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { pthread_atfork(observeFork, nullptr, nullptr); }
+
+    // However often quitting is asked for, the sequence runs once: engines and threads stopped,
+    // "Send Ping Tools" before "Send Ping", the installer started only with a package, after the
+    // threads are gone and before the form history is saved.
+    void quitSequence_data()
+    {
+        QTest::addColumn<bool>("withPackage");
+        QTest::newRow("no update package") << false;
+        QTest::newRow("update package downloaded") << true;
+    }
+    void quitSequence()
+    {
+        QFETCH(bool, withPackage);
+        QTemporaryDir work;
+        const QString recorder = writeRecorder(work.path());
+        QVERIFY(!recorder.isEmpty());
+        cxPlatform::mxSetInstallerProgram(recorder);
+        QDir().mkpath(work.path() + "/update");
+        const QString package = work.path() + "/update/kitebox-update.pkg";
+
+        QVERIFY(kbTestApp::mxStart());
+        gFork = sxForkObservation();
+        gFork.pingThread = gThreadPingSends;
+        gFork.toolsThread = gThreadPingSendsTools;
+        gFork.formHistoryPath = gDataDirectory + "/conf.dat";
+        QFile::remove(gFork.formHistoryPath);
+        if (withPackage)
+            gUpdatePackagePath = package;
+
+        QStringList destroyedThreads;
+        for (QThread* thread : {static_cast<QThread*>(gThreadPingSends),
+                                static_cast<QThread*>(gThreadPingSendsTools)})
+            connect(thread, &QObject::destroyed, this,
+                    [&destroyedThreads, name = thread->objectName()] { destroyedThreads << name; });
+        QPointer<cxQMainWindow> window = gMainWindow;
+        gFork.armed = true;
+        QMetaObject::invokeMethod(&gQuit, "mxDoQuit", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&gQuit, "mxDoQuit", Qt::QueuedConnection);
+        emit gMainWindow->mxSig_QuitQueued();
+        QTRY_VERIFY(!window);
+        gQuit.mxDoQuit(); // after the end: ignored
+        QVERIFY(kbTestApp::mxQuit());
+        gFork.armed = false;
+
+        QCOMPARE(destroyedThreads, QStringList({"Send Ping Tools", "Send Ping"}));
+        QCOMPARE(gFork.forks, withPackage ? 1 : 0);
+        if (withPackage) {
+            QVERIFY(gFork.threadsGone);
+            QVERIFY(!gFork.formHistorySaved);
+            QStringList expected{QDir::toNativeSeparators(work.path() + "/update")};
+            expected += cxPlatform::mxInstallerArguments(package);
+            QTRY_COMPARE_WITH_TIMEOUT(readLines(recorder + ".log"), expected, 10000);
+        }
+    }
+
+    void openDialogIsRejectedAndItsLaterDestructionIsHarmless()
+    {
+        QVERIFY(kbTestApp::mxStart());
+        auto* open = new QDialog;
+        gBlockingModalDialogsContainer.mxRegisterDialog(open);
+        QCOMPARE(gBlockingModalDialogsContainer.mxDialogCount(), 1);
+        QTimer::singleShot(0, &gQuit, &cxQuit::mxDoQuit);
+        QCOMPARE(open->exec(), int(QDialog::Rejected));
+        QCOMPARE(gBlockingModalDialogsContainer.mxDialogCount(), 0);
+
+        QDialog later;
+        gBlockingModalDialogsContainer.mxRegisterDialog(&later);
+        delete open;
+        QCOMPARE(gBlockingModalDialogsContainer.mxDialogCount(), 1);
+        QVERIFY(kbTestApp::mxQuit());
+    }
+};
+
+QTEST_MAIN(tst_quit)
+#include "tst_quit.moc"

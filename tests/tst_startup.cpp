@@ -1,0 +1,140 @@
+#include "app/cxHostLookupPool.h"
+#include "app/cxThreadFunctionsPool.h"
+#include "app/cxThread_Checks_PingSends.h"
+#include "app/cxThread_Checks_PingSends_Tools.h"
+#include "app/cxThreadsContainer.h"
+#include "app/kbGlobals.h"
+#include "gui/cxQMainWindow.h"
+#include "gui/cxToolsGui.h"
+#include "icmp/cxChecks_PingSends.h"
+#include "kbBuildSettings.h"
+#include "kbTestApp.h"
+#include "tools/cxLists.h"
+
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <unistd.h>
+
+namespace {
+
+QTabWidget* toolTabs()
+{
+    return gMainWindow->findChild<QTabWidget*>("uxTools_TabWidget");
+}
+
+void makeLeftoverUpdate(const QString& pxDataDirectory)
+{
+    QDir().mkpath(pxDataDirectory + "/update/nested");
+    QFile file(pxDataDirectory + "/update/nested/package.part");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x");
+}
+
+}
+
+class tst_startup : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // The threads start strictly one after the other; the window, with the leftover update
+    // download gone, shows only when both engines exist.
+    void startsThreadsInSeriesThenShowsTheWindow()
+    {
+        QCoreApplication::setApplicationName(kbBuildSettings::ApplicationName);
+        const QString dataDirectory =
+            QStandardPaths::standardLocations(QStandardPaths::AppDataLocation).first();
+        makeLeftoverUpdate(dataDirectory);
+
+        QVERIFY(kbTestApp::mxStart([&] {
+            QVERIFY(gThreadPingSends->isRunning());
+            QVERIFY(!gThreadPingSendsTools->isRunning() && !gThreadPingSendsTools->isFinished());
+            QVERIFY(!gMainWindow->isVisible());
+        }));
+        QVERIFY(gThreadPingSends->mxEngine());
+        QVERIFY(gThreadPingSendsTools->mxEngine());
+        QVERIFY(gThreadPingSends->mxEngine()->mxIsMonitoring());
+        QVERIFY(!gThreadPingSendsTools->mxEngine()->mxIsMonitoring());
+        QVERIFY(!QDir(dataDirectory + "/update").exists());
+        QVERIFY(kbTestApp::mxQuit());
+    }
+
+    void seriesOrderAndLeftoverRemovalSeenFromTheThreads()
+    {
+        QCoreApplication::setApplicationName(kbBuildSettings::ApplicationName);
+        const QString dataDirectory =
+            QStandardPaths::standardLocations(QStandardPaths::AppDataLocation).first();
+        makeLeftoverUpdate(dataDirectory);
+        std::atomic<int> firstEngineAtSecondStart{-1};
+        std::atomic<int> leftoverAtSecondStart{-1};
+        QVERIFY(kbTestApp::mxStart([&] {
+            QObject::connect(gThreadPingSendsTools, &QThread::started, gThreadPingSendsTools, [&] {
+                firstEngineAtSecondStart = gThreadPingSends->mxEngine() != nullptr;
+                leftoverAtSecondStart = QDir(dataDirectory + "/update").exists();
+            }, Qt::DirectConnection);
+        }));
+        QCOMPARE(firstEngineAtSecondStart.load(), 1);
+        QCOMPARE(leftoverAtSecondStart.load(), 1);
+        QVERIFY(!QDir(dataDirectory + "/update").exists());
+        QVERIFY(kbTestApp::mxQuit());
+    }
+
+    void identityAndProcessObjects()
+    {
+        QVERIFY(kbTestApp::mxStart());
+        QCOMPARE(QCoreApplication::applicationVersion(), QString("1.5.0"));
+        QCOMPARE(QCoreApplication::applicationName(), QString(kbBuildSettings::ApplicationName));
+        QCOMPARE(gProductName, QString(kbBuildSettings::ProductName));
+        QCOMPARE(gMakerName, QString(kbBuildSettings::MakerName));
+        QCOMPARE(gProcessId, qint64(getpid()));
+        QVERIFY(QDir::isAbsolutePath(gDataDirectory));
+        QVERIFY(QDir(gDataDirectory).exists());
+        QCOMPARE(QDir(gDataDirectory).dirName(), QString(kbBuildSettings::ApplicationName));
+        QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
+        QCOMPARE(gThreadPingSends->objectName(), QString("Send Ping"));
+        QCOMPARE(gThreadPingSendsTools->objectName(), QString("Send Ping Tools"));
+        for (QObject* child : {static_cast<QObject*>(gToolsGui), static_cast<QObject*>(gLists),
+                               static_cast<QObject*>(gNetworkAccessManager),
+                               static_cast<QObject*>(gHostLookupPool),
+                               static_cast<QObject*>(gThreadFunctionsPool)})
+            QCOMPARE(child->parent(), static_cast<QObject*>(gMainWindow));
+        for (const char* name : {"QStandardItem*", "cxCheckItemStruct*", "cxIssuesItemStruct*",
+                                 "cxNotificationsItemStruct*", "sxPingStruct*", "cxMicroTime",
+                                 "QHostInfo", "QList<double>"})
+            QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
+        QVERIFY(kbTestApp::mxQuit());
+    }
+
+    // Nothing pending: the all-ready step still runs, from the event loop and not inline.
+    void allReadyRunsThroughTheEventLoopWhenNothingIsPending()
+    {
+        QTemporaryDir data;
+        gDataDirectory = data.path();
+        makeLeftoverUpdate(gDataDirectory);
+        gMainWindow = new cxQMainWindow;
+        gToolsGui = new cxToolsGui(gMainWindow);
+        QSignalSpy currentChanged(toolTabs(), &QTabWidget::currentChanged);
+
+        gThreadsContainer.mxStartUpSeria_Start();
+        QVERIFY(!gMainWindow->isVisible());
+        QVERIFY(QDir(gDataDirectory + "/update").exists());
+        QCOMPARE(currentChanged.count(), 0);
+
+        QTRY_VERIFY(gMainWindow->isVisible());
+        QVERIFY(!QDir(gDataDirectory + "/update").exists());
+        QCOMPARE(currentChanged.count(), 1);
+        QCOMPARE(currentChanged.first().first().toInt(), 0);
+        delete gMainWindow;
+        gMainWindow = nullptr;
+        gToolsGui = nullptr;
+    }
+};
+
+QTEST_MAIN(tst_startup)
+#include "tst_startup.moc"
