@@ -8,6 +8,7 @@
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/cxThreadsContainer.h"
 #include "app/kbGlobals.h"
+#include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxMicroTime.h"
@@ -30,6 +31,7 @@ void cxStartUp::mxRun()
     mxRegisterMetaTypes();
     mxSetIdentity();
     mxCreateDataDirectory();
+    cxIconSet::mxIcons();
     mxCreateProcessObjects();
     mxCreateWorkerThreads();
     gThreadsContainer.mxStartUpSeria_Start();

@@ -1,5 +1,7 @@
 #include "gui/cxFunctionsGui.h"
 
+#include "app/cxBlockingModalDialogsContainer.h"
+#include "app/kbGlobals.h"
 #include "platform/cxPlatform.h"
 
 #include <QCoreApplication>
@@ -22,6 +24,7 @@ void cxFunctionsGui::mxOpenInBrowser(const QString& pxAddress)
 
 int cxFunctionsGui::mxExecRegistered(QDialog* pxDialog)
 {
+    gBlockingModalDialogsContainer.mxRegisterDialog(pxDialog);
     return pxDialog->exec();
 }
 
