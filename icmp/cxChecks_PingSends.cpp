@@ -1,12 +1,23 @@
 #include "icmp/cxChecks_PingSends.h"
 
 #include "app/cxHostLookupPool.h"
+#include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/kbGlobals.h"
+#include "gui/cxToolsGui.h"
+#include "icmp/cxIcmpDatagramParser.h"
+#include "icmp/cxIcmpEchoRequest.h"
+#include "icmp/cxTraceDnsLookupResults.h"
 
 #include <QCoreApplication>
 
+#include <asio/ip/unicast.hpp>
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
 
+namespace {
+constexpr std::size_t ReceiveBufferBytes = 70000;
+constexpr quint8 SendFailedType = 19;
+constexpr quint8 EchoRequestType = 8;
+}
 
 cxChecks_PingSends::cxChecks_PingSends(bool pxMonitoring, QObject* pxParent)
     : QObject(pxParent),
@@ -15,12 +26,17 @@ cxChecks_PingSends::cxChecks_PingSends(bool pxMonitoring, QObject* pxParent)
       mIpv4Socket(mIoService),
       mIpv6Socket(mIoService),
       mMonitoring(pxMonitoring),
-      mBaseIdentifier(mxBaseIdentifier(gProcessId))
+      mBaseIdentifier(mxBaseIdentifier(gProcessId)),
+      mReportReceiver(gToolsGui),
+      // Created here, on the engine's thread, so that the pool and its results live there.
+      mHostLookupPool(new cxHostLookupPool(this, pxMonitoring ? 0 : 3)),
+      mTraceLookups(new cxTraceDnsLookupResults(this))
 {
     mxOpenIpv4Socket();
     mxOpenIpv6Socket();
-    // Created here, on the engine's thread, so that the pool and its results live there.
-    mHostLookupPool = new cxHostLookupPool(this, pxMonitoring ? 0 : 3);
+    connect(&mPingCheckTimer, &QTimer::timeout, this, &cxChecks_PingSends::mxTimeOutCheck);
+    connect(&mTraceCheckTimer, &QTimer::timeout, this, &cxChecks_PingSends::mxTraceTimeOutCheck);
+    mPingCheckTimer.start(10);
 }
 
 cxChecks_PingSends::~cxChecks_PingSends() = default;
@@ -42,6 +58,7 @@ void cxChecks_PingSends::mxOpenIpv4Socket()
     mIpv4Socket.set_option(asio::socket_base::reuse_address(true), error);
     mIpv4Socket.bind(asio::ip::icmp::endpoint(asio::ip::address_v4::any(), 0), error);
     mIpv4Available = true;
+    mxStartReceive(false);
 }
 
 void cxChecks_PingSends::mxOpenIpv6Socket()
@@ -58,6 +75,7 @@ void cxChecks_PingSends::mxOpenIpv6Socket()
     }
     mIpv6Socket.bind(asio::ip::icmp::endpoint(asio::ip::address_v6::any(), 0), error);
     mIpv6Available = true;
+    mxStartReceive(true);
 }
 
 void cxChecks_PingSends::mxArmTick()
@@ -88,7 +106,130 @@ void cxChecks_PingSends::mxEngineLoop()
 
 void cxChecks_PingSends::mxQuit()
 {
+    mPingCheckTimer.stop();
+    mTraceCheckTimer.stop();
     asio::error_code error;
     mTick.cancel(error);
     mIoService.stop();
+}
+
+void cxChecks_PingSends::mxStartReceive(bool pxIpv6)
+{
+    std::vector<quint8>& buffer = pxIpv6 ? mIpv6Buffer : mIpv4Buffer;
+    buffer.resize(ReceiveBufferBytes);
+    asio::ip::icmp::socket& socket = pxIpv6 ? mIpv6Socket : mIpv4Socket;
+    socket.async_receive_from(asio::buffer(buffer), pxIpv6 ? mIpv6Sender : mIpv4Sender,
+                              [this, pxIpv6](const asio::error_code& pxError, std::size_t pxLength) {
+                                  mxOnReceived(pxIpv6, pxError, pxLength);
+                              });
+}
+
+void cxChecks_PingSends::mxOnReceived(bool pxIpv6, const asio::error_code& pxError,
+                                      std::size_t pxLength)
+{
+    cxMicroTime stamp;
+    stamp.mxStart();
+    if (pxError == asio::error::operation_aborted)
+        return;
+    if (!pxError) {
+        const std::vector<quint8>& buffer = pxIpv6 ? mIpv6Buffer : mIpv4Buffer;
+        const std::optional<sxIcmpReply> reply =
+            pxIpv6 ? cxIcmpDatagramParser::mxParseIpv6(buffer.data(), pxLength)
+                   : cxIcmpDatagramParser::mxParseIpv4(buffer.data(), pxLength);
+        // A raw socket also sees our own requests to local addresses; they answer nothing.
+        if (reply && reply->mType != EchoRequestType) {
+            if (cxChecks_PingSends* owner = mxOwnerOf(reply->mIdentifier))
+                QMetaObject::invokeMethod(owner, "mxJointGotPingReply", Qt::QueuedConnection,
+                                          Q_ARG(ushort, reply->mSequence), Q_ARG(bool, true),
+                                          Q_ARG(cxMicroTime, stamp), Q_ARG(uchar, reply->mType),
+                                          Q_ARG(QString, reply->mSourceIp),
+                                          Q_ARG(ushort, reply->mBytes), Q_ARG(uint, reply->mTtl));
+        }
+    }
+    mxStartReceive(pxIpv6);
+}
+
+cxChecks_PingSends* cxChecks_PingSends::mxOwnerOf(quint16 pxIdentifier) const
+{
+    if (pxIdentifier == mxIdentifier())
+        return const_cast<cxChecks_PingSends*>(this);
+    cxThread_Checks_PingSends* thread = nullptr;
+    if (pxIdentifier == mBaseIdentifier)
+        thread = gThreadPingSends;
+    else if (pxIdentifier == quint16(mBaseIdentifier + 1))
+        thread = gThreadPingSendsTools;
+    return thread ? thread->mxEngine() : nullptr;
+}
+
+void cxChecks_PingSends::mxSendEchoRequest(const sxRecordPtr& pxRecord, int pxTtl)
+{
+    const bool useIpv4 = pxRecord->mDestination.address().is_v4() && mIpv4Available;
+    asio::ip::icmp::socket& socket = useIpv4 ? mIpv4Socket : mIpv6Socket;
+    const bool available = useIpv4 || mIpv6Available;
+
+    const quint16 sequence = mSequenceMap.mxNextSequence();
+    mSequenceMap.mxInsert(sequence, pxRecord);
+    const QByteArray datagram = cxIcmpEchoRequest::mxBuild(
+        useIpv4 ? cxIcmpEchoRequest::TypeIpv4 : cxIcmpEchoRequest::TypeIpv6, mxIdentifier(),
+        sequence, pxRecord->mBytes);
+
+    if (pxTtl < 0)
+        pxRecord->mSendStamp.mxStart();
+    else
+        pxRecord->mSendStamp.mxRestart();
+    if (!available)
+        return; // the request ends by its time-out
+    if (!mxSendWithTtl(socket, datagram, pxRecord->mDestination, pxTtl))
+        mxJointGotPingReply(sequence, true, pxRecord->mSendStamp, SendFailedType, QString(), 0, 0);
+}
+
+bool cxChecks_PingSends::mxSendWithTtl(asio::ip::icmp::socket& pxSocket,
+                                       const QByteArray& pxDatagram,
+                                       const asio::ip::icmp::endpoint& pxDestination, int pxTtl)
+{
+    asio::error_code error;
+    asio::ip::unicast::hops saved;
+    if (pxTtl >= 0) {
+        pxSocket.get_option(saved, error);
+        pxSocket.set_option(asio::ip::unicast::hops(pxTtl), error);
+    }
+    pxSocket.send_to(asio::buffer(pxDatagram.constData(), std::size_t(pxDatagram.size())),
+                     pxDestination, 0, error);
+    const bool sent = !error;
+    if (pxTtl >= 0) {
+        asio::error_code restoreError;
+        pxSocket.set_option(saved, restoreError);
+    }
+    return sent;
+}
+
+void cxChecks_PingSends::mxJointGotPingReply(ushort pxSequenceId, bool pxIsReplyOrTimeout,
+                                             cxMicroTime pxMicroTime, uchar pxIcmpType,
+                                             QString pxSourceIp, ushort pxBytes, uint pxHop)
+{
+    const sxRecordPtr record = mSequenceMap.mxTake(pxSequenceId);
+    if (!record)
+        return;
+    if (record->mPingType > 1)
+        mxTraceGotPingReply(record, pxIsReplyOrTimeout, pxMicroTime, pxIcmpType, pxSourceIp,
+                            pxBytes);
+    else
+        mxGotPingReply(record, pxIsReplyOrTimeout, pxMicroTime, pxIcmpType, pxSourceIp, pxBytes,
+                       pxHop);
+}
+
+void cxChecks_PingSends::mxRemoveSequenceItem(sxPingStruct* pxPingStruct,
+                                              bool pxRemoveOnlyFirstFound)
+{
+    mSequenceMap.mxRemove(pxPingStruct, pxRemoveOnlyFirstFound);
+}
+
+QString cxChecks_PingSends::mxAddressText(const asio::ip::icmp::endpoint& pxEndpoint)
+{
+    return QString::fromStdString(pxEndpoint.address().to_string());
+}
+
+bool cxChecks_PingSends::mxIsUnset(const asio::ip::icmp::endpoint& pxEndpoint)
+{
+    return pxEndpoint.address().is_unspecified();
 }

@@ -1,4 +1,8 @@
 #pragma once
+#include "icmp/cxMicroTime.h"
+#include "icmp/cxSequenceMap.h"
+#include "icmp/sxPingStruct.h"
+
 #include <asio/deadline_timer.hpp>
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
@@ -6,16 +10,26 @@
 #include <asio/ip/v6_only.hpp>
 
 #include <QEventLoop>
+#include <QHash>
+#include <QHostInfo>
+#include <QList>
 #include <QObject>
+#include <QSharedPointer>
+#include <QTimer>
+#include <QWeakPointer>
 
-#include <memory>
 #include <vector>
 
 class cxHostLookupPool;
+class cxTraceDnsLookupResults;
+struct cxCheckItemStruct;
+
+Q_DECLARE_METATYPE(asio::ip::icmp::endpoint)
 
 // The ICMP probe engine. One instance lives on each ICMP worker thread and is touched only
 // there: asio completions and the thread's queued Qt calls both run inside mxEngineLoop().
-// Everything that reaches the engine from another thread is a queued call by method name.
+// Everything that reaches the engine from another thread is a queued call by method name, and
+// the engine reports to the window the same way; it declares no signals.
 class cxChecks_PingSends : public QObject
 {
     Q_OBJECT
@@ -32,14 +46,80 @@ public:
     bool mxIsIpv6Available() const { return mIpv6Available; }
     bool mxIsMonitoring() const { return mMonitoring; }
     cxHostLookupPool* mxHostLookupPool() const { return mHostLookupPool; }
+    // The identifier of this engine's echo requests.
+    quint16 mxIdentifier() const { return quint16(mBaseIdentifier + (mMonitoring ? 0 : 1)); }
+    // The object whose result slots (mxPingResults_ToGui, mxTrace...) hear from this engine;
+    // the tools controller unless set otherwise. Call it on the engine's thread.
+    Q_INVOKABLE void mxSetReportReceiver(QObject* pxReceiver) { mReportReceiver = pxReceiver; }
 
 public Q_SLOTS:
     void mxQuit();
 
+    // Transport
+    void mxJointGotPingReply(ushort pxSequenceId, bool pxIsReplyOrTimeout, cxMicroTime pxMicroTime,
+                             uchar pxIcmpType, QString pxSourceIp, ushort pxBytes, uint pxHop);
+    void mxRemoveSequenceItem(sxPingStruct* pxPingStruct, bool pxRemoveOnlyFirstFound = false);
+
+    // Ping runs
+    void mxSendPingInit(QString pxHost, sxPingStruct* pxPingStruct, int pxTotalRetries,
+                        uchar pxPingType, ushort pxMaxHops, ushort pxBytes,
+                        QList<double> pxQListTriggers, cxCheckItemStruct* pxCheckItemStruct,
+                        bool pxResolveIp = false, uchar pxDisplayChannel = 0);
+    void mxOnHostLookupResult(QHostInfo pxQHostInfo);
+    void mxTimeOutCheck();
+    void mxCancelPing(ushort pxPingId);
+    void mxRemovePing(ushort pxPingId);
+    void mxRemovePingTool(ushort pxPingId);
+    void mxPrioritizeHostToBeLookedFirst(QString pxHost);
+
+    // Trace runs
+    void mxTraceSendPing(QString pxHost, sxPingStruct* pxPingStruct, int pxTotalRetries,
+                         uchar pxPingType, ushort pxCurrentHop, ushort pxMaxHops,
+                         QList<double> pxQListTriggers, cxCheckItemStruct* pxCheckItemStruct,
+                         bool pxResolveIp = false, uchar pxDisplayChannel = 0,
+                         asio::ip::icmp::endpoint pxDestination =
+                             asio::ip::icmp::endpoint(asio::ip::address_v4::any(), 0));
+    void mxTraceTimeOutCheck();
+    void mxCancelToolTrace(ushort pxTraceId, bool pxRemoveSequenceStruct = true);
+
 private:
+    friend class cxTraceDnsLookupResults;
+    using sxRecordPtr = QSharedPointer<sxPingStruct>;
+
+    // Transport (cxChecks_PingSends.cpp)
     void mxOpenIpv4Socket();
     void mxOpenIpv6Socket();
     void mxArmTick();
+    void mxStartReceive(bool pxIpv6);
+    void mxOnReceived(bool pxIpv6, const asio::error_code& pxError, std::size_t pxLength);
+    cxChecks_PingSends* mxOwnerOf(quint16 pxIdentifier) const;
+    void mxSendEchoRequest(const sxRecordPtr& pxRecord, int pxTtl = -1);
+    static bool mxSendWithTtl(asio::ip::icmp::socket& pxSocket, const QByteArray& pxDatagram,
+                              const asio::ip::icmp::endpoint& pxDestination, int pxTtl);
+    static QString mxAddressText(const asio::ip::icmp::endpoint& pxEndpoint);
+    static bool mxIsUnset(const asio::ip::icmp::endpoint& pxEndpoint);
+
+    // Ping runs (cxChecks_PingSends_Ping.cpp)
+    void mxHostLookupForPing(QString pxHost, const sxRecordPtr& pxRecord);
+    void mxInformPingStart(const sxRecordPtr& pxRecord);
+    void mxSendPing(const sxRecordPtr& pxRecord);
+    void mxGotPingReply(const sxRecordPtr& pxRecord, bool pxIsReplyOrTimeout,
+                        cxMicroTime pxMicroTime, uchar pxIcmpType, QString pxSourceIp,
+                        ushort pxBytes, uint pxHop);
+    void mxPingResultsToGui(const sxPingStruct& pxRecord, const QString& pxText,
+                            const QStringList& pxFinalValues = {}, bool pxAtStart = false);
+    quint16 mxAllocatePingId();
+    static void mxSetTriggers(sxPingStruct& pxRecord, const QList<double>& pxTriggers);
+
+    // Trace runs (cxChecks_PingSends_Trace.cpp)
+    void mxTraceProbe(const sxRecordPtr& pxRecord);
+    void mxTraceGotPingReply(const sxRecordPtr& pxRecord, bool pxIsReplyOrTimeout,
+                             cxMicroTime pxMicroTime, uchar pxIcmpType, QString pxSourceIp,
+                             ushort pxBytes);
+    void mxTraceRouteEnds(const sxRecordPtr& pxRecord, quint8 pxFinalHopType);
+    void mxTraceMarkFinalHop(quint8 pxFinalHopType);
+    sxRecordPtr mxTraceRecord(const sxPingStruct* pxRecord) const;
+    quint16 mxAllocateTraceId();
 
     asio::io_context mIoService;
     asio::executor_work_guard<asio::io_context::executor_type> mWork;
@@ -48,8 +128,32 @@ private:
     asio::ip::icmp::socket mIpv6Socket;
     bool mIpv4Available = false;
     bool mIpv6Available = false;
+    std::vector<quint8> mIpv4Buffer;         // receive buffers, 70000 bytes per receive
+    std::vector<quint8> mIpv6Buffer;
+    asio::ip::icmp::endpoint mIpv4Sender;
+    asio::ip::icmp::endpoint mIpv6Sender;
     QEventLoop mEventLoop;                   // pumps the thread's queued calls from the tick
     bool mMonitoring;
     quint16 mBaseIdentifier;
+    QObject* mReportReceiver;                // results go there by queued calls
+    cxSequenceMap mSequenceMap;              // sequence number -> record that sent it
+
     cxHostLookupPool* mHostLookupPool;       // child; resolves the runs' host names
+    cxTraceDnsLookupResults* mTraceLookups;  // child; receives the trace runs' lookups
+    QTimer mPingCheckTimer;                  // mxTimeOutCheck, every 10 ms
+    QTimer mTraceCheckTimer;                 // mxTraceTimeOutCheck, every 10 ms while tracing
+
+    // Ping runs
+    QHash<quint16, sxRecordPtr> mRuns;                      // ping id -> record
+    QHash<qint32, QWeakPointer<sxPingStruct>> mPingLookups; // lookup id -> resolving record
+    quint16 mPingIdCounter = 0;
+    bool mToolPingActive = false;
+
+    // Trace runs; the three route counters follow one trace at a time
+    QHash<quint16, QList<sxRecordPtr>> mTraces;             // trace id -> hops, in start order
+    quint16 mTraceIdCounter = 0;
+    bool mToolTraceActive = false;
+    quint8 mFinishedHops = 0;
+    quint8 mFinalHop = 255;                  // 1-based; 255 while unknown
+    quint8 mFinalHopType = 0;                // 0 reached, 1 hop limit, 2 unreachable, 3 send failed
 };

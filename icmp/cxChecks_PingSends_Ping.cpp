@@ -1,0 +1,209 @@
+#include "icmp/cxChecks_PingSends.h"
+
+#include "app/cxHostLookupPool.h"
+#include "icmp/cxPingStatistics.h"
+#include "icmp/cxPingTranscript.h"
+
+#include <QHostAddress>
+
+namespace {
+constexpr quint8 ToolPingType = 1;
+constexpr quint16 LastId = 65499;
+}
+
+void cxChecks_PingSends::mxSetTriggers(sxPingStruct& pxRecord, const QList<double>& pxTriggers)
+{
+    const auto at = [&pxTriggers](int pxIndex) { return pxTriggers.value(pxIndex, 0.0); };
+    pxRecord.mTrigger0 = at(0);
+    pxRecord.mReplyTimeoutMs = at(1);
+    pxRecord.mTrigger2 = quint8(at(2));
+    pxRecord.mTrigger3 = quint8(at(3));
+    pxRecord.mIntervalMs = at(4);
+}
+
+quint16 cxChecks_PingSends::mxAllocatePingId()
+{
+    for (int tries = 0; tries <= LastId; ++tries) {
+        ++mPingIdCounter;
+        if (mPingIdCounter > LastId)
+            mPingIdCounter = 1;
+        if (!mToolPingActive || !mRuns.contains(mPingIdCounter))
+            break;
+    }
+    return mPingIdCounter;
+}
+
+void cxChecks_PingSends::mxSendPingInit(QString pxHost, sxPingStruct* pxPingStruct,
+                                        int pxTotalRetries, uchar pxPingType, ushort pxMaxHops,
+                                        ushort pxBytes, QList<double> pxQListTriggers,
+                                        cxCheckItemStruct* pxCheckItemStruct, bool pxResolveIp,
+                                        uchar pxDisplayChannel)
+{
+    if (pxPingStruct)
+        return;
+    const sxRecordPtr record = sxRecordPtr::create();
+    record->mHost = pxHost;
+    record->mLastRequestIndex = pxTotalRetries - 1;
+    mxSetTriggers(*record, pxQListTriggers);
+    record->mMaxHops = pxMaxHops;
+    record->mPingType = pxPingType;
+    record->mPingId = mxAllocatePingId();
+    record->mBytes = pxBytes;
+    record->mResolveIp = pxResolveIp;
+    record->mDisplayChannel = pxDisplayChannel;
+    record->mCheckItem = pxCheckItemStruct;
+    record->mSendStamp.mInactive = true;
+    mRuns.insert(record->mPingId, record);
+    mxHostLookupForPing(pxHost, record);
+}
+
+void cxChecks_PingSends::mxHostLookupForPing(QString pxHost, const sxRecordPtr& pxRecord)
+{
+    QHostAddress address;
+    if (address.setAddress(pxHost)) {
+        pxRecord->mDestination.address(asio::ip::make_address(pxHost.toStdString()));
+        if (!pxRecord->mResolveIp) {
+            mxInformPingStart(pxRecord);
+            return;
+        }
+    }
+    const qint32 lookupId = mHostLookupPool->mxLookup(this, pxHost, !mMonitoring);
+    mPingLookups.insert(lookupId, pxRecord);
+}
+
+void cxChecks_PingSends::mxOnHostLookupResult(QHostInfo pxQHostInfo)
+{
+    const qint32 lookupId = pxQHostInfo.lookupId();
+    if (!mPingLookups.contains(lookupId))
+        return;
+    const sxRecordPtr record = mPingLookups.take(lookupId).toStrongRef();
+    if (!record)
+        return;
+    if (!mxIsUnset(record->mDestination)) {
+        record->mResolvedName = pxQHostInfo.hostName().isEmpty() ? QStringLiteral(" ")
+                                                                 : pxQHostInfo.hostName();
+        mxInformPingStart(record);
+        return;
+    }
+    if (pxQHostInfo.addresses().isEmpty()) {
+        if (record->mPingType == ToolPingType)
+            mxPingResultsToGui(*record,
+                               cxPingTranscript::mxResolverErrorLine(record->mHost,
+                                                                     pxQHostInfo.errorString()),
+                               cxPingTranscript::mxUnresolvedValues(), true);
+        mxRemovePing(record->mPingId);
+        return;
+    }
+    const QString address = pxQHostInfo.addresses().first().toString();
+    record->mDestination.address(asio::ip::make_address(address.toStdString()));
+    if (record->mResolveIp) {
+        const qint32 reverseId = mHostLookupPool->mxLookup(this, address, !mMonitoring);
+        mPingLookups.insert(reverseId, record);
+        return;
+    }
+    mxInformPingStart(record);
+}
+
+void cxChecks_PingSends::mxInformPingStart(const sxRecordPtr& pxRecord)
+{
+    if (pxRecord->mPingType != ToolPingType)
+        return;
+    mToolPingActive = true;
+    mxPingResultsToGui(*pxRecord, cxPingTranscript::mxStartLine(
+                                      *pxRecord, mxAddressText(pxRecord->mDestination)),
+                       {}, true);
+    mxSendPing(pxRecord);
+}
+
+void cxChecks_PingSends::mxSendPing(const sxRecordPtr& pxRecord)
+{
+    mxSendEchoRequest(pxRecord);
+}
+
+void cxChecks_PingSends::mxTimeOutCheck()
+{
+    const QList<sxRecordPtr> records = mRuns.values();
+    for (const sxRecordPtr& record : records) {
+        if (record->mSendStamp.mInactive)
+            continue;
+        const double elapsed = record->mSendStamp.mxElapsedMs();
+        if (record->mNextRequestDue) {
+            if (elapsed >= record->mIntervalMs) {
+                record->mNextRequestDue = false;
+                mxSendPing(record);
+            }
+        } else if (elapsed > record->mReplyTimeoutMs) {
+            mSequenceMap.mxRemove(record.data(), true);
+            mxGotPingReply(record, false, record->mSendStamp, 0, QString(), 0, 0);
+        }
+    }
+}
+
+void cxChecks_PingSends::mxGotPingReply(const sxRecordPtr& pxRecord, bool pxIsReplyOrTimeout,
+                                        cxMicroTime pxMicroTime, uchar pxIcmpType,
+                                        QString pxSourceIp, ushort pxBytes, uint pxHop)
+{
+    sxPingStruct& record = *pxRecord;
+    const bool tool = record.mPingType == ToolPingType;
+    if (pxIsReplyOrTimeout && pxIcmpType == 0) {
+        const double ms = pxMicroTime.mxRoundTripMs(record.mSendStamp);
+        cxPingStatistics::mxAddRoundTrip(record, ms);
+        if (tool) {
+            const QString source =
+                pxSourceIp.isEmpty() ? mxAddressText(record.mDestination) : pxSourceIp;
+            mxPingResultsToGui(record,
+                               cxPingTranscript::mxReplyLine(record, source, pxBytes, pxHop, ms));
+        }
+    } else if (tool) {
+        mxPingResultsToGui(record, cxPingTranscript::mxErrorLine(pxIcmpType));
+    }
+
+    if (qint64(record.mRequestIndex) < qint64(record.mLastRequestIndex)) {
+        ++record.mRequestIndex;
+        record.mNextRequestDue = true;
+        return;
+    }
+    record.mSendStamp.mInactive = true;
+    if (!tool)
+        return;
+    mxPingResultsToGui(record, cxPingTranscript::mxStatisticsText(record),
+                       cxPingTranscript::mxFinalValues(record));
+    QMetaObject::invokeMethod(this, "mxRemovePingTool", Qt::QueuedConnection,
+                              Q_ARG(ushort, record.mPingId));
+}
+
+void cxChecks_PingSends::mxPingResultsToGui(const sxPingStruct& pxRecord, const QString& pxText,
+                                            const QStringList& pxFinalValues, bool pxAtStart)
+{
+    if (!mReportReceiver)
+        return;
+    QMetaObject::invokeMethod(mReportReceiver, "mxPingResults_ToGui", Qt::QueuedConnection,
+                              Q_ARG(QString, pxRecord.mHost), Q_ARG(ushort, pxRecord.mPingId),
+                              Q_ARG(QString, pxText), Q_ARG(QStringList, pxFinalValues),
+                              Q_ARG(bool, pxAtStart));
+}
+
+void cxChecks_PingSends::mxCancelPing(ushort pxPingId)
+{
+    const sxRecordPtr record = mRuns.value(pxPingId);
+    if (record && record->mPingType == ToolPingType)
+        record->mLastRequestIndex = qint32(record->mRequestIndex);
+}
+
+void cxChecks_PingSends::mxRemovePing(ushort pxPingId)
+{
+    mRuns.remove(pxPingId);
+}
+
+void cxChecks_PingSends::mxRemovePingTool(ushort pxPingId)
+{
+    mRuns.remove(pxPingId);
+    mToolPingActive = false;
+    for (const sxRecordPtr& record : qAsConst(mRuns))
+        mToolPingActive = mToolPingActive || record->mPingType == ToolPingType;
+}
+
+void cxChecks_PingSends::mxPrioritizeHostToBeLookedFirst(QString pxHost)
+{
+    mHostLookupPool->mxPrioritizeHost(pxHost);
+}

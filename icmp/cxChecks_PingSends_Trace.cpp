@@ -1,0 +1,254 @@
+#include "icmp/cxChecks_PingSends.h"
+
+#include "app/cxHostLookupPool.h"
+#include "icmp/cxPingStatistics.h"
+#include "icmp/cxTraceDnsLookupResults.h"
+#include "icmp/cxTraceHopResult.h"
+
+#include <QHostAddress>
+
+namespace {
+constexpr quint8 ToolTraceType = 3;
+constexpr quint16 TraceIdWrap = 65500;
+constexpr quint8 EchoReply = 0;
+constexpr quint8 Unreachable = 3;
+constexpr quint8 TimeExceeded = 11;
+constexpr quint8 SendFailed = 19;
+enum : quint8 { FinalReached = 0, FinalHopLimit = 1, FinalUnreachable = 2, FinalSendFailed = 3 };
+}
+
+quint16 cxChecks_PingSends::mxAllocateTraceId()
+{
+    ++mTraceIdCounter;
+    if (mTraceIdCounter >= TraceIdWrap)
+        mTraceIdCounter = 1;
+    for (int tries = 0; mToolTraceActive && mTraces.contains(mTraceIdCounter) && tries < TraceIdWrap;
+         ++tries) {
+        ++mTraceIdCounter;
+        if (mTraceIdCounter >= TraceIdWrap)
+            mTraceIdCounter = 1;
+    }
+    return mTraceIdCounter;
+}
+
+cxChecks_PingSends::sxRecordPtr cxChecks_PingSends::mxTraceRecord(const sxPingStruct* pxRecord) const
+{
+    if (!pxRecord)
+        return {};
+    const auto trace = mTraces.constFind(pxRecord->mPingId);
+    if (trace == mTraces.constEnd())
+        return {};
+    for (const sxRecordPtr& hop : *trace)
+        if (hop.data() == pxRecord)
+            return hop;
+    return {};
+}
+
+void cxChecks_PingSends::mxTraceSendPing(QString pxHost, sxPingStruct* pxPingStruct,
+                                         int pxTotalRetries, uchar pxPingType, ushort pxCurrentHop,
+                                         ushort pxMaxHops, QList<double> pxQListTriggers,
+                                         cxCheckItemStruct* pxCheckItemStruct, bool pxResolveIp,
+                                         uchar pxDisplayChannel,
+                                         asio::ip::icmp::endpoint pxDestination)
+{
+    const sxRecordPtr given = mxTraceRecord(pxPingStruct);
+    if (pxPingStruct && !given)
+        return; // its trace has ended meanwhile
+    if (given && given->mCurrentHop == pxCurrentHop) {
+        mxTraceProbe(given);
+        return;
+    }
+
+    quint16 traceId;
+    if (!given) {
+        mTraceCheckTimer.start(10);
+        mFinalHopType = FinalReached;
+        mFinishedHops = 0;
+        mFinalHop = 255;
+        traceId = mxAllocateTraceId();
+        mTraces.insert(traceId, {});
+        if (pxPingType == ToolTraceType) {
+            mToolTraceActive = true;
+            if (mReportReceiver)
+                QMetaObject::invokeMethod(mReportReceiver, "mxTraceUpdateTraceId",
+                                          Qt::QueuedConnection, Q_ARG(ushort, traceId));
+        }
+    } else {
+        traceId = given->mPingId;
+    }
+
+    const sxRecordPtr record = sxRecordPtr::create();
+    record->mSendStamp.mxStart();
+    record->mHost = pxHost;
+    record->mLastRequestIndex = pxTotalRetries - 1;
+    mxSetTriggers(*record, pxQListTriggers);
+    record->mMaxHops = pxMaxHops;
+    record->mCurrentHop = pxCurrentHop;
+    record->mPingType = pxPingType;
+    record->mPingId = traceId;
+    record->mDestination = pxDestination;
+    record->mBytes = 32;
+    record->mResolveIp = pxResolveIp;
+    record->mDisplayChannel = pxDisplayChannel;
+    record->mCheckItem = pxCheckItemStruct;
+    mTraces[traceId].append(record);
+
+    if (mxIsUnset(record->mDestination)) {
+        QHostAddress address;
+        if (address.setAddress(pxHost)) {
+            record->mDestination.address(asio::ip::make_address(pxHost.toStdString()));
+        } else {
+            mTraceLookups->mxLookupDestination(mHostLookupPool, record, !mMonitoring);
+            record->mSendStamp.mInactive = true;
+            return;
+        }
+    }
+    if (pxPingType == ToolTraceType && mReportReceiver)
+        QMetaObject::invokeMethod(mReportReceiver, "mxTraceAppendInfoRow", Qt::QueuedConnection,
+                                  Q_ARG(ushort, traceId), Q_ARG(uchar, uchar(pxCurrentHop)),
+                                  Q_ARG(QString, QStringLiteral("Pinging...")));
+    mxTraceProbe(record);
+}
+
+void cxChecks_PingSends::mxTraceProbe(const sxRecordPtr& pxRecord)
+{
+    mxSendEchoRequest(pxRecord, int(pxRecord->mCurrentHop) + 1);
+}
+
+void cxChecks_PingSends::mxTraceTimeOutCheck()
+{
+    const auto traces = mTraces;
+    for (const QList<sxRecordPtr>& hops : traces) {
+        for (const sxRecordPtr& record : hops) {
+            if (record->mSendStamp.mInactive)
+                continue;
+            const double elapsed = record->mSendStamp.mxElapsedMs();
+            if (record->mNextRequestDue) {
+                if (elapsed >= record->mIntervalMs) {
+                    record->mNextRequestDue = false;
+                    mxTraceProbe(record);
+                }
+            } else if (elapsed > record->mReplyTimeoutMs) {
+                mSequenceMap.mxRemove(record.data(), true);
+                mxTraceGotPingReply(record, false, record->mSendStamp, TimeExceeded, QString(), 0);
+            }
+        }
+    }
+}
+
+void cxChecks_PingSends::mxTraceMarkFinalHop(quint8 pxFinalHopType)
+{
+    mFinalHopType = pxFinalHopType;
+    if (mReportReceiver)
+        QMetaObject::invokeMethod(mReportReceiver, "mxTraceMarkFinalHop", Qt::QueuedConnection,
+                                  Q_ARG(uchar, mFinalHop), Q_ARG(uchar, pxFinalHopType));
+}
+
+void cxChecks_PingSends::mxTraceRouteEnds(const sxRecordPtr& pxRecord, quint8 pxFinalHopType)
+{
+    ++mFinishedHops;
+    mFinalHop = quint8(pxRecord->mCurrentHop + 1);
+    pxRecord->mSendStamp.mInactive = true;
+    mxTraceMarkFinalHop(pxFinalHopType);
+}
+
+void cxChecks_PingSends::mxTraceGotPingReply(const sxRecordPtr& pxRecord, bool pxIsReplyOrTimeout,
+                                             cxMicroTime pxMicroTime, uchar pxIcmpType,
+                                             QString pxSourceIp, ushort pxBytes)
+{
+    Q_UNUSED(pxBytes)
+    sxPingStruct& record = *pxRecord;
+    const bool tool = record.mPingType == ToolTraceType;
+    QString source = pxSourceIp;
+    if (source.isEmpty() && pxIsReplyOrTimeout)
+        source = mxAddressText(record.mDestination);
+    if (record.mResolvedName.isEmpty() && !source.isEmpty()) {
+        record.mResolvedName = source;
+        if (record.mResolveIp)
+            mHostLookupPool->mxReverseLookup(mTraceLookups, source, false);
+    }
+
+    QString hopText = record.mResolvedName;
+    QStringList result;
+    const bool success = pxIsReplyOrTimeout && (pxIcmpType == EchoReply || pxIcmpType == TimeExceeded);
+    double ms = 0.0;
+    if (success) {
+        ms = pxMicroTime.mxRoundTripMs(record.mSendStamp);
+        cxPingStatistics::mxAddRoundTrip(record, ms);
+    }
+    if (pxIcmpType == Unreachable && pxIsReplyOrTimeout) {
+        result = cxTraceHopResult::mxMessage(
+            QStringLiteral("Destination host unreachable\nreported by %1").arg(source));
+        mxTraceRouteEnds(pxRecord, FinalUnreachable);
+    } else if (pxIcmpType == SendFailed && pxIsReplyOrTimeout) {
+        result = cxTraceHopResult::mxMessage(QStringLiteral("Destination specified is not valid."));
+        mxTraceRouteEnds(pxRecord, FinalSendFailed);
+    } else {
+        if (!success && record.mResolvedName.isEmpty())
+            hopText = QStringLiteral("No response from host");
+        result = cxTraceHopResult::mxStatistics(record, hopText, pxIsReplyOrTimeout, pxIcmpType, ms);
+    }
+    if (tool && mReportReceiver)
+        QMetaObject::invokeMethod(mReportReceiver, "mxTraceResults_ToGui", Qt::QueuedConnection,
+                                  Q_ARG(ushort, record.mPingId),
+                                  Q_ARG(uchar, uchar(record.mCurrentHop)),
+                                  Q_ARG(QStringList, result));
+
+    if (pxIcmpType == EchoReply) {
+        mFinalHop = quint8(record.mCurrentHop + 1);
+        mxTraceMarkFinalHop(FinalReached);
+    } else if (pxIcmpType == TimeExceeded) {
+        if (record.mRequestIndex == 0) {
+            if (record.mMaxHops < record.mCurrentHop + 2) {
+                mFinalHop = quint8(record.mCurrentHop + 1);
+                mxTraceMarkFinalHop(FinalHopLimit);
+            } else {
+                QList<double> triggers{record.mTrigger0, record.mReplyTimeoutMs,
+                                       double(record.mTrigger2), double(record.mTrigger3),
+                                       record.mIntervalMs};
+                mxTraceSendPing(record.mHost, pxRecord.data(), record.mLastRequestIndex + 1,
+                                record.mPingType, ushort(record.mCurrentHop + 1), record.mMaxHops,
+                                triggers, record.mCheckItem, record.mResolveIp,
+                                record.mDisplayChannel, record.mDestination);
+            }
+        }
+    }
+    // Other types end the probe here: unreachable and send failures have finished the hop
+    // already, any other message leaves the probe to its time-out.
+    if (pxIcmpType == EchoReply || pxIcmpType == TimeExceeded) {
+        if (qint64(record.mRequestIndex) < qint64(record.mLastRequestIndex)) {
+            ++record.mRequestIndex;
+            record.mNextRequestDue = true;
+        } else {
+            record.mSendStamp.mInactive = true;
+            ++mFinishedHops;
+        }
+    }
+
+    if (mFinishedHops == mFinalHop) {
+        QMetaObject::invokeMethod(this, "mxCancelToolTrace", Qt::QueuedConnection,
+                                  Q_ARG(ushort, record.mPingId), Q_ARG(bool, false));
+        if (mTraces.size() <= 1)
+            mTraceCheckTimer.stop();
+        if (tool && mReportReceiver)
+            QMetaObject::invokeMethod(mReportReceiver, "mxTraceComplete", Qt::QueuedConnection,
+                                      Q_ARG(ushort, record.mPingId), Q_ARG(uchar, mFinalHop));
+    }
+}
+
+void cxChecks_PingSends::mxCancelToolTrace(ushort pxTraceId, bool pxRemoveSequenceStruct)
+{
+    const auto trace = mTraces.find(pxTraceId);
+    if (trace != mTraces.end()) {
+        bool tool = false;
+        for (const sxRecordPtr& hop : qAsConst(*trace))
+            tool = tool || hop->mPingType == ToolTraceType;
+        if (tool) {
+            if (pxRemoveSequenceStruct)
+                for (const sxRecordPtr& hop : qAsConst(*trace))
+                    mSequenceMap.mxRemove(hop.data(), false);
+            mTraces.erase(trace);
+        }
+    }
+    mToolTraceActive = false;
+}
