@@ -7,6 +7,7 @@
 #include "icmp/cxIcmpDatagramParser.h"
 #include "icmp/cxIcmpEchoRequest.h"
 #include "icmp/cxTraceDnsLookupResults.h"
+#include "platform/cxPlatform.h"
 
 #include <QCoreApplication>
 
@@ -68,8 +69,10 @@ void cxChecks_PingSends::mxOpenIpv6Socket()
     if (error)
         return;
     mIpv6Socket.set_option(asio::socket_base::reuse_address(true), error);
+    // Linux refuses IPV6_V6ONLY on a raw socket (EINVAL); a raw ICMPv6 socket carries IPv6 alone
+    // there, so only a refusal elsewhere makes the socket unusable.
     mIpv6Socket.set_option(asio::ip::v6_only(true), error);
-    if (error) {
+    if (error && !cxPlatform::mxRawIcmpv6IsIpv6Only()) {
         mIpv6Socket.close(error);
         return;
     }

@@ -12,6 +12,8 @@ public:
     static QString mxDataLocation();      // first standard per-user data location, absolute
     static QString mxDocumentsLocation();
     static bool mxOpenUrl(const QUrl& pxUrl);
+    // A raw ICMPv6 socket never carries IPv4, whether or not it accepts IPV6_V6ONLY.
+    static bool mxRawIcmpv6IsIpv6Only();
 
     // The installer is started detached in the package's directory; fire and forget.
     static bool mxStartInstaller(const QString& pxPackagePath);

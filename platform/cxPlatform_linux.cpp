@@ -9,6 +9,11 @@ qint64 cxPlatform::mxProcessId()
     return qint64(getpid());
 }
 
+bool cxPlatform::mxRawIcmpv6IsIpv6Only()
+{
+    return true;
+}
+
 QString cxPlatform::mxOsName()
 {
     return QStringLiteral("linux");

@@ -7,6 +7,11 @@ qint64 cxPlatform::mxProcessId()
     return qint64(GetCurrentProcessId());
 }
 
+bool cxPlatform::mxRawIcmpv6IsIpv6Only()
+{
+    return false;
+}
+
 QString cxPlatform::mxOsName()
 {
     return QStringLiteral("win");

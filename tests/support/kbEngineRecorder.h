@@ -1,0 +1,58 @@
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+
+class cxChecks_PingSends;
+
+// Stands where the tools controller stands for an ICMP engine and writes down every result call
+// the engine makes, in arrival order, so that a test can read what a run reported.
+//
+//   kbEngineRecorder recorder;
+//   recorder.mxAttach(gThreadPingSendsTools->mxEngine());
+//   recorder.mxPing("10.0.3.2", 4);
+//   QTRY_VERIFY_WITH_TIMEOUT(recorder.mxPingFinal("10.0.3.2").size() == 5, 20000);
+class kbEngineRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    struct sxCall
+    {
+        QString mMethod;
+        QVariantList mArgs;
+    };
+
+    // Makes this the engine's report receiver (a blocking call on the engine's thread).
+    void mxAttach(cxChecks_PingSends* pxEngine);
+    void mxDetach();
+
+    // Queued calls into the engine, shaped as the Ping and Traceroute tabs make them.
+    void mxPing(const QString& pxHost, int pxRounds, int pxBytes = 32, double pxTimeoutMs = 2000,
+                double pxIntervalMs = 100, bool pxResolveIp = false);
+    void mxCancelPing(quint16 pxPingId);
+    void mxTrace(const QString& pxHost, int pxRounds, int pxMaxHops, double pxTimeoutMs = 2000,
+                 double pxIntervalMs = 100, bool pxResolveIp = false);
+    void mxCancelTrace(quint16 pxTraceId);
+
+    QList<sxCall> mxCalls(const QString& pxMethod) const;
+    // Ping: every transcript fragment of the host's runs, and the final values once there.
+    QStringList mxPingTexts(const QString& pxHost) const;
+    QStringList mxPingFinal(const QString& pxHost) const;
+    quint16 mxPingId(const QString& pxHost) const; // from the start call, 0 before it
+
+    QList<sxCall> mCalls;
+
+public Q_SLOTS:
+    void mxPingResults_ToGui(QString pxHost, ushort pxPingId, QString pxFormattedInstantResult,
+                             QStringList pxFinalResultValues, bool pxAtStart);
+    void mxTraceUpdateTraceId(ushort pxTraceId);
+    void mxTraceAppendInfoRow(ushort pxPingId, uchar pxHop, QString pxInfoText);
+    void mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, QStringList pxResultList);
+    void mxTraceResults_ReverseDns(QString pxOriginalIp, QString pxReverseDnsHost);
+    void mxTraceMarkFinalHop(uchar pxHop, uchar pxTraceFinalHopType);
+    void mxTraceComplete(ushort pxPingId, uchar pxFinalRow);
+
+private:
+    cxChecks_PingSends* mEngine = nullptr;
+};

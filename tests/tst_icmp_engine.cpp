@@ -1,0 +1,217 @@
+#include "app/cxThread_Checks_PingSends_Tools.h"
+#include "app/kbGlobals.h"
+#include "icmp/cxChecks_PingSends.h"
+#include "kbEngineRecorder.h"
+#include "kbTestApp.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <unistd.h>
+
+// The tools engine of the running program, pinging and tracing over loopback inside the test's
+// own network namespace. Replies reach both engines' raw sockets; the monitoring engine hands the
+// tools engine's replies over.
+class tst_icmp_engine : public QObject
+{
+    Q_OBJECT
+    kbEngineRecorder* mRecorder = nullptr;
+    const bool mUnprivileged = qEnvironmentVariableIsSet("KB_ICMP_UNPRIVILEGED") || geteuid() != 0;
+
+    static int count(const QStringList& pxTexts, const QString& pxPattern)
+    {
+        return pxTexts.filter(QRegularExpression(pxPattern)).size();
+    }
+
+    // Waits until the engine has handled everything queued so far, then lets its calls arrive.
+    void settle()
+    {
+        mRecorder->mxAttach(gThreadPingSendsTools->mxEngine());
+        QTest::qWait(300);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(kbTestApp::mxStart());
+        mRecorder = new kbEngineRecorder;
+        mRecorder->mxAttach(gThreadPingSendsTools->mxEngine());
+    }
+    void cleanupTestCase()
+    {
+        mRecorder->mxDetach();
+        delete mRecorder;
+        QVERIFY(kbTestApp::mxQuit());
+    }
+    void init()
+    {
+        if (mUnprivileged && QTest::currentTestFunction() != QLatin1String("withoutRawSockets"))
+            QSKIP("needs raw ICMP sockets (root); the unprivileged case runs on its own");
+        mRecorder->mCalls.clear();
+    }
+
+    void pingCountsEachReplyOnce_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("ttl");
+        QTest::newRow("ipv4") << "127.0.0.1" << "64";
+        QTest::newRow("ipv6") << "::1" << "0";
+    }
+    void pingCountsEachReplyOnce()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, ttl);
+        mRecorder->mxPing(host, 4, 56);
+        QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxPingFinal(host).isEmpty(), 20000);
+        settle();
+        const QStringList texts = mRecorder->mxPingTexts(host);
+        QCOMPARE(texts.first(), "<img src=:r/img/info_12.png>&nbsp; <B>Pinging " + host
+                                    + " with 56 bytes of data:</B><P>");
+        // Our own requests to a local address come back to the raw socket first; they must
+        // not end the request, and the second copy of each reply must not count again.
+        QCOMPARE(count(texts, "^Reply from " + QRegularExpression::escape(host)
+                                  + ": bytes=56 TTL=" + ttl + " time=\\d+\\.\\dms <BR>$"),
+                 4);
+        QCOMPARE(texts.size(), 6);
+        QVERIFY2(texts.last().contains("4 packets sent, 4 received, 0%  packet loss.<BR>"
+                                       "Approximate round trip times:"),
+                 qPrintable(texts.last()));
+        QCOMPARE(mRecorder->mxPingFinal(host).at(3), QString("0"));
+    }
+
+    void concurrentRunsKeepTheirOwnReplies()
+    {
+        mRecorder->mxPing("127.0.0.1", 3);
+        mRecorder->mxPing("127.0.0.2", 3);
+        QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxPingFinal("127.0.0.1").isEmpty()
+                                     && !mRecorder->mxPingFinal("127.0.0.2").isEmpty(),
+                                 20000);
+        QVERIFY(mRecorder->mxPingId("127.0.0.1") != mRecorder->mxPingId("127.0.0.2"));
+        QCOMPARE(count(mRecorder->mxPingTexts("127.0.0.1"), "^Reply from 127.0.0.1:"), 3);
+        QCOMPARE(count(mRecorder->mxPingTexts("127.0.0.2"), "^Reply from 127.0.0.2:"), 3);
+    }
+
+    void reverseNameInEveryReplyLine()
+    {
+        mRecorder->mxPing("127.0.0.1", 2, 32, 2000, 100, true);
+        QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxPingFinal("127.0.0.1").isEmpty(), 20000);
+        QCOMPARE(count(mRecorder->mxPingTexts("127.0.0.1"),
+                       "^Reply from localhost \\(127\\.0\\.0\\.1\\): bytes=32 TTL=64"),
+                 2);
+    }
+
+    void cancelEndsAfterTheRequestInFlight()
+    {
+        mRecorder->mxPing("127.0.0.1", 2147483647, 32, 2000, 200);
+        QTRY_VERIFY_WITH_TIMEOUT(count(mRecorder->mxPingTexts("127.0.0.1"), "^Reply") >= 1, 20000);
+        mRecorder->mxCancelPing(mRecorder->mxPingId("127.0.0.1"));
+        QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxPingFinal("127.0.0.1").isEmpty(), 20000);
+        settle();
+        const QStringList texts = mRecorder->mxPingTexts("127.0.0.1");
+        const int replies = count(texts, "^Reply");
+        QVERIFY2(replies >= 1 && replies <= 3, qPrintable(texts.join('\n')));
+        QVERIFY2(texts.last().contains(QString("%1 packets sent, %1 received").arg(replies)),
+                 qPrintable(texts.last()));
+        QCOMPARE(texts.size(), replies + 2); // nothing after the final values
+    }
+
+    void unresolvableNameGivesOneCall()
+    {
+        mRecorder->mxPing("nosuch.invalid", 4);
+        QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxPingFinal("nosuch.invalid").isEmpty(), 20000);
+        settle();
+        const auto calls = mRecorder->mxCalls("mxPingResults_ToGui");
+        QCOMPARE(calls.size(), 1);
+        QVERIFY(calls[0].mArgs[4].toBool());
+        QVERIFY2(calls[0].mArgs[2].toString().startsWith(
+                     "<img src=:r/img/info_12.png>&nbsp; <B>Pinging nosuch.invalid:</B><P>"
+                     "Resolver error: "),
+                 qPrintable(calls[0].mArgs[2].toString()));
+        QCOMPARE(calls[0].mArgs[3].toStringList(), (QStringList{"?", "?", "?", "?", "?"}));
+    }
+
+    void traceOfOneHop()
+    {
+        mRecorder->mxTrace("127.0.0.1", 3, 30);
+        QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxCalls("mxTraceComplete").isEmpty(), 20000);
+        settle();
+        const quint16 traceId = quint16(mRecorder->mxCalls("mxTraceUpdateTraceId")[0].mArgs[0].toUInt());
+        const auto results = mRecorder->mxCalls("mxTraceResults_ToGui");
+        QCOMPARE(results.size(), 3);
+        for (const auto& result : results) {
+            QCOMPARE(result.mArgs[0].toUInt(), uint(traceId));
+            QCOMPARE(result.mArgs[1].toUInt(), 0u);
+            QCOMPARE(result.mArgs[2].toStringList().first(), QString("127.0.0.1"));
+        }
+        QCOMPARE(results.last().mArgs[2].toStringList().mid(1, 2), (QStringList{"0%", results.last().mArgs[2].toStringList().at(2)}));
+        QCOMPARE(results.last().mArgs[2].toStringList().mid(4, 2), (QStringList{"3", "3"}));
+        QCOMPARE(mRecorder->mxCalls("mxTraceMarkFinalHop").size(), 3);
+        QCOMPARE(mRecorder->mxCalls("mxTraceMarkFinalHop").last().mArgs,
+                 (QVariantList{1, 0}));
+        QCOMPARE(mRecorder->mxCalls("mxTraceComplete").size(), 1);
+        QCOMPARE(mRecorder->mxCalls("mxTraceComplete")[0].mArgs, (QVariantList{traceId, 1}));
+    }
+
+    void cancelledTraceStaysQuiet()
+    {
+        mRecorder->mxTrace("127.0.0.1", 2147483647, 30, 2000, 100);
+        QTRY_VERIFY_WITH_TIMEOUT(mRecorder->mxCalls("mxTraceResults_ToGui").size() >= 2, 20000);
+        mRecorder->mxCancelTrace(
+            quint16(mRecorder->mxCalls("mxTraceUpdateTraceId")[0].mArgs[0].toUInt()));
+        settle();
+        const int before = mRecorder->mCalls.size();
+        QTest::qWait(500);
+        QCOMPARE(mRecorder->mCalls.size(), before);
+        QVERIFY(mRecorder->mxCalls("mxTraceComplete").isEmpty());
+    }
+
+    void traceOfAnUnresolvableName()
+    {
+        mRecorder->mxTrace("nosuch.invalid", 3, 30);
+        QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxCalls("mxTraceAppendInfoRow").isEmpty(), 20000);
+        settle();
+        QCOMPARE(mRecorder->mCalls.size(), 2);
+        QCOMPARE(mRecorder->mCalls[0].mMethod, QString("mxTraceUpdateTraceId"));
+        QCOMPARE(mRecorder->mCalls[1].mArgs.mid(1),
+                 (QVariantList{0, "The DNS Name 'nosuch.invalid' could not be resolved to an IP"
+                                  " address."}));
+    }
+
+    // Without the right to open ICMP sockets every request ends by its time-out and a trace
+    // walks up to its hop limit. As root the case runs again in a child without privileges.
+    void withoutRawSockets()
+    {
+        if (!mUnprivileged) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("KB_ICMP_UNPRIVILEGED", "1");
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                    "--inh-caps=-all", QCoreApplication::applicationFilePath(),
+                                    "withoutRawSockets"});
+            QVERIFY(child.waitForFinished(120000));
+            QCOMPARE(child.exitCode(), 0);
+            return;
+        }
+        QVERIFY(!gThreadPingSendsTools->mxEngine()->mxIsIpv4Available());
+        mRecorder->mxPing("127.0.0.1", 2, 32, 300, 100);
+        mRecorder->mxTrace("127.0.0.1", 1, 2, 300, 100);
+        QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxPingFinal("127.0.0.1").isEmpty()
+                                     && !mRecorder->mxCalls("mxTraceComplete").isEmpty(),
+                                 20000);
+        QCOMPARE(count(mRecorder->mxPingTexts("127.0.0.1"), "^Request timed out\\.<BR>$"), 2);
+        QCOMPARE(mRecorder->mxPingFinal("127.0.0.1"),
+                 (QStringList{"0.0", "-1.0", "-1.0", "100", ""}));
+        const auto results = mRecorder->mxCalls("mxTraceResults_ToGui");
+        QCOMPARE(results.size(), 2);
+        QCOMPARE(results[0].mArgs[2].toStringList(),
+                 (QStringList{"No response from host", "100%", "0.0", "", "1", "0", "", "", "", ""}));
+        QCOMPARE(mRecorder->mxCalls("mxTraceMarkFinalHop").last().mArgs, (QVariantList{2, 1}));
+        QCOMPARE(mRecorder->mxCalls("mxTraceComplete").last().mArgs.at(1).toInt(), 2);
+    }
+};
+
+QTEST_MAIN(tst_icmp_engine)
+#include "tst_icmp_engine.moc"
