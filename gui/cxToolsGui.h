@@ -152,4 +152,22 @@ private:
     // ---------------------------------------------------------------- List editor and reports
     // Wiring connects every list-edit button's clicked() to mxOnListEditBtn() and the Save As
     // Report menu's triggered(QAction*) to mxOnSaveReportBtnMenu(QAction*) by name.
+public Q_SLOTS:
+    void mxOnListEditBtn();
+    void mxOnSaveReportBtnMenu(QAction* pxQAction);
+    void mxSaveReport(bool pxFullOrCompact); // true = Full, false = Compact
+
+private:
+    // What a report is made of for the tab that is shown; mTree is nullptr for other pages.
+    struct sxReportSource {
+        QTreeView* mTree = nullptr;
+        QPushButton* mSubmit = nullptr;
+        QString mTitle;
+        QString mHead;          // HTML after the date line
+        bool mDetails = false;  // with the details column
+        int mLeftOutColumn = -1;
+        bool mColours = false;  // cells get colour swatches
+    };
+    sxReportSource mxReportSource(bool pxFullOrCompact) const;
+    QString mxReportText(const sxReportSource& pxSource, const QString& pxFilter) const;
 };

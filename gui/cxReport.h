@@ -1,0 +1,47 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QAbstractItemModel;
+class QDateTime;
+
+// A tool tree read back for a report: the header row and one row of display texts per host.
+struct sxReportTable {
+    QStringList mHeader;           // header labels, with "Details" last when details are included
+    QList<QStringList> mRows;      // display text of every column, in model order
+    QStringList mDetails;          // detail (HTML) of each row; empty when not included
+    QList<QList<int>> mColourKeys; // colour key of every cell; empty when cells get no swatch
+    int mLeftOutColumn = -1;       // column left out of the HTML and emptied in the CSV
+};
+
+// Turns a tool tree into the text of an HTML page or a CSV file. Pure functions, so that the
+// page format and the quoting rules can be checked without a window.
+class cxReport
+{
+public:
+    // Colour keys the Blacklist tool stores per cell.
+    enum eColourKey { eColour_Red = 20, eColour_Blue = 3, eColour_Green = 21 };
+
+    static sxReportTable mxTableFromModel(const QAbstractItemModel* pxModel, bool pxWithDetails,
+                                          int pxLeftOutColumn, bool pxWithColours);
+
+    // "<tr>...</tr>" rows, header first; cell texts are escaped, details stay HTML.
+    static QString mxHtmlRows(const sxReportTable& pxTable);
+    static QString mxHtmlPage(const QString& pxTitle, const QString& pxRows,
+                              const QString& pxDateAndHead, const QString& pxProductName,
+                              const QString& pxProductUrl);
+    static QString mxCsv(const sxReportTable& pxTable, QChar pxSeparator);
+    // Doubles quotes; encloses the field in quotes only if it holds a comma.
+    static QString mxCsvField(const QString& pxField);
+
+    static QString mxDateLine(const QDateTime& pxNow);
+    // The title with date and time, every blank turned into "_".
+    static QString mxProposedFileName(const QString& pxTitle, const QDateTime& pxNow);
+
+    static QString mxSwatch(int pxColourKey);
+
+private:
+    static QString mxHtmlDetail(QString pxDetail);
+    static QString mxCsvDetail(QString pxDetail);
+};

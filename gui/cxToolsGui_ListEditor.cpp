@@ -1,0 +1,117 @@
+#include "gui/cxToolsGui.h"
+
+#include "dialogs/cxDlgListEditor.h"
+#include "gui/cxFunctionsGui.h"
+#include "gui/cxQMainWindow.h"
+#include "tools/cxDnsBlacklistTable.h"
+#include "ui_cxDlgListEditor.h"
+#include "ui_cxQMainWindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
+namespace {
+// Pre-defined entries that Add Well-Known offers: the values taken over and what is shown.
+struct sxWellKnown {
+    QStringList mValues;
+    QStringList mShownTexts;
+};
+
+// "port<TAB>use" lines beside the executable; a missing file offers nothing.
+sxWellKnown mxWellKnownPorts()
+{
+    sxWellKnown tList;
+    QFile tFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("defaultports.dat")));
+    if (!tFile.open(QIODevice::ReadOnly))
+        return tList;
+    const QStringList tLines = QString::fromUtf8(tFile.readAll()).split(QStringLiteral("\r\n"));
+    for (const QString& tLine : tLines) {
+        const QStringList tFields = tLine.split(QLatin1Char('\t'));
+        if (tFields.first().isEmpty())
+            continue; // the line break that ends the file
+        tList.mValues.append(tFields.first());
+        tList.mShownTexts.append(tFields.first() + QLatin1Char('\t') + tFields.value(1));
+    }
+    return tList;
+}
+
+sxWellKnown mxWellKnownBlacklists()
+{
+    sxWellKnown tList;
+    const QMultiMap<QString, QStringList> tTable = cxDnsBlacklistTable::mxWellKnown();
+    for (auto tEntry = tTable.cbegin(); tEntry != tTable.cend(); ++tEntry) {
+        tList.mValues.append(tEntry.key());
+        tList.mShownTexts.append(tEntry.value().value(1) + QStringLiteral(" (") + tEntry.key() +
+                                 QLatin1Char(')'));
+    }
+    return tList;
+}
+} // namespace
+
+void cxToolsGui::mxOnListEditBtn()
+{
+    auto* tButton = qobject_cast<QPushButton*>(sender());
+    if (tButton == nullptr)
+        return;
+
+    const QList<QPair<QPushButton*, QLineEdit*>> tHostFields = {
+        {ui->uxTools_Ping_ListEditBtn, ui->uxTools_Ping_QLineEdit},
+        {ui->uxTools_DnsLookup_ListEditBtn, ui->uxTools_DnsLookup_QLineEdit},
+        {ui->uxTools_ReverseDns_ListEditBtn, ui->uxTools_ReverseDns_QLineEdit},
+        {ui->uxTools_WhoisDomain_ListEditBtn, ui->uxTools_WhoisDomain_QLineEdit},
+        {ui->uxTools_WhoisIp_ListEditBtn, ui->uxTools_WhoisIp_QLineEdit},
+        {ui->uxTools_PortScan_ListEditBtn, ui->uxTools_PortScan_QLineEdit},
+        {ui->uxTools_Blacklist_ListEditBtn, ui->uxTools_Blacklist_QLineEdit},
+    };
+    QLineEdit* tField = nullptr;
+    QString tTitle, tPrompt, tAddCaption;
+    bool tHostMode = true;
+    bool tPreDefined = false;
+    sxWellKnown tWellKnown;
+    for (const auto& tPair : tHostFields) {
+        if (tPair.first == tButton)
+            tField = tPair.second;
+    }
+    if (tField != nullptr) {
+        tTitle = tr("Host List Editor");
+        tPrompt = tr("Please enter hosts separated by a comma");
+        tAddCaption = tr("Add Multiple Hosts");
+    } else if (tButton == ui->uxTools_PortScan_Ports_ListEditBtn) {
+        tField = ui->uxTools_PortScan_Ports;
+        tTitle = tr("Port Range Editor");
+        tPrompt = tr("Please select ports:");
+        tAddCaption = tr("Add Port Numbers");
+        tHostMode = false;
+        tPreDefined = true;
+        tWellKnown = mxWellKnownPorts();
+    } else if (tButton == ui->uxTools_Blacklist_Servers_ListEditBtn) {
+        tField = ui->uxTools_BlackList_Servers;
+        tTitle = tr("DNS Blacklist Servers Editor");
+        tPrompt = tr("Please select DNS based blacklists:");
+        tAddCaption = tr("Add Well-Known DNS Blacklists");
+        tPreDefined = true;
+        tWellKnown = mxWellKnownBlacklists();
+    } else {
+        return;
+    }
+
+    const QStringList tItems = tField->text().remove(QLatin1Char(' ')).split(QLatin1Char(','));
+    auto* tDialog = new cxDlgListEditor(
+        mMainWindow, tItems, tTitle, QString(), tAddCaption, tPrompt,
+        QCoreApplication::translate("cxDlgListEditor", "Save"),
+        QCoreApplication::translate("cxDlgListEditor", "Cancel"));
+    tDialog->mHostMode = tHostMode;
+    tDialog->ui->uxBtnAddWellKnown->setVisible(tPreDefined);
+    if (tPreDefined)
+        tDialog->mxSetWellKnownItems(tWellKnown.mValues, tWellKnown.mShownTexts);
+    if (cxFunctionsGui::mxExecRegistered(tDialog) == QDialog::Accepted) {
+        // The host validator would rewrite the joined list; it goes back on afterwards.
+        const QValidator* tValidator = tField->validator();
+        tField->setValidator(nullptr);
+        tField->setText(tDialog->mxResultList().join(QLatin1Char(',')));
+        tField->setValidator(tValidator);
+    }
+    tDialog->deleteLater();
+}
