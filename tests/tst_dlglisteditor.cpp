@@ -5,6 +5,7 @@
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "kbModalDriver.h"
+#include "tools/cxDnsBlacklistTable.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -329,6 +330,86 @@ private Q_SLOTS:
         QCOMPARE(tNote, noteShown);
         QCOMPARE(tTitle, QString("Add Multiple Hosts"));
         QCOMPARE(mxRows(*tDialog), expected);
+    }
+
+    // The list-edit buttons of the tool tabs open the editor on their field and write the
+    // accepted list back, comma-joined.
+    void listEditButtonsWriteBack_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("ping hosts") << "uxTools_Ping_ListEditBtn" << "uxTools_Ping_QLineEdit"
+                                    << "a.b,c.d" << "Host List Editor" << "edit" << "a#b.c,c.d";
+        QTest::newRow("cancel keeps field") << "uxTools_DnsLookup_ListEditBtn" << "uxTools_DnsLookup_QLineEdit"
+                                            << "x.y" << "Host List Editor" << "cancel" << "x.y";
+        QTest::newRow("ports") << "uxTools_PortScan_Ports_ListEditBtn" << "uxTools_PortScan_Ports"
+                               << "21" << "Port Range Editor" << "add" << "21,25";
+        QTest::newRow("blacklists") << "uxTools_Blacklist_Servers_ListEditBtn" << "uxTools_BlackList_Servers"
+                                    << "" << "DNS Blacklist Servers Editor" << "add" << "";
+    }
+    void listEditButtonsWriteBack()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, field);
+        QFETCH(QString, before);
+        QFETCH(QString, title);
+        QFETCH(QString, how);
+        QFETCH(QString, after);
+        // The port list comes from beside the executable.
+        const QString tPortFile = QDir(QCoreApplication::applicationDirPath()).filePath("defaultports.dat");
+        QFile tPorts(tPortFile);
+        QVERIFY(tPorts.open(QIODevice::WriteOnly));
+        tPorts.write("21\tFTP\r\n25\tSMTP\r\n");
+        tPorts.close();
+        auto* tField = mxW<QLineEdit>(gMainWindow, qPrintable(field));
+        const QValidator* tValidator = tField->validator();
+        tField->setText(before);
+
+        QString tTitle;
+        bool tWellKnownVisible = false;
+        QStringList tShown;
+        QVERIFY(kbModalDriver::mxAnswer<cxDlgListEditor>(
+            [&]() { mxW<QPushButton>(gMainWindow, qPrintable(button))->click(); },
+            [&](cxDlgListEditor* pxEditor) {
+                tTitle = pxEditor->windowTitle();
+                tWellKnownVisible = mxW<QPushButton>(pxEditor, "uxBtnAddWellKnown")->isVisible();
+                if (how == "edit") {
+                    // Set while the field's validator is off, so "#" survives.
+                    QAbstractItemModel* tModel = mxW<QTableView>(pxEditor, "uxTableView")->model();
+                    tModel->setData(tModel->index(0, 0), "a#b.c");
+                }
+                if (how == "add") {
+                    kbModalDriver::mxAnswer<cxDlgSelectionList>(
+                        [&]() { mxW<QPushButton>(pxEditor, "uxBtnAddWellKnown")->click(); },
+                        [&](cxDlgSelectionList* pxList) {
+                            QAbstractItemModel* tModel = mxW<QListView>(pxList, "uxListView")->model();
+                            for (int i = 0; i < tModel->rowCount(); ++i)
+                                tShown << tModel->index(i, 0).data().toString();
+                            const bool tPorts = tModel->rowCount() == 2;
+                            if (tPorts)
+                                mxW<QListView>(pxList, "uxListView")->selectionModel()->select(
+                                    tModel->index(1, 0), QItemSelectionModel::ClearAndSelect);
+                            mxW<QDialogButtonBox>(pxList, "uxButtonBox")->buttons().at(tPorts ? 0 : 1)->click();
+                        });
+                }
+                mxW<QDialogButtonBox>(pxEditor, "uxButtonBox")->buttons().at(how == "cancel" ? 1 : 0)->click();
+            }));
+        QFile::remove(tPortFile);
+        QCOMPARE(tTitle, title);
+        QCOMPARE(tWellKnownVisible, how == "add");
+        QCOMPARE(tField->text(), after);
+        QCOMPARE(tField->validator(), tValidator);
+        if (field == "uxTools_PortScan_Ports") {
+            QCOMPARE(tShown, (QStringList{"21\tFTP", "25\tSMTP"}));
+        } else if (how == "add") {
+            const auto tTable = cxDnsBlacklistTable::mxWellKnown();
+            QCOMPARE(tShown.size(), tTable.size());
+            QCOMPARE(tShown.first(), tTable.first().value(1) + " (" + tTable.firstKey() + ")");
+        }
     }
 
     void selectionListAnswers_data()
