@@ -4,7 +4,6 @@
 #include "gui/cxFunctionsGui.h"
 #include "gui/cxQMainWindow.h"
 #include "tools/cxDnsBlacklistTable.h"
-#include "ui_cxDlgListEditor.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QCoreApplication>
@@ -103,7 +102,7 @@ void cxToolsGui::mxOnListEditBtn()
         QCoreApplication::translate("cxDlgListEditor", "Save"),
         QCoreApplication::translate("cxDlgListEditor", "Cancel"));
     tDialog->mHostMode = tHostMode;
-    tDialog->ui->uxBtnAddWellKnown->setVisible(tPreDefined);
+    tDialog->findChild<QPushButton*>(QStringLiteral("uxBtnAddWellKnown"))->setVisible(tPreDefined);
     if (tPreDefined)
         tDialog->mxSetWellKnownItems(tWellKnown.mValues, tWellKnown.mShownTexts);
     if (cxFunctionsGui::mxExecRegistered(tDialog) == QDialog::Accepted) {

@@ -1,3 +1,4 @@
+#include "app/cxBlockingModalDialogsContainer.h"
 #include "app/kbGlobals.h"
 #include "dialogs/cxDlgListEditor.h"
 #include "dialogs/cxDlgSelectionList.h"
@@ -422,6 +423,7 @@ private Q_SLOTS:
         QTest::newRow("double-click") << 3 << "double-click" << int(QDialog::Accepted) << QList<int>{2};
         QTest::newRow("cancel") << 3 << "cancel" << int(QDialog::Rejected) << QList<int>{};
         QTest::newRow("window closed") << 3 << "close" << int(QDialog::Rejected) << QList<int>{};
+        QTest::newRow("quit request") << 3 << "quit" << int(QDialog::Rejected) << QList<int>{};
     }
     void selectionListAnswers()
     {
@@ -449,6 +451,8 @@ private Q_SLOTS:
                     tButtons.at(1)->click();
                 } else if (how == "close") {
                     pxDialog->close();
+                } else if (how == "quit") {
+                    gBlockingModalDialogsContainer.mxCloseDialogs();
                 } else {
                     tView->selectionModel()->select(tModel.index(0, 0), QItemSelectionModel::Select);
                     const QPoint tAt = tView->visualRect(tModel.index(2, 0)).center();
