@@ -1,0 +1,172 @@
+#include "tools/cxQTcpSocketPlus.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QtTest>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Records the address of every connection attempt the probe makes.
+struct sxAttemptLog
+{
+    explicit sxAttemptLog(cxQTcpSocketPlus* pxProbe)
+    {
+        QObject::connect(pxProbe, &QAbstractSocket::stateChanged, pxProbe,
+                         [this, pxProbe](QAbstractSocket::SocketState pxState) {
+                             if (pxState == QAbstractSocket::HostLookupState)
+                                 mTargets << pxProbe->peerName();
+                         });
+    }
+    QStringList mTargets;
+};
+
+// A loopback port on which nothing listens: connecting is refused at once.
+quint16 closedLoopbackPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost))
+        return 0;
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+// A loopback listener that never accepts, with its queue filled: further SYNs are dropped, so
+// a connection attempt to it only ends by its own time limit.
+class cxSilentListener
+{
+public:
+    cxSilentListener()
+    {
+        mListenFd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (::bind(mListenFd, reinterpret_cast<sockaddr*>(&addr), len) != 0
+            || ::listen(mListenFd, 0) != 0
+            || ::getsockname(mListenFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            return;
+        mPort = ntohs(addr.sin_port);
+        for (int i = 0; i < 2; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+            mFillFds << fd;
+        }
+        QTest::qWait(100); // let the handshakes of the fillers settle into the queue
+    }
+    ~cxSilentListener()
+    {
+        for (int fd : mFillFds)
+            ::close(fd);
+        ::close(mListenFd);
+    }
+    quint16 mPort = 0;
+
+private:
+    int mListenFd = -1;
+    QList<int> mFillFds;
+};
+
+} // namespace
+
+class tst_tcpProbe : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void portZeroReportsWithoutAttempt()
+    {
+        cxQTcpSocketPlus probe(nullptr, 3, 1000, QIODevice::ReadOnly);
+        sxAttemptLog attempts(&probe);
+        QSignalSpy results(&probe, &cxQTcpSocketPlus::mxSig_ConnectionResult);
+        probe.mxConnectToHost("127.0.0.1", 0, nullptr, true);
+        QCOMPARE(results.count(), 1);
+        QCOMPARE(results[0][0].toBool(), false);
+        QCOMPARE(results[0][1].value<QAbstractSocket::SocketError>(), QAbstractSocket::UnknownSocketError);
+        QCOMPARE(results[0][2].toString(), QString("Error: Port number cannot be 0"));
+        QCOMPARE(results[0][3].toDouble(), -1.0);
+        QVERIFY(results[0][4].value<QHostAddress>().isNull());
+        QCoreApplication::processEvents();
+        QVERIFY2(attempts.mTargets.isEmpty(), qPrintable(attempts.mTargets.join(',')));
+    }
+
+    // No pool is given: an address literal must be tried directly.
+    void literalConnectsThenReportsLoss_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("ipv4") << "127.0.0.1";
+        QTest::newRow("ipv6") << "::1";
+    }
+    void literalConnectsThenReportsLoss()
+    {
+        QFETCH(QString, address);
+        QTcpServer server;
+        if (!server.listen(QHostAddress(address)))
+            QSKIP(qPrintable("cannot listen on " + address));
+        cxQTcpSocketPlus probe(nullptr, 0, 5000, QIODevice::ReadOnly);
+        QSignalSpy results(&probe, &cxQTcpSocketPlus::mxSig_ConnectionResult);
+        probe.mxConnectToHost(address, server.serverPort(), nullptr, true);
+        QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 5000);
+        QVERIFY2(results[0][0].toBool(), qPrintable(results[0][2].toString()));
+        QCOMPARE(results[0][2].toString(), QString());
+        QVERIFY2(results[0][3].toDouble() >= 0.0, qPrintable(results[0][3].toString()));
+        QCOMPARE(results[0][4].value<QHostAddress>(), QHostAddress(address));
+
+        QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 5000);
+        delete server.nextPendingConnection(); // the peer goes away
+        QTRY_COMPARE_WITH_TIMEOUT(results.count(), 2, 5000);
+        QCOMPARE(results[1][0].toBool(), false);
+        QCOMPARE(results[1][1].value<QAbstractSocket::SocketError>(), QAbstractSocket::RemoteHostClosedError);
+        QCOMPARE(results[1][2].toString(), QString("Connection lost."));
+        QCOMPARE(results[1][4].value<QHostAddress>(), QHostAddress(address));
+    }
+
+    void refusedIsRetriedThenReportedOnce_data()
+    {
+        QTest::addColumn<int>("retries");
+        QTest::newRow("no retry") << 0;
+        QTest::newRow("two retries") << 2;
+    }
+    void refusedIsRetriedThenReportedOnce()
+    {
+        QFETCH(int, retries);
+        const quint16 port = closedLoopbackPort();
+        QVERIFY(port != 0);
+        cxQTcpSocketPlus probe(nullptr, quint8(retries), 5000, QIODevice::ReadOnly);
+        sxAttemptLog attempts(&probe);
+        QSignalSpy results(&probe, &cxQTcpSocketPlus::mxSig_ConnectionResult);
+        probe.mxConnectToHost("127.0.0.1", port, nullptr, true);
+        QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 5000);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(); // a further attempt would be queued by now
+        QCOMPARE(results.count(), 1);
+        QCOMPARE(attempts.mTargets.count(), retries + 1);
+        QCOMPARE(results[0][0].toBool(), false);
+        QCOMPARE(results[0][1].value<QAbstractSocket::SocketError>(), QAbstractSocket::ConnectionRefusedError);
+        QVERIFY(!results[0][2].toString().isEmpty());
+        QCOMPARE(results[0][3].toDouble(), -1.0);
+        QCOMPARE(results[0][4].value<QHostAddress>(), QHostAddress(QHostAddress::LocalHost));
+    }
+
+    void silentPeerTimesOutEachAttempt()
+    {
+        cxSilentListener silent;
+        QVERIFY(silent.mPort != 0);
+        cxQTcpSocketPlus probe(nullptr, 1, 300, QIODevice::ReadOnly);
+        sxAttemptLog attempts(&probe);
+        QSignalSpy results(&probe, &cxQTcpSocketPlus::mxSig_ConnectionResult);
+        probe.mxConnectToHost("127.0.0.1", silent.mPort, nullptr, true);
+        QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 10000);
+        QCOMPARE(attempts.mTargets.count(), 2);
+        QCOMPARE(results[0][0].toBool(), false);
+        QCOMPARE(results[0][2].toString(), QString("Connection timeout."));
+        QCOMPARE(results[0][3].toDouble(), -1.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_tcpProbe)
+#include "tst_tcpProbe.moc"

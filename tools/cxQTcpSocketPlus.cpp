@@ -1,0 +1,125 @@
+#include "tools/cxQTcpSocketPlus.h"
+
+#include "app/cxHostLookupPool.h"
+#include "icmp/cxMicroTime.h"
+#include "platform/cxPerformanceCounter.h"
+
+namespace {
+const int kIdleLimitMs = 60000; // an established connection that stays silent this long is lost
+}
+
+cxQTcpSocketPlus::cxQTcpSocketPlus(QObject* pxParent, quint8 pxRetries, quint32 pxTimeoutMs,
+                                   QIODevice::OpenMode pxOpenMode)
+    : QTcpSocket(pxParent), mRetries(pxRetries), mTimeoutMs(pxTimeoutMs), mOpenMode(pxOpenMode),
+      mCounterFrequency(cxPerformanceCounter::mxFrequency())
+{
+    qRegisterMetaType<QHostAddress>();
+    qRegisterMetaType<QAbstractSocket::SocketError>();
+    // Every start restarts it, so one shot is enough; it also keeps the idle report single.
+    mTimer.setSingleShot(true);
+}
+
+void cxQTcpSocketPlus::mxConnectToHost(const QString& pxHost, quint16 pxPort,
+                                       cxHostLookupPool* pxPool, bool pxPutAtFront)
+{
+    if (pxPort == 0) {
+        mFinished = true;
+        Q_EMIT mxSig_ConnectionResult(false, QAbstractSocket::UnknownSocketError,
+                                      tr("Error: Port number cannot be 0"), -1, QHostAddress());
+        return;
+    }
+    mPort = pxPort;
+    connect(this, &QAbstractSocket::errorOccurred, this, &cxQTcpSocketPlus::mxOnError);
+    connect(&mTimer, &QTimer::timeout, this, &cxQTcpSocketPlus::mxTimeout);
+    connect(this, &QAbstractSocket::disconnected, this, &cxQTcpSocketPlus::mxOnDisconnected);
+    connect(this, &QAbstractSocket::connected, this, &cxQTcpSocketPlus::mxOnConnected);
+
+    QHostAddress address;
+    if (address.setAddress(pxHost)) {
+        mAddresses.append(address);
+        mxStart();
+        return;
+    }
+    pxPool->mxLookup(this, pxHost, pxPutAtFront);
+}
+
+void cxQTcpSocketPlus::mxOnHostLookupResult(QHostInfo pxQHostInfo)
+{
+    if (pxQHostInfo.error() == QHostInfo::NoError) {
+        mAddresses = pxQHostInfo.addresses();
+        mxStart();
+        return;
+    }
+    mFinished = true;
+    Q_EMIT mxSig_ConnectionResult(false, QAbstractSocket::HostNotFoundError,
+                                  pxQHostInfo.errorString(), -1, mTarget);
+}
+
+void cxQTcpSocketPlus::mxStart()
+{
+    mTimer.start(int(mTimeoutMs));
+    mStartCounter = cxPerformanceCounter::mxCounter();
+    if (mAddresses.size() == 1)
+        mTarget = mAddresses.first();
+    else if (mAddresses.size() > 1)
+        mTarget = mAttemptsSoFar < mAddresses.size() ? mAddresses.at(mAttemptsSoFar)
+                                                     : mAddresses.first();
+    connectToHost(mTarget, mPort, mOpenMode);
+}
+
+void cxQTcpSocketPlus::mxOnConnected()
+{
+    mFinished = true;
+    mTimer.stop();
+    mEndCounter = cxPerformanceCounter::mxCounter();
+    mStartTimeUs = cxMicroTime::mxMicroseconds(mStartCounter, mCounterFrequency);
+    mEndTimeUs = cxMicroTime::mxMicroseconds(mEndCounter, mCounterFrequency);
+    Q_EMIT mxSig_ConnectionResult(true, QAbstractSocket::UnknownSocketError, QString(),
+                                  (mEndTimeUs - mStartTimeUs) * 0.001, mTarget);
+
+    mTimer.disconnect();
+    connect(&mTimer, &QTimer::timeout, this, &cxQTcpSocketPlus::mxOnIdleTimeout);
+    mTimer.start(kIdleLimitMs);
+}
+
+void cxQTcpSocketPlus::mxOnError(QAbstractSocket::SocketError pxError)
+{
+    if (mFinished)
+        return;
+    if (mAttemptsSoFar == mRetries || pxError == QAbstractSocket::RemoteHostClosedError) {
+        mxReportFailure(error(), errorString());
+        return;
+    }
+    ++mAttemptsSoFar;
+    abort();
+    // Queued, so the failed attempt has fully unwound before the next one begins.
+    QMetaObject::invokeMethod(this, &cxQTcpSocketPlus::mxStart, Qt::QueuedConnection);
+}
+
+void cxQTcpSocketPlus::mxReportFailure(QAbstractSocket::SocketError pxError,
+                                       const QString& pxErrorString)
+{
+    mFinished = true;
+    mTimer.stop();
+    Q_EMIT mxSig_ConnectionResult(false, pxError, pxErrorString, -1, mTarget);
+}
+
+void cxQTcpSocketPlus::mxTimeout()
+{
+    setErrorString(tr("Connection timeout."));
+    mxOnError(QAbstractSocket::SocketTimeoutError);
+}
+
+void cxQTcpSocketPlus::mxOnDisconnected()
+{
+    if (!mFinished)
+        return;
+    Q_EMIT mxSig_ConnectionResult(false, QAbstractSocket::RemoteHostClosedError,
+                                  tr("Connection lost."), -1, mTarget);
+}
+
+void cxQTcpSocketPlus::mxOnIdleTimeout()
+{
+    Q_EMIT disconnected();
+    mFinished = true;
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QList>
+#include <QTcpSocket>
+#include <QTimer>
+
+class cxHostLookupPool;
+
+// A TCP socket that makes one timed connection attempt per try, moves through the target's
+// addresses on retries and reports the outcome once through mxSig_ConnectionResult. After a
+// successful connection it reports "Connection lost." when the peer goes away or the
+// connection stays idle for a minute. Lives on the GUI thread; only the name lookup runs on
+// the pool's threads.
+class cxQTcpSocketPlus : public QTcpSocket
+{
+    Q_OBJECT
+public:
+    cxQTcpSocketPlus(QObject* pxParent, quint8 pxRetries, quint32 pxTimeoutMs,
+                     QIODevice::OpenMode pxOpenMode);
+
+    // An address literal is tried directly; a name goes to the pool first.
+    void mxConnectToHost(const QString& pxHost, quint16 pxPort, cxHostLookupPool* pxPool,
+                         bool pxPutAtFront);
+
+public Q_SLOTS:
+    void mxStart();
+    void mxTimeout();
+    void mxOnConnected();
+    void mxOnError(QAbstractSocket::SocketError pxError);
+    void mxOnDisconnected();
+    void mxOnIdleTimeout();
+    void mxOnHostLookupResult(QHostInfo pxQHostInfo);
+
+Q_SIGNALS:
+    void mxSig_ConnectionResult(bool pxSuccessful,
+                                QAbstractSocket::SocketError pxSocketError = QAbstractSocket::UnknownSocketError,
+                                QString pxErrorString = QString(), double pxElapsedTimeInMs = -1,
+                                QHostAddress pxQHostAddress = QHostAddress());
+
+private:
+    void mxReportFailure(QAbstractSocket::SocketError pxError, const QString& pxErrorString);
+
+    quint8 mAttemptsSoFar = 0;          // attempts already repeated
+    quint8 mRetries;                    // further attempts allowed after the first
+    quint32 mTimeoutMs;                 // limit of one attempt, ms
+    QIODevice::OpenMode mOpenMode;      // passed to every attempt
+    quint16 mPort = 0;                  // target port
+    QList<QHostAddress> mAddresses;     // candidate addresses of the target
+    bool mFinished = false;             // connected, or the final failure was reported
+    QTimer mTimer;                      // attempt limit; the idle timer once connected
+    double mStartTimeUs = 0.0;          // start of the current attempt, µs
+    double mEndTimeUs = 0.0;            // moment of connection, µs
+    qint64 mCounterFrequency;           // performance counter ticks per second
+    qint64 mStartCounter = 0;           // counter at the start of the current attempt, ticks
+    qint64 mEndCounter = 0;             // counter at connection, ticks
+    QHostAddress mTarget;               // address of the current attempt; null until chosen
+};
+
+// The result signal carries an address; receivers may queue it or inspect it by type.
+Q_DECLARE_METATYPE(QHostAddress)
