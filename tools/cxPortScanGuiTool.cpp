@@ -1,0 +1,84 @@
+#include "tools/cxPortScanGuiTool.h"
+
+#include "app/kbGlobals.h"
+#include "app/cxHostLookupPool.h"
+#include "gui/cxToolsGui.h"
+#include "tools/cxQTcpSocketPlus.h"
+
+#include <QTimer>
+
+namespace {
+const uint kHighestPort = 65535;
+
+// White space around the number is ignored; anything that is not a number reads as 0.
+uint portNumber(const QString& pxText)
+{
+    return pxText.trimmed().toUInt();
+}
+} // namespace
+
+cxPortScanGuiTool::cxPortScanGuiTool(cxToolsGui* pxParent, const QString& pxHost,
+                                     const QString& pxPortList, quint32 pxToolId,
+                                     qint32 pxTimeoutMs, qint32 pxDelayMs, quint8 pxRetries)
+    : QObject(pxParent), mToolsGui(pxParent), mToolId(pxToolId), mRetries(pxRetries),
+      mTimeoutMs(pxTimeoutMs), mDelayMs(pxDelayMs), mHost(pxHost),
+      mRemainingPorts(mxParsePortList(pxPortList))
+{
+    // Queued, so that a list without ports reports only after the controller has counted this
+    // host and switched the tab to running.
+    QMetaObject::invokeMethod(this, &cxPortScanGuiTool::mxRunOneInTheList, Qt::QueuedConnection);
+}
+
+QList<quint16> cxPortScanGuiTool::mxParsePortList(const QString& pxPortList)
+{
+    QList<quint16> ports;
+    const QStringList parts = pxPortList.split(QLatin1Char(','), Qt::KeepEmptyParts);
+    for (const QString& part : parts) {
+        if (part.contains(QLatin1Char('-'))) {
+            const QStringList pieces = part.split(QLatin1Char('-'), Qt::KeepEmptyParts);
+            const uint first = portNumber(pieces.at(0));
+            const uint last = portNumber(pieces.at(1));
+            if (first < last && last <= kHighestPort) {
+                for (uint port = first; port <= last; ++port)
+                    ports.append(quint16(port));
+            }
+            continue;
+        }
+        const uint port = portNumber(part);
+        if (port <= kHighestPort)
+            ports.append(quint16(port));
+    }
+    return ports;
+}
+
+void cxPortScanGuiTool::mxRunOneInTheList()
+{
+    if (mRemainingPorts.isEmpty()) {
+        // A probe still in flight (after a cancel) must not report into the finished table.
+        delete mCurrentProbe;
+        mCurrentProbe = nullptr;
+        mToolsGui->mxPortScan_ResultsToGui(mToolId, mHost, mIpAddress, mResultPorts,
+                                           mResultStatuses, true);
+        deleteLater();
+        return;
+    }
+    mCurrentPort = mRemainingPorts.takeFirst();
+    mCurrentProbe = new cxQTcpSocketPlus(this, mRetries, quint32(mTimeoutMs), QIODevice::ReadOnly);
+    connect(mCurrentProbe, &cxQTcpSocketPlus::mxSig_ConnectionResult, this,
+            &cxPortScanGuiTool::mxConnectionResult);
+    mCurrentProbe->mxConnectToHost(mHost, mCurrentPort, gHostLookupPool, true);
+}
+
+void cxPortScanGuiTool::mxConnectionResult(bool pxSuccessful, QAbstractSocket::SocketError,
+                                           QString, double, QHostAddress pxQHostAddress)
+{
+    mCurrentProbe->disconnect(this); // its later "Connection lost." belongs to no port
+    mCurrentProbe->deleteLater();
+    mCurrentProbe = nullptr;
+    mIpAddress = pxQHostAddress.toString(); // empty when no address was chosen
+    mResultPorts.append(QString::number(mCurrentPort));
+    mResultStatuses.append(pxSuccessful ? tr("OPEN") : tr("CLOSED"));
+    mToolsGui->mxPortScan_ResultsToGui(mToolId, mHost, mIpAddress, mResultPorts,
+                                       mResultStatuses, false);
+    QTimer::singleShot(mDelayMs, this, &cxPortScanGuiTool::mxRunOneInTheList);
+}
