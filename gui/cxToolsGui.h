@@ -2,9 +2,11 @@
 #include <QModelIndex>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+class cxPortScanGuiTool;
 class cxQMainWindow;
 class cxQValidator_Replacement;
 class QAction;
@@ -140,14 +142,33 @@ private:
     // ---------------------------------------------------------------- Traceroute
 
     // ---------------------------------------------------------------- DNS Lookup
+public Q_SLOTS:
+    void mxDnsLookup_Query();
+    // Called once by each lookup engine; ignored when no row shows that host any more.
+    void mxDnsLookup_ResultsToGui(QString pxHost, QString QuickList, QString pxFinalResult);
 
     // ---------------------------------------------------------------- Reverse DNS
+public Q_SLOTS:
+    void mxReverseDns_Query();
+    // Called once by each engine; ignored when no row shows that entry any more.
+    void mxReverseDns_ResultsToGui(QString pxHost, QString pxHostIp, QString pxHostName,
+                                   QString pxHostNameIp, QString pxFinalResult);
 
     // ---------------------------------------------------------------- Blacklist
 
     // ---------------------------------------------------------------- IP Whois / Domain Whois
 
     // ---------------------------------------------------------------- Port Scan
+public Q_SLOTS:
+    // While a scan runs this cancels it; from a menu it then starts the new one at once.
+    void mxPortScan_Start(bool pxInitiatedFromMenu = false);
+    // Called by an engine after every port and once at the end (txIsFinal).
+    void mxPortScan_ResultsToGui(uint pxToolId, QString pxHost, QString pxIpAddress,
+                                 QStringList pxResultPorts, QStringList pxResultStatuses,
+                                 bool txIsFinal);
+
+private:
+    QList<QPointer<cxPortScanGuiTool>> mPortScan_Engines; // engines of the current scan
 
     // ---------------------------------------------------------------- List editor and reports
     // Wiring connects every list-edit button's clicked() to mxOnListEditBtn() and the Save As

@@ -1,0 +1,105 @@
+// Port Scan tab: starts one scanning engine per host, cancels them, and turns their results
+// into the host's row and page.
+#include "gui/cxQMainWindow.h"
+#include "gui/cxToolsGui.h"
+#include "tools/cxPortScanGuiTool.h"
+#include "tools/cxWellKnownPorts.h"
+#include "ui_cxQMainWindow.h"
+
+#include <QStandardItemModel>
+#include <QTextCursor>
+#include <QToolTip>
+
+void cxToolsGui::mxPortScan_Start(bool pxInitiatedFromMenu)
+{
+    QLineEdit* tHostField = ui->uxTools_PortScan_QLineEdit;
+    QPushButton* tSubmit = ui->uxTools_PortScan_SubmitBtn;
+    if (tSubmit->text() == tr("Cancel")) {
+        for (const QPointer<cxPortScanGuiTool>& tEngine : qAsConst(mPortScan_Engines)) {
+            if (!tEngine)
+                continue;
+            tEngine->mxClearRemainingPorts();
+            tEngine->mxRunOneInTheList();
+        }
+        tHostField->setEnabled(true);
+        mxMarkFinal(true, QModelIndex(), tHostField, ui->uxTools_PortScan_QTreeView, tSubmit,
+                    mPortScan_TotalQueries, mPortScan_FinishedQueries);
+        if (!pxInitiatedFromMenu)
+            return;
+    }
+
+    const QStringList tHosts = mxReadHostList(tHostField, tSubmit);
+    const QString tPortList = ui->uxTools_PortScan_Ports->text();
+    if (tHosts.isEmpty() || tPortList.trimmed().isEmpty()) {
+        QToolTip::showText(tSubmit->mapToGlobal(tSubmit->rect().topRight()),
+                           tr("Please enter at least one target host and one port."), tSubmit);
+        return;
+    }
+
+    mPortScan_TotalQueries = 0;
+    mPortScan_FinishedQueries = 0;
+    mPortScan_Engines.clear();
+    const QList<QStandardItem*> tRows =
+        mxBuildHostRows(ui->uxTools_PortScan_QTreeView, ui->uxTools_PortScan_QTextEdit, tHosts, 1);
+    for (QStandardItem* tRow : tRows) {
+        const QString tHost = tRow->text();
+        ++mToolId;
+        ++mPortScan_TotalQueries;
+        tRow->setData(mToolId, eRole_Id);
+        mPortScan_Engines.append(new cxPortScanGuiTool(
+            this, tHost, tPortList, mToolId, ui->uxTools_PortScan_Timeout->value(),
+            ui->uxTools_PortScan_TimeBtwnRetries->value(),
+            quint8(ui->uxTools_PortScan_Retries->value())));
+        mxAddToHistory(tHost);
+    }
+    if (mPortScan_TotalQueries > 0)
+        mxSetRunning(tHostField, tSubmit);
+}
+
+void cxToolsGui::mxPortScan_ResultsToGui(uint pxToolId, QString pxHost, QString pxIpAddress,
+                                         QStringList pxResultPorts, QStringList pxResultStatuses,
+                                         bool txIsFinal)
+{
+    QTreeView* tTree = ui->uxTools_PortScan_QTreeView;
+    auto* tModel = qobject_cast<QStandardItemModel*>(tTree->model());
+    QStandardItem* tRow = nullptr;
+    for (int tIndex = 0; tIndex < tModel->rowCount() && !tRow; ++tIndex) {
+        QStandardItem* tFirst = tModel->item(tIndex, 0);
+        if (tFirst->data(eRole_Id).toUInt() == pxToolId)
+            tRow = tFirst;
+    }
+    if (!tRow)
+        return; // the rows belong to a newer scan
+
+    const QStringList tWellKnown = cxWellKnownPorts::mxReadLines();
+    const QString tOpen = tr("OPEN");
+    QString tTableRows;
+    for (int tIndex = 0; tIndex < pxResultPorts.size(); ++tIndex) {
+        const QString& tStatus = pxResultStatuses.at(tIndex);
+        tTableRows += QStringLiteral("<tr><td width='40'> &nbsp;%1</td> <td width='70' "
+                                     "style='color:%2'>%3</td><td>%4</td></tr>")
+                          .arg(pxResultPorts.at(tIndex),
+                               tStatus == tOpen ? QStringLiteral("green") : QStringLiteral("red"),
+                               tStatus,
+                               cxWellKnownPorts::mxUseOf(tWellKnown, pxResultPorts.at(tIndex))
+                                   .toHtmlEscaped());
+    }
+    const QString tTitle = pxHost == pxIpAddress ? pxHost : pxHost + " (" + pxIpAddress + ")";
+    const QString tPage = mxDetailHead(
+        tr("Result of TCP port scan on %1").arg(tTitle.toHtmlEscaped()),
+        QStringLiteral("<TABLE cellpadding='6' cellspacing='0' border='1'><tr><th width='40' "
+                       "bgcolor='gainsboro'>Port</th><th width='60' bgcolor='gainsboro'>Status</th>"
+                       "<th bgcolor='gainsboro'>Well-Known Use</th></tr>") +
+            tTableRows + QStringLiteral("</TABLE><p>"));
+
+    if (txIsFinal)
+        tRow->setData(QStringLiteral("<p>--<br>Finished."), eRole_DetailTail);
+    tRow->setData(tPage, eRole_DetailHead);
+    mxShowRowResult(tTree, tRow);
+    if (tTree->selectionModel()->hasSelection() && tTree->currentIndex().row() == tRow->row())
+        ui->uxTools_PortScan_QTextEdit->moveCursor(QTextCursor::End);
+    if (txIsFinal)
+        mxMarkFinal(false, tRow->index(), ui->uxTools_PortScan_QLineEdit, tTree,
+                    ui->uxTools_PortScan_SubmitBtn, mPortScan_TotalQueries,
+                    mPortScan_FinishedQueries);
+}

@@ -1,0 +1,205 @@
+#include "tools/cxDnsLookup.h"
+
+#include "gui/cxToolsGui.h"
+
+#include <QHostAddress>
+
+namespace {
+
+QList<QDnsLookup::Type> typesOfChoice(quint8 pxRecordChoice)
+{
+    switch (pxRecordChoice) {
+    case 0:
+        return {QDnsLookup::A,  QDnsLookup::AAAA, QDnsLookup::CNAME, QDnsLookup::MX,
+                QDnsLookup::NS, QDnsLookup::PTR,  QDnsLookup::SRV,   QDnsLookup::TXT};
+    case 2: return {QDnsLookup::AAAA};
+    case 4: return {QDnsLookup::CNAME};
+    case 5: return {QDnsLookup::MX};
+    case 6: return {QDnsLookup::NS};
+    case 7: return {QDnsLookup::PTR};
+    case 8: return {QDnsLookup::SRV};
+    case 9: return {QDnsLookup::TXT};
+    default: return {QDnsLookup::A};
+    }
+}
+
+QString typeName(QDnsLookup::Type pxType)
+{
+    switch (pxType) {
+    case QDnsLookup::A: return QStringLiteral("A");
+    case QDnsLookup::AAAA: return QStringLiteral("AAAA");
+    case QDnsLookup::CNAME: return QStringLiteral("CNAME");
+    case QDnsLookup::MX: return QStringLiteral("MX");
+    case QDnsLookup::NS: return QStringLiteral("NS");
+    case QDnsLookup::PTR: return QStringLiteral("PTR");
+    case QDnsLookup::SRV: return QStringLiteral("SRV");
+    case QDnsLookup::TXT: return QStringLiteral("TXT");
+    default: return QString();
+    }
+}
+
+// Every cell comes from DNS data and is escaped; the markup around it is ours.
+QString row(const QStringList& pxCells)
+{
+    QStringList cells;
+    for (const QString& cell : pxCells)
+        cells << QStringLiteral("<TD>%1</TD>").arg(cell.toHtmlEscaped());
+    return QStringLiteral("<TR> ") + cells.join(QLatin1Char(' ')) + QStringLiteral(" </TR>");
+}
+
+} // namespace
+
+cxDnsLookup::cxDnsLookup(QObject* pxParent, cxToolsGui* pxToolsGui, const QString& pxHost,
+                         quint8 pxRecordChoice, qint32 pxStartDelayMs)
+    : QObject(pxParent), mHost(pxHost), mStartDelayMs(pxStartDelayMs), mToolsGui(pxToolsGui),
+      mRecordChoice(pxRecordChoice)
+{
+    if (!QHostAddress(pxHost).isNull()) {
+        mQuickList = tr("Error");
+        mDetails = tr("The DNS Lookup requires a host name and not an IP address. Please use "
+                      "Reverse DNS to resolve an IP address to a host name.");
+        mxLookupNext();
+        return;
+    }
+    for (QDnsLookup::Type type : typesOfChoice(mRecordChoice))
+        mPendingLookups.append(new QDnsLookup(type, pxHost, this));
+    mTimeoutTimer.setSingleShot(true);
+    connect(&mTimeoutTimer, &QTimer::timeout, this, &cxDnsLookup::mxTimeout);
+    if (mStartDelayMs != 0) {
+        mStartTimer.setSingleShot(true);
+        connect(&mStartTimer, &QTimer::timeout, this, &cxDnsLookup::mxLookupNext);
+        mStartTimer.start(mStartDelayMs);
+    } else {
+        mxLookupNext();
+    }
+}
+
+void cxDnsLookup::mxLookupNext()
+{
+    if (mPendingLookups.isEmpty()) {
+        mTimeoutTimer.stop();
+        if (mQuickList.isEmpty())
+            mQuickList = tr("No records");
+        if (mQuickList.endsWith(QLatin1String(", ")))
+            mQuickList.chop(2);
+        mToolsGui->mxDnsLookup_ResultsToGui(mHost, mQuickList, mDetails);
+        deleteLater();
+        return;
+    }
+    QDnsLookup* lookup = mPendingLookups.first();
+    connect(lookup, &QDnsLookup::finished, this, &cxDnsLookup::mxOnLookupResult);
+    lookup->lookup();
+    mTimeoutTimer.start(mTimeoutMs);
+}
+
+void cxDnsLookup::mxOnLookupResult()
+{
+    mTimeoutTimer.stop();
+    QDnsLookup* lookup = mPendingLookups.first();
+    // A lookup given up by the time limit carries the time-out text as its object name.
+    const bool failed = !lookup->objectName().isEmpty() || lookup->error() != QDnsLookup::NoError;
+    if (failed) {
+        const QString error =
+            lookup->objectName().isEmpty() ? lookup->errorString() : lookup->objectName();
+        mDetails += tr("<P><B>Record type: %1 </B><BR>Lookup for the %1 DNS record failed. Error: %2")
+                        .arg(typeName(lookup->type()), error.toHtmlEscaped());
+    } else {
+        mxAppendSection(lookup);
+    }
+    mPendingLookups.removeFirst();
+    mxLookupNext();
+}
+
+void cxDnsLookup::mxTimeout()
+{
+    QDnsLookup* lookup = mPendingLookups.first();
+    lookup->disconnect(this); // its late answer is ignored
+    lookup->setObjectName(tr("Connection timeout. Please check your network configuration"));
+    mxOnLookupResult();
+}
+
+void cxDnsLookup::mxAppendSection(const QDnsLookup* pxLookup)
+{
+    QString header;
+    QString rows;
+    QStringList values;
+    const QString threeColumns = tr(
+        "<TR> <TH bgcolor='gainsboro'>Host Name</TH> <TH bgcolor='gainsboro'>Value</TH> "
+        "<TH bgcolor='gainsboro'>TTL</TH> </TR>");
+    switch (pxLookup->type()) {
+    case QDnsLookup::A:
+    case QDnsLookup::AAAA:
+        header = threeColumns;
+        for (const QDnsHostAddressRecord& record : pxLookup->hostAddressRecords()) {
+            const QString address = record.value().toString();
+            rows += row({record.name(), address, QString::number(record.timeToLive())});
+            values << address;
+        }
+        break;
+    case QDnsLookup::CNAME:
+        header = threeColumns;
+        for (const QDnsDomainNameRecord& record : pxLookup->canonicalNameRecords()) {
+            rows += row({record.name(), record.value(), QString::number(record.timeToLive())});
+            values << record.value();
+        }
+        break;
+    case QDnsLookup::NS:
+        header = threeColumns;
+        for (const QDnsDomainNameRecord& record : pxLookup->nameServerRecords()) {
+            rows += row({record.name(), record.value(), QString::number(record.timeToLive())});
+            values << record.value();
+        }
+        break;
+    case QDnsLookup::PTR:
+        header = threeColumns;
+        for (const QDnsDomainNameRecord& record : pxLookup->pointerRecords()) {
+            rows += row({record.name(), record.value(), QString::number(record.timeToLive())});
+            values << record.value();
+        }
+        break;
+    case QDnsLookup::MX:
+        header = tr("<TR> <TH bgcolor='gainsboro'>Host Name</TH> <TH bgcolor='gainsboro'>"
+                    "Preference</TH> <TH bgcolor='gainsboro'>Value</TH>  <TH bgcolor='gainsboro'>"
+                    "TTL</TH> </TR>");
+        for (const QDnsMailExchangeRecord& record : pxLookup->mailExchangeRecords()) {
+            rows += QStringLiteral("<TR> <TD>%1</TD> <TD>%2</TD>  <TD>%3</TD>  <TD>%4</TD> </TR>")
+                        .arg(record.name().toHtmlEscaped(), QString::number(record.preference()),
+                             record.exchange().toHtmlEscaped(),
+                             QString::number(record.timeToLive()));
+            values << record.exchange();
+        }
+        break;
+    case QDnsLookup::SRV:
+        header = tr("<TR> <TH bgcolor='gainsboro'>Host Name</TH> <TH bgcolor='gainsboro'>Target"
+                    "</TH> <TH bgcolor='gainsboro'>Port</TH> <TH bgcolor='gainsboro'>Priority</TH> "
+                    "<TH bgcolor='gainsboro'>Weight</TH> <TH bgcolor='gainsboro'>TTL</TH> </TR>");
+        for (const QDnsServiceRecord& record : pxLookup->serviceRecords()) {
+            rows += row({record.name(), record.target(), QString::number(record.port()),
+                         QString::number(record.priority()), QString::number(record.weight()),
+                         QString::number(record.timeToLive())});
+            values << record.target();
+        }
+        break;
+    case QDnsLookup::TXT:
+        header = threeColumns;
+        for (const QDnsTextRecord& record : pxLookup->textRecords()) {
+            for (const QByteArray& text : record.values()) {
+                const QString value = QString::fromUtf8(text);
+                rows += row({record.name(), value, QString::number(record.timeToLive())});
+                values << value;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+
+    mDetails += tr("<P><B>Record type: %1 </B><BR>").arg(typeName(pxLookup->type()));
+    for (const QString& value : qAsConst(values))
+        mQuickList += value + QStringLiteral(", ");
+    if (rows.isEmpty())
+        mDetails += tr("<DIV>No records found.</DIV>");
+    else
+        mDetails += QStringLiteral("<TABLE cellpadding=6 cellspacing=0 border=1> %1 %2 </TABLE><P>")
+                        .arg(header, rows);
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include <QDnsLookup>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class cxToolsGui;
+
+// Looks up the chosen record types of one host name, strictly one lookup at a time and each
+// within its own time limit, builds one section per type and reports once to the controller.
+// Deletes itself after that report.
+class cxDnsLookup : public QObject
+{
+    Q_OBJECT
+public:
+    // pxRecordChoice: 0 all types, 1 A, 2 AAAA, 4 CNAME, 5 MX, 6 NS, 7 PTR, 8 SRV, 9 TXT;
+    // anything else means A.
+    cxDnsLookup(QObject* pxParent, cxToolsGui* pxToolsGui, const QString& pxHost,
+                quint8 pxRecordChoice, qint32 pxStartDelayMs);
+
+public Q_SLOTS:
+    void mxLookupNext();
+    void mxOnLookupResult();
+    void mxTimeout();
+
+private:
+    void mxAppendSection(const QDnsLookup* pxLookup);
+
+    QString mHost;                      // host text as entered
+    QString mDetails;                   // HTML body of the page, one section per record type
+    QString mQuickList;                 // "value, value, " for the Result column
+    QTimer mStartTimer;                 // delays the first lookup
+    QTimer mTimeoutTimer;               // limits the lookup in progress
+    qint32 mStartDelayMs;               // from the controller, ms
+    qint32 mTimeoutMs = 10000;          // limit of one lookup, ms
+    cxToolsGui* mToolsGui;              // receiver of the result
+    quint8 mRecordChoice;               // record-type code of the combo box
+    QList<QDnsLookup*> mPendingLookups; // not yet handled, in order; children of this engine
+};

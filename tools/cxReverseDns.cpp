@@ -1,0 +1,127 @@
+#include "tools/cxReverseDns.h"
+
+#include "app/cxHostLookupPool.h"
+#include "app/kbGlobals.h"
+#include "gui/cxToolsGui.h"
+
+#include <QHostAddress>
+
+cxReverseDns::cxReverseDns(QObject* pxParent, const QString& pxHost, cxHostLookupPool* pxPool,
+                           qint32 pxStartDelayMs)
+    : QObject(pxParent), mHost(pxHost), mStartDelayMs(pxStartDelayMs), mPool(pxPool)
+{
+    mTimeoutTimer.setSingleShot(true);
+    connect(&mTimeoutTimer, &QTimer::timeout, this, &cxReverseDns::mxTimeout);
+    if (mStartDelayMs == 0) {
+        mxStart();
+        return;
+    }
+    mStartTimer.setSingleShot(true);
+    connect(&mStartTimer, &QTimer::timeout, this, &cxReverseDns::mxStart);
+    mStartTimer.start(mStartDelayMs);
+}
+
+void cxReverseDns::mxStart()
+{
+    if (!QHostAddress(mHost).isNull()) {
+        mHostIp = mHost;
+        mRequestId = mPool->mxReverseLookup(this, mHostIp, true);
+    } else {
+        mRequestId = mPool->mxLookup(this, mHost, true);
+        mFinalResult += tr("A hostname instead of an IP address submitted. Resolving the hostname "
+                           "name %1...<BR>").arg(mHost.toHtmlEscaped());
+    }
+    mPending = true;
+    mTimeoutTimer.start(mTimeoutMs);
+}
+
+bool cxReverseDns::mxIsAwaited(const QHostInfo& pxQHostInfo) const
+{
+    return mPending && pxQHostInfo.lookupId() == mRequestId;
+}
+
+void cxReverseDns::mxOnHostLookupResult(QHostInfo pxQHostInfo)
+{
+    if (!mxIsAwaited(pxQHostInfo))
+        return;
+    mPending = false;
+    if (pxQHostInfo.addresses().isEmpty()) {
+        mFinalResult += tr("<BR><B>Error:</B> The DNS Name could not be resolved to an IP address. "
+                           "The reverse lookup could not be completed.");
+        mxProcessResult();
+        return;
+    }
+    mHostIp = pxQHostInfo.addresses().first().toString();
+    mRequestId = mPool->mxReverseLookup(this, mHostIp, true);
+    mTimeoutTimer.start(mTimeoutMs);
+    mPending = true;
+    mFinalResult += tr("The DNS name was resolved to an IP Address %1. The reverse lookup "
+                       "started...<P>").arg(mHostIp.toHtmlEscaped());
+}
+
+void cxReverseDns::mxOnReverseHostLookupResult(QHostInfo pxQHostInfo)
+{
+    if (!mxIsAwaited(pxQHostInfo))
+        return;
+    mPending = false;
+    const QString name = pxQHostInfo.hostName();
+    if (pxQHostInfo.error() == QHostInfo::NoError && !name.isEmpty() && name != mHostIp) {
+        mHostName = name;
+        mRequestId = mPool->mxDoubleReverseLookup(this, mHostName, true);
+        mTimeoutTimer.start(mTimeoutMs);
+        mPending = true;
+        mFinalResult +=
+            tr("<B>1.</B> Reverse DNS lookup results:<P><TABLE BORDER=1 CELLPADDING=6 "
+               "CELLSPACING=0><TR><TH bgcolor='gainsboro'>IP Address</TH><TH bgcolor='gainsboro'>"
+               "Hostname</TH></TR><TR><TD>%1</TD><TD>%2</TD></TR></TABLE><P>Now looking up the A "
+               "record for the hostname to check if<BR>it will return the same IP...<P>")
+                .arg(mHostIp.toHtmlEscaped(), mHostName.toHtmlEscaped());
+        return;
+    }
+    // The resolver hands back the address itself when it has no PTR name for it.
+    if (pxQHostInfo.error() == QHostInfo::HostNotFound
+        || (pxQHostInfo.error() == QHostInfo::NoError && name == mHostIp))
+        mFinalResult += tr("<B>No results: </B>Reverse DNS lookup for the IP Address %1 returned "
+                           "no hostname.<BR> Probably there is no PTR record configured for the "
+                           "IP address<P>").arg(mHostIp.toHtmlEscaped());
+    else
+        mFinalResult += tr("The reverse lookup returned no results. <P>");
+    mxProcessResult();
+}
+
+void cxReverseDns::mxOnDoubleReverseHostLookupResult(QHostInfo pxQHostInfo)
+{
+    if (!mxIsAwaited(pxQHostInfo))
+        return;
+    mPending = false;
+    if (pxQHostInfo.addresses().isEmpty()) {
+        mFinalResult += tr("<B>The hostname lookup returned no results.</B><P>");
+        mxProcessResult();
+        return;
+    }
+    mHostNameIp = pxQHostInfo.addresses().first().toString();
+    mFinalResult +=
+        tr("<B>2.</B> Hostname lookup results:<P><TABLE BORDER=1 CELLPADDING=6 CELLSPACING=0><TR>"
+           "<TH bgcolor='gainsboro'>Hostname</TH><TH bgcolor='gainsboro'>A record</TH></TR><TR>"
+           "<TD>%1</TD><TD>%2</TD></TR></TABLE><P>")
+            .arg(mHostName.toHtmlEscaped(), mHostNameIp.toHtmlEscaped());
+    if (mHostNameIp != mHostIp)
+        mFinalResult += tr("<B><FONT color=red>WARNING: </FONT></B>Hostname lookup returned "
+                           "address that is different than the address '%1'.").arg(mHostIp.toHtmlEscaped());
+    mxProcessResult();
+}
+
+void cxReverseDns::mxTimeout()
+{
+    mPending = false; // an answer after this is too late
+    mFinalResult += tr("<P>Connection timeout, the request could not be executed. Please check "
+                       "your network configuration.");
+    mxProcessResult();
+}
+
+void cxReverseDns::mxProcessResult(bool)
+{
+    mTimeoutTimer.stop();
+    gToolsGui->mxReverseDns_ResultsToGui(mHost, mHostIp, mHostName, mHostNameIp, mFinalResult);
+    deleteLater();
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <QHostInfo>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class cxHostLookupPool;
+
+// Translates one address (or the address of one name) into its host name and checks that the
+// name leads back to the same address. Each step goes through the host lookup pool and has its
+// own time limit; the page is built up step by step and reported once to the controller.
+// Deletes itself after that report.
+class cxReverseDns : public QObject
+{
+    Q_OBJECT
+public:
+    cxReverseDns(QObject* pxParent, const QString& pxHost, cxHostLookupPool* pxPool,
+                 qint32 pxStartDelayMs);
+
+public Q_SLOTS:
+    void mxStart();
+    void mxOnHostLookupResult(QHostInfo pxQHostInfo);
+    void mxOnReverseHostLookupResult(QHostInfo pxQHostInfo);
+    void mxOnDoubleReverseHostLookupResult(QHostInfo pxQHostInfo);
+    void mxTimeout();
+    void mxProcessResult(bool pxSuccessful = true);
+
+private:
+    // Only the answer to the latest request counts; anything after the report is dropped.
+    bool mxIsAwaited(const QHostInfo& pxQHostInfo) const;
+
+    QString mHost;                 // entry as typed, address or name
+    QString mHostIp;               // address looked up in reverse
+    QString mHostName;             // name the reverse lookup returned
+    QString mHostNameIp;           // first address of that name
+    bool mPending = false;         // a pool request is outstanding
+    QString mFinalResult;          // HTML page body, built step by step
+    QTimer mStartTimer;            // delays mxStart
+    QTimer mTimeoutTimer;          // limits each step
+    qint32 mRequestId = 0;         // pool id of the latest request
+    qint32 mStartDelayMs;          // from the controller, ms
+    qint32 mTimeoutMs = 10000;     // limit of one step, ms
+    cxHostLookupPool* mPool;
+};
