@@ -1,3 +1,4 @@
+#include "app/cxHostLookupPool.h"
 #include "tools/cxQTcpSocketPlus.h"
 
 #include <QSignalSpy>
@@ -78,6 +79,7 @@ class tst_tcpProbe : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { qRegisterMetaType<QHostInfo>("QHostInfo"); } // as start-up does
     void portZeroReportsWithoutAttempt()
     {
         cxQTcpSocketPlus probe(nullptr, 3, 1000, QIODevice::ReadOnly);
@@ -94,22 +96,31 @@ private Q_SLOTS:
         QVERIFY2(attempts.mTargets.isEmpty(), qPrintable(attempts.mTargets.join(',')));
     }
 
-    // No pool is given: an address literal must be tried directly.
-    void literalConnectsThenReportsLoss_data()
+    // A literal is tried directly; only a name goes through the pool (localhost: the hosts
+    // file, no DNS).
+    void connectsThenReportsLoss_data()
     {
+        QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("address");
-        QTest::newRow("ipv4") << "127.0.0.1";
-        QTest::newRow("ipv6") << "::1";
+        QTest::addColumn<bool>("viaPool");
+        QTest::newRow("ipv4 literal") << "127.0.0.1" << "127.0.0.1" << false;
+        QTest::newRow("ipv6 literal") << "::1" << "::1" << false;
+        QTest::newRow("name") << "localhost" << "127.0.0.1" << true;
     }
-    void literalConnectsThenReportsLoss()
+    void connectsThenReportsLoss()
     {
+        QFETCH(QString, host);
         QFETCH(QString, address);
+        QFETCH(bool, viaPool);
         QTcpServer server;
         if (!server.listen(QHostAddress(address)))
             QSKIP(qPrintable("cannot listen on " + address));
+        cxHostLookupPool pool(nullptr, 1);
         cxQTcpSocketPlus probe(nullptr, 0, 5000, QIODevice::ReadOnly);
         QSignalSpy results(&probe, &cxQTcpSocketPlus::mxSig_ConnectionResult);
-        probe.mxConnectToHost(address, server.serverPort(), nullptr, true);
+        probe.mxConnectToHost(host, server.serverPort(), &pool, true);
+        // A request handed to the pool is counted at once and released only from the loop.
+        QCOMPARE(pool.mxActiveCount() + pool.mxQueuedHosts().size(), viaPool ? 1 : 0);
         QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 5000);
         QVERIFY2(results[0][0].toBool(), qPrintable(results[0][2].toString()));
         QCOMPARE(results[0][2].toString(), QString());

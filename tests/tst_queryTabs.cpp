@@ -1,0 +1,180 @@
+// Port Scan and DNS Lookup tabs driven through their widgets, against loopback listeners.
+#include "app/kbGlobals.h"
+#include "gui/cxQMainWindow.h"
+#include "kbTestApp.h"
+#include "ui_cxQMainWindow.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTcpServer>
+#include <QTreeView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+template <typename T> T* widget(const char* pxName)
+{
+    T* found = gMainWindow->findChild<T*>(pxName);
+    if (!found)
+        qFatal("no widget %s", pxName);
+    return found;
+}
+
+QStandardItemModel* model(const char* pxTree)
+{
+    return qobject_cast<QStandardItemModel*>(widget<QTreeView>(pxTree)->model());
+}
+
+// Submit buttons carry their idle caption as object name once the window is wired.
+QPushButton* scanButton()
+{
+    return gMainWindow->ui->uxTools_PortScan_SubmitBtn;
+}
+
+// "port:status:use" of every table row of a port scan page, in page order.
+QStringList scanRows(const QString& pxPage)
+{
+    static const QRegularExpression row(
+        "<tr><td width='40'> &nbsp;(\\d+)</td> <td width='70' style='color:(\\w+)'>(\\w+)</td>"
+        "<td>([^<]*)</td></tr>");
+    QStringList rows;
+    auto it = row.globalMatch(pxPage);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        const bool open = match.captured(3) == "OPEN";
+        if (match.captured(2) != (open ? "green" : "red"))
+            rows << "wrong colour";
+        rows << match.captured(1) + ":" + match.captured(3) + ":" + match.captured(4);
+    }
+    return rows;
+}
+
+void startScan(const QString& pxHosts, const QString& pxPorts, int pxDelayMs)
+{
+    widget<QLineEdit>("uxTools_PortScan_QLineEdit")->setText(pxHosts);
+    widget<QLineEdit>("uxTools_PortScan_Ports")->setText(pxPorts);
+    widget<QSpinBox>("uxTools_PortScan_Timeout")->setValue(3000);
+    widget<QSpinBox>("uxTools_PortScan_Retries")->setValue(0);
+    widget<QSpinBox>("uxTools_PortScan_TimeBtwnRetries")->setValue(pxDelayMs);
+    scanButton()->click();
+}
+
+QString page(int pxRow)
+{
+    return model("uxTools_PortScan_QTreeView")->item(pxRow)->data(Qt::UserRole).toString();
+}
+
+QString tail(int pxRow)
+{
+    return model("uxTools_PortScan_QTreeView")->item(pxRow)->data(Qt::UserRole + 3).toString();
+}
+
+} // namespace
+
+class tst_queryTabs : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(kbTestApp::mxStart()); }
+    void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); }
+
+    void scanShowsListeningPortsOpen_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("ports");
+        QTest::addColumn<QList<int>>("listening");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList usual{"21:CLOSED:FTP control", "22:OPEN:SSH Secure Shell",
+                                "23:CLOSED:Telnet",       "79:CLOSED:Finger",
+                                "80:OPEN:HTTP World Wide Web", "110:CLOSED:POP3 mail retrieval"};
+        QTest::newRow("address") << "127.0.0.1" << "21-23, 79, 80, 110" << QList<int>{22, 80}
+                                 << "127.0.0.1" << usual;
+        QTest::newRow("name") << "localhost" << "21-23, 79, 80, 110" << QList<int>{22, 80}
+                              << "localhost (127.0.0.1)" << usual;
+        QTest::newRow("port 0 closed, 70000 skipped")
+            << "127.0.0.1" << "8080,,70000,443" << QList<int>{443} << "127.0.0.1"
+            << QStringList{"8080:CLOSED:HTTP alternate / proxy", "0:CLOSED:",
+                           "443:OPEN:HTTPS HTTP over TLS"};
+    }
+    void scanShowsListeningPortsOpen()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, ports);
+        QFETCH(QList<int>, listening);
+        QFETCH(QString, title);
+        QFETCH(QStringList, rows);
+        std::vector<std::unique_ptr<QTcpServer>> servers;
+        for (int port : listening) {
+            servers.emplace_back(new QTcpServer);
+            if (!servers.back()->listen(QHostAddress::LocalHost, quint16(port)))
+                QSKIP(qPrintable(QString("cannot listen on port %1").arg(port)));
+        }
+        startScan(host, ports, 100);
+        QCOMPARE(scanButton()->text(), QString("Cancel"));
+        QVERIFY(!widget<QLineEdit>("uxTools_PortScan_QLineEdit")->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(scanButton()->text(), QString("Scan"), 20000);
+
+        QCOMPARE(model("uxTools_PortScan_QTreeView")->rowCount(), 1);
+        QCOMPARE(scanRows(page(0)), rows);
+        QVERIFY2(page(0).contains("Result of TCP port scan on " + title + "</B>"), qPrintable(page(0)));
+        QCOMPARE(tail(0), QString("<p>--<br>Finished."));
+        QVERIFY(model("uxTools_PortScan_QTreeView")->item(0)->icon().isNull());
+        QVERIFY(widget<QLineEdit>("uxTools_PortScan_QLineEdit")->isEnabled());
+    }
+
+    // Cancel ends every host with the ports tested so far, and nothing is added afterwards.
+    void cancelKeepsWhatWasTested()
+    {
+        startScan("127.0.0.1,127.0.0.2", "1-1000", 100);
+        QTRY_VERIFY_WITH_TIMEOUT(scanRows(page(0)).size() >= 2 && scanRows(page(1)).size() >= 2, 20000);
+        scanButton()->click();
+        QCOMPARE(scanButton()->text(), QString("Scan"));
+        QVERIFY(widget<QLineEdit>("uxTools_PortScan_QLineEdit")->isEnabled());
+        QStringList before;
+        for (int row = 0; row < 2; ++row) {
+            QCOMPARE(tail(row), QString("<p>--<br>Finished."));
+            before << page(row);
+            const QStringList tested = scanRows(page(row));
+            for (int i = 0; i < tested.size(); ++i)
+                QVERIFY2(tested[i].startsWith(QString::number(i + 1) + ":CLOSED"), qPrintable(tested[i]));
+        }
+        QTest::qWait(500); // several pauses between ports: a scan still going would have moved on
+        QCOMPARE(QStringList() << page(0) << page(1), before);
+        QCOMPARE(scanButton()->text(), QString("Scan"));
+    }
+
+    // "80-80" names no port: the scan ends at once with an empty table and the tab idle again.
+    void listWithoutPortsFinishesAtOnce()
+    {
+        startScan("127.0.0.1", "80-80", 100);
+        QTRY_COMPARE_WITH_TIMEOUT(tail(0), QString("<p>--<br>Finished."), 5000);
+        QCOMPARE(scanRows(page(0)), QStringList());
+        QVERIFY(page(0).contains("Well-Known Use</th></tr></TABLE><p>"));
+        QCOMPARE(scanButton()->text(), QString("Scan"));
+        QVERIFY(widget<QLineEdit>("uxTools_PortScan_QLineEdit")->isEnabled());
+    }
+
+    void dnsLookupRefusesAnAddress()
+    {
+        widget<QLineEdit>("uxTools_DnsLookup_QLineEdit")->setText("127.0.0.1,::1");
+        gMainWindow->ui->uxTools_DnsLookup_SubmitBtn->click();
+        QStandardItemModel* rows = model("uxTools_DnsLookup_QTreeView");
+        QCOMPARE(rows->rowCount(), 2);
+        for (int row = 0; row < 2; ++row) {
+            QTRY_COMPARE_WITH_TIMEOUT(rows->item(row, 1)->text(), QString("Error"), 5000);
+            QVERIFY(rows->item(row)->icon().isNull());
+            QVERIFY(rows->item(row)->data(Qt::UserRole).toString().contains(
+                "The DNS Lookup requires a host name and not an IP address. Please use Reverse "
+                "DNS to resolve an IP address to a host name."));
+        }
+    }
+};
+
+QTEST_MAIN(tst_queryTabs)
+#include "tst_queryTabs.moc"
