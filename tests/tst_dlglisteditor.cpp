@@ -7,6 +7,7 @@
 #include "gui/cxToolsGui.h"
 #include "kbModalDriver.h"
 #include "tools/cxDnsBlacklistTable.h"
+#include "tools/cxWellKnownPorts.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -360,12 +361,9 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, how);
         QFETCH(QString, after);
-        // The port list comes from beside the executable.
-        const QString tPortFile = QDir(QCoreApplication::applicationDirPath()).filePath("defaultports.dat");
-        QFile tPorts(tPortFile);
-        QVERIFY(tPorts.open(QIODevice::WriteOnly));
-        tPorts.write("21\tFTP\r\n25\tSMTP\r\n");
-        tPorts.close();
+        // The port list is the shipped one beside the executable; other tests read it too.
+        const QStringList tShippedPorts = cxWellKnownPorts::mxReadLines();
+        QVERIFY(tShippedPorts.size() > 2);
         auto* tField = mxW<QLineEdit>(gMainWindow, qPrintable(field));
         const QValidator* tValidator = tField->validator();
         tField->setText(before);
@@ -390,22 +388,22 @@ private Q_SLOTS:
                             QAbstractItemModel* tModel = mxW<QListView>(pxList, "uxListView")->model();
                             for (int i = 0; i < tModel->rowCount(); ++i)
                                 tShown << tModel->index(i, 0).data().toString();
-                            const bool tPorts = tModel->rowCount() == 2;
+                            const bool tPorts = field == "uxTools_PortScan_Ports";
                             if (tPorts)
                                 mxW<QListView>(pxList, "uxListView")->selectionModel()->select(
-                                    tModel->index(1, 0), QItemSelectionModel::ClearAndSelect);
+                                    tModel->index(tShippedPorts.indexOf(QRegularExpression("25\t.*")), 0),
+                                    QItemSelectionModel::ClearAndSelect);
                             mxW<QDialogButtonBox>(pxList, "uxButtonBox")->buttons().at(tPorts ? 0 : 1)->click();
                         });
                 }
                 mxW<QDialogButtonBox>(pxEditor, "uxButtonBox")->buttons().at(how == "cancel" ? 1 : 0)->click();
             }));
-        QFile::remove(tPortFile);
         QCOMPARE(tTitle, title);
         QCOMPARE(tWellKnownVisible, how == "add");
         QCOMPARE(tField->text(), after);
         QCOMPARE(tField->validator(), tValidator);
         if (field == "uxTools_PortScan_Ports") {
-            QCOMPARE(tShown, (QStringList{"21\tFTP", "25\tSMTP"}));
+            QCOMPARE(tShown, tShippedPorts);
         } else if (how == "add") {
             const auto tTable = cxDnsBlacklistTable::mxWellKnown();
             QCOMPARE(tShown.size(), tTable.size());
