@@ -3,6 +3,7 @@
 #include "app/kbGlobals.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
+#include "update/cxUpdateApplication.h"
 
 #include <QDir>
 #include <QTabWidget>
@@ -47,6 +48,7 @@ void cxThreadsContainer::mxStartUpSeria_AllReady()
     // The handlers of the first tab run as if it had just been chosen.
     auto* tabs = gMainWindow->findChild<QTabWidget*>(QStringLiteral("uxTools_TabWidget"));
     emit tabs->currentChanged(0);
+    new cxUpdateApplication(this, false, 30); // quiet: it speaks only when there is news
 }
 
 void cxThreadsContainer::mxQuitAllThreads()

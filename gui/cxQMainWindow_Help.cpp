@@ -3,6 +3,7 @@
 #include "app/kbGlobals.h"
 #include "dialogs/cxDlgAbout.h"
 #include "kbBuildSettings.h"
+#include "update/cxUpdateApplication.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -24,4 +25,5 @@ void cxQMainWindow::mxMenuAction_Help_About()
 
 void cxQMainWindow::mxMenuAction_Help_CheckForUpdate()
 {
+    new cxUpdateApplication(this, true, 0);
 }

@@ -1,0 +1,161 @@
+#include "update/cxUpdateApplication.h"
+
+#include "app/kbGlobals.h"
+#include "app/cxQuit.h"
+#include "dialogs/cxStatusPopup.h"
+#include "gui/cxFunctionsGui.h"
+#include "gui/cxQMainWindow.h"
+#include "kbBuildSettings.h"
+#include "platform/cxPlatform.h"
+#include "update/cxHttp.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTimer>
+
+namespace {
+QString& checkAddressOverride()
+{
+    static QString address;
+    return address;
+}
+}
+
+cxUpdateApplication::cxUpdateApplication(QObject* pxParent, bool pxShowMessages,
+                                         int pxDelaySeconds)
+    : QObject(pxParent),
+      mShowMessages(pxShowMessages),
+      mCheckAddress(checkAddressOverride().isEmpty()
+                        ? QString::fromUtf8(kbBuildSettings::UpdateCheckUrl)
+                        : checkAddressOverride())
+{
+    if (pxDelaySeconds <= 0)
+        mxStart();
+    else
+        QTimer::singleShot(pxDelaySeconds * 1000, this, &cxUpdateApplication::mxStart);
+}
+
+QString cxUpdateApplication::mxQueryForm()
+{
+    return QStringLiteral("OS=") + cxPlatform::mxOsName() + QStringLiteral("&BIT=")
+           + QString::number(cxPlatform::mxBitness()) + QStringLiteral("&APP=kitebox");
+}
+
+void cxUpdateApplication::mxSetCheckAddress(const QString& pxAddress)
+{
+    checkAddressOverride() = pxAddress;
+}
+
+void cxUpdateApplication::mxStart()
+{
+    cxHttp* http = new cxHttp(this, gNetworkAccessManager);
+    connect(http, &cxHttp::mxSig_HttpResult, this, &cxUpdateApplication::mxStep1CheckVerFinished);
+    http->mxRequest(mCheckAddress, 0, mxQueryForm(), nullptr, 3, true, QString(), QString(), 30,
+                    false, false, false, false);
+}
+
+void cxUpdateApplication::mxStep1CheckVerFinished(QNetworkReply::NetworkError pxNetworkError,
+                                                  QString pxReplyString, QString pxErrorString)
+{
+    if (pxNetworkError != QNetworkReply::NoError) {
+        mxShowCheckFailed(pxErrorString);
+        return;
+    }
+    mReply = sxVersionReply::mxParse(pxReplyString);
+    if (!mReply.mxIsOffer()) {
+        mxShowCheckFailed(tr("The update service sent an incomplete reply."));
+        return;
+    }
+    if (mReply.mxIsVersion(QCoreApplication::applicationVersion())) {
+        if (mShowMessages)
+            mxShowPopup(tr("You are already using the most recent version of %1.").arg(gProductName),
+                        cxStatusPopup::Information, nullptr);
+        else
+            deleteLater();
+        return;
+    }
+    QAction* upgrade = new QAction(tr("Upgrade now"), this);
+    connect(upgrade, &QAction::triggered, this, &cxUpdateApplication::mxStep2DownloadUpdate);
+    mxShowPopup(tr("A newer version of %1 is available. Click here for more details.")
+                    .arg(gProductName),
+                cxStatusPopup::Question, upgrade);
+}
+
+void cxUpdateApplication::mxShowCheckFailed(const QString& pxErrorText)
+{
+    if (mShowMessages)
+        cxFunctionsGui::mxInformation(
+            nullptr, tr("Unable to perform version check at this moment, please try again later. "
+                        "Error: %1")
+                         .arg(pxErrorText));
+    deleteLater();
+}
+
+void cxUpdateApplication::mxShowPopup(const QString& pxText, int pxKind, QAction* pxAction)
+{
+    mPopup = new cxStatusPopup(gMainWindow, pxText, pxKind, 0, pxAction, nullptr, false, true);
+    connect(mPopup, &QObject::destroyed, this, &QObject::deleteLater);
+}
+
+void cxUpdateApplication::mxStep2DownloadUpdate()
+{
+    if (mDownloading)
+        return;
+    mDownloading = true;
+    mPopup->mxSetText(tr("Downloading update..."));
+    mPopup->mxAddProgressBar();
+    mPopup->mxSetKind(cxStatusPopup::Waiting);
+
+    mUpdateDirectory = QDir(gDataDirectory);
+    mUpdateDirectory.mkpath(QStringLiteral("update"));
+    mUpdateDirectory.cd(QStringLiteral("update"));
+
+    cxHttp* http = new cxHttp(this, gNetworkAccessManager);
+    connect(http, &cxHttp::mxSig_HttpResult, this,
+            &cxUpdateApplication::mxStep3DownloadUpdateFinished);
+    http->mxDownloadToFile(mReply.mPackageAddress, mUpdateDirectory, QString(),
+                           mPopup->mxProgressBar(), 3, true, QString(), QString(), 30, false,
+                           false);
+}
+
+void cxUpdateApplication::mxStep3DownloadUpdateFinished(QNetworkReply::NetworkError pxNetworkError,
+                                                        QString, QString)
+{
+    mPopup->mxSetAutoDelete(true);
+    // A package is handed to the installer only if it is exactly the one the service named.
+    if (pxNetworkError != QNetworkReply::NoError || !mxPackageMatchesDigest()) {
+        QFile::remove(mxPackagePath());
+        mPopup->mxSetText(tr("Unable to download the update at this moment, please try again later."));
+        mPopup->mxSetKind(cxStatusPopup::Warning);
+        return;
+    }
+    mPopup->mxSetKind(cxStatusPopup::Information);
+    mPopup->mxSetText(tr("The application will be restarted for the update to take effect..."));
+    connect(mPopup, &QObject::destroyed, this, &cxUpdateApplication::mxStep4RunUpdate);
+    mPopup->mxStartCloseTimer(3500);
+}
+
+void cxUpdateApplication::mxStep4RunUpdate()
+{
+    gUpdatePackagePath = mxPackagePath();
+    QTimer::singleShot(0, &gQuit, &cxQuit::mxDoQuit);
+}
+
+QString cxUpdateApplication::mxPackagePath() const
+{
+    return QDir::toNativeSeparators(mUpdateDirectory.absoluteFilePath(
+        QUrl(mReply.mPackageAddress, QUrl::TolerantMode).fileName()));
+}
+
+bool cxUpdateApplication::mxPackageMatchesDigest() const
+{
+    QFile package(mxPackagePath());
+    if (mReply.mSha256.isEmpty() || !package.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(&package);
+    return QString::fromLatin1(digest.result().toHex())
+           == mReply.mSha256.toLower();
+}

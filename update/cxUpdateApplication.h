@@ -1,0 +1,45 @@
+#pragma once
+#include "update/sxVersionReply.h"
+
+#include <QDir>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+
+class cxStatusPopup;
+class QAction;
+
+// One update check: asks the update service which version it offers, tells the user, and on
+// request downloads the package, verifies its digest and hands it to the orderly quit.
+// Lives until its pop-up is gone, or ends at once when there is nothing to show.
+class cxUpdateApplication : public QObject
+{
+    Q_OBJECT
+public:
+    cxUpdateApplication(QObject* pxParent, bool pxShowMessages, int pxDelaySeconds);
+
+    static QString mxQueryForm();                      // the form data of the version query
+    static void mxSetCheckAddress(const QString& pxAddress); // tests point it at their service
+
+public Q_SLOTS:
+    void mxStart();
+    void mxStep1CheckVerFinished(QNetworkReply::NetworkError pxNetworkError,
+                                 QString pxReplyString, QString pxErrorString);
+    void mxStep2DownloadUpdate();
+    void mxStep3DownloadUpdateFinished(QNetworkReply::NetworkError pxNetworkError,
+                                       QString pxReplyString, QString pxErrorString);
+    void mxStep4RunUpdate();
+
+private:
+    void mxShowCheckFailed(const QString& pxErrorText);
+    void mxShowPopup(const QString& pxText, int pxKind, QAction* pxAction);
+    QString mxPackagePath() const;
+    bool mxPackageMatchesDigest() const;
+
+    bool mShowMessages;
+    QString mCheckAddress;
+    sxVersionReply mReply;             // the service's last answer
+    QPointer<cxStatusPopup> mPopup;    // this check's pop-up, once shown
+    QDir mUpdateDirectory;             // "update" in the data directory, set when downloading
+    bool mDownloading = false;         // a second "Upgrade now" meanwhile changes nothing
+};
