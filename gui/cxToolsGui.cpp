@@ -197,6 +197,9 @@ void cxToolsGui::mxWireTool(QSettings& pxHistory, const QString& pxHistoryKey, Q
     const bool tIsTrace = pxPane == nullptr;
     pxTree->setModel(new QStandardItemModel(pxTree));
     pxSaveBtn->setMenu(mSaveReportMenu);
+    // A squeezed window must not cut the captions (the menu arrow widens the Save button).
+    for (QPushButton* tButton : {pxSubmitBtn, pxSaveBtn})
+        tButton->setMinimumWidth(qMax(tButton->minimumWidth(), tButton->sizeHint().width()));
     if (!tIsTrace)
         pxSubmitBtn->setObjectName(pxSubmitBtn->text()); // the idle caption mxMarkFinal restores
 
