@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 
 namespace {
@@ -126,8 +127,12 @@ void cxToolsGui::mxSavePageText(QTextEdit* pxPane)
                          tr("HTML file (*.html);;Text file (*.txt)"), &tFilter);
     if (tFileName.isEmpty())
         return;
+    // The info icon that opens every detail is a resource of the program: it means nothing in a
+    // saved file, neither in the pane's HTML (as the pane writes it back) nor as the plain
+    // text's object-replacement character (whose no-break space becomes a blank there).
     QString tText = tFilter.contains(QLatin1String("html")) ? pxPane->toHtml() : pxPane->toPlainText();
-    tText.remove(QStringLiteral("<img src=:r/img/info_12.png>&nbsp; "));
+    tText.remove(QRegularExpression(
+        QStringLiteral(R"((<img src="?:r/img/info_12\.png"?\s*/?>|\x{FFFC})(&nbsp;|\x{00A0}| ) )")));
     tText.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     QFile tFile(tFileName);
     const QByteArray tBytes = tText.toUtf8();

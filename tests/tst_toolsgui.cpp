@@ -1,15 +1,56 @@
-// The main window's tool tabs and the machinery all tools share, driven by object names.
+// The main window's tool tabs and the machinery all tools share, driven through the real
+// window and controller by the widgets' object names.
 #include "app/kbGlobals.h"
+#include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "ui_cxQMainWindow.h"
 
-#include <QLineEdit>
-#include <QPushButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QMessageBox>
+#include <QSettings>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeView>
+#include <QTimer>
+#include <QToolTip>
+#include <functional>
+
+namespace {
+// Retries pxStep on fresh zero-delay timers until it reports done; bounded, so a missing
+// dialog ends as a test failure instead of a hang.
+void whenReady(std::function<bool()> pxStep, int pxAttemptsLeft = 300)
+{
+    QTimer::singleShot(10, [pxStep, pxAttemptsLeft] {
+        if (!pxStep() && pxAttemptsLeft > 0)
+            whenReady(pxStep, pxAttemptsLeft - 1);
+    });
+}
+
+QAction* findAction(QMenu* pxMenu, const QString& pxText)
+{
+    for (QAction* tAction : pxMenu->actions())
+        if (tAction->text() == pxText)
+            return tAction;
+    return nullptr;
+}
+
+QStringList actionTexts(QMenu* pxMenu)
+{
+    QStringList tTexts;
+    for (QAction* tAction : pxMenu->actions())
+        tTexts.append(tAction->text());
+    return tTexts;
+}
+
+QStandardItemModel* modelOf(QTreeView* pxTree)
+{
+    return qobject_cast<QStandardItemModel*>(pxTree->model());
+}
+}
 
 class tst_toolsgui : public QObject
 {
@@ -18,19 +59,41 @@ private:
     QTemporaryDir mDataDir;
     cxQMainWindow* mWindow = nullptr;
     cxToolsGui* mTools = nullptr;
+    Ui::cxQMainWindow* ui = nullptr;
 
     void mxStart()
     {
         mWindow = new cxQMainWindow();
         mTools = new cxToolsGui(mWindow);
         mTools->mxWireWindow();
+        ui = mWindow->ui;
         mWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow));
     }
     void mxStop()
     {
         delete mWindow;
         mWindow = nullptr;
         mTools = nullptr;
+        ui = nullptr;
+    }
+    QString mxConfPath() const { return mDataDir.filePath(QStringLiteral("conf.dat")); }
+
+    // Opens pxWidget's context menu as a right click would and hands the open menu to pxInspect.
+    void mxWithContextMenu(QWidget* pxWidget, std::function<void(QMenu*)> pxInspect)
+    {
+        bool tSeen = false;
+        whenReady([&] {
+            auto* tMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!tMenu)
+                return false;
+            tSeen = true;
+            tMenu->close();
+            pxInspect(tMenu);
+            return true;
+        });
+        QMetaObject::invokeMethod(pxWidget, "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
+        QVERIFY(tSeen);
     }
 
 private Q_SLOTS:
@@ -40,15 +103,367 @@ private Q_SLOTS:
         gDataDirectory = mDataDir.path();
         gProductName = QStringLiteral("Kitebox");
     }
-    void init() { mxStart(); }
+    void init()
+    {
+        QFile::remove(mxConfPath());
+        mxStart();
+    }
     void cleanup() { mxStop(); }
 
-    void wiringKeepsTheFormIntact()
+    void iconsResolveUnderBothResourceSpellings_data()
     {
-        QCOMPARE(mWindow->ui->uxTools_TabWidget->count(), 8);
-        QVERIFY(mWindow->ui->uxTools_TabWidget_Snmp->isHidden());
-        QVERIFY(mWindow->ui->uxInfo_PartOfKeelwatch_Btn->isHidden());
-        QCOMPARE(mWindow->ui->uxTools_Ping_SubmitBtn->objectName(), QStringLiteral("Ping"));
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("size");
+        QTest::newRow("ok 12 short") << ":r/img/ok_12.png" << 12;
+        QTest::newRow("ok 12 rooted") << ":/r/img/ok_12.png" << 12;
+        QTest::newRow("info 12 short") << ":r/img/info_12.png" << 12;
+        QTest::newRow("hourglass 16") << ":/r/img/hourglass_16.png" << 16;
+        QTest::newRow("excl 14") << ":/r/img/excl_14.png" << 14;
+        QTest::newRow("ge_arrow 12") << ":r/img/ge_arrow_12.png" << 12;
+        QTest::newRow("appicon 272") << ":/r/img/appicon_272.png" << 272;
+    }
+    void iconsResolveUnderBothResourceSpellings()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, size);
+        const QImage tImage(path);
+        QVERIFY2(!tImage.isNull(), qPrintable(path));
+        QCOMPARE(tImage.size(), QSize(size, size));
+        QVERIFY(!cxIconSet::mxIcons().hourglass.isNull());
+        QCOMPARE(cxIconSet::mxIcons().x.availableSizes().size(), 3);
+    }
+
+    void wiringPreparesEveryTab()
+    {
+        QCOMPARE(ui->uxTools_TabWidget->count(), 8);
+        QCOMPARE(ui->uxTools_TabWidget->currentIndex(), 0);
+        QVERIFY(ui->uxTools_TabWidget_Snmp->isHidden());
+        QVERIFY(ui->uxInfo_PartOfKeelwatch_Btn->isHidden());
+        QCOMPARE(ui->uxTools_Ping_SubmitBtn->objectName(), QStringLiteral("Ping"));
+        QCOMPARE(ui->uxTools_Blacklist_SaveReportBtn->text(), QStringLiteral("Save"));
+        QCOMPARE(modelOf(ui->uxTools_Trace_QTreeView)->columnCount(), 11);
+        QCOMPARE(ui->uxTools_DnsLookup_RecordsCombo->count(), 9);
+        QCOMPARE(ui->uxTools_DnsLookup_RecordsCombo->itemData(3).toUInt(), 4u); // CNAME; 3 is skipped
+        ui->uxTools_WhoisIp_SubmitBtn->click();
+        QVERIFY(ui->uxInfo_PartOfKeelwatch_Btn->isVisible());
+    }
+
+    void hostFieldRewritesWhitespaceAndDropsStrayCharacters_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("blank") << "a.example b.example" << "a.example,b.example";
+        QTest::newRow("blank run") << "a.example \t  b.example" << "a.example,b.example";
+        QTest::newRow("line feed") << "a.example\nb.example" << "a.example,b.example";
+        QTest::newRow("crlf lines") << "a.example\r\n\r\nb.example" << "a.example,b.example";
+        QTest::newRow("stray characters") << "a#b+c*d/e!f?g&h=i" << "abcdefghi";
+        QTest::newRow("address kept") << "203.0.113.15" << "203.0.113.15";
+    }
+    void hostFieldRewritesWhitespaceAndDropsStrayCharacters()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        for (QLineEdit* tField : {ui->uxTools_Ping_QLineEdit, ui->uxTools_Blacklist_QLineEdit}) {
+            tField->clear();
+            tField->insert(input); // what a paste does
+            QCOMPARE(tField->text(), expected);
+        }
+        ui->uxTools_DnsLookup_QLineEdit->clear();
+        QTest::keyClicks(ui->uxTools_DnsLookup_QLineEdit, QStringLiteral("x.example y.example#"));
+        QCOMPARE(ui->uxTools_DnsLookup_QLineEdit->text(), QStringLiteral("x.example,y.example"));
+        ui->uxTools_Trace_HostQLineEdit->setText(QString());
+        QTest::keyClicks(ui->uxTools_Trace_HostQLineEdit, QStringLiteral("a b"));
+        QCOMPARE(ui->uxTools_Trace_HostQLineEdit->text(), QStringLiteral("a b")); // single host, unvalidated
+    }
+
+    void focusingAHostFieldSelectsItsText()
+    {
+        ui->uxTools_WhoisIp_QLineEdit->setText(QStringLiteral("203.0.113.15,203.0.113.24"));
+        ui->uxTools_WhoisIp_QLineEdit->deselect();
+        ui->uxTools_WhoisIp_QLineEdit->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(ui->uxTools_WhoisIp_QLineEdit->selectedText(),
+                     QStringLiteral("203.0.113.15,203.0.113.24"));
+    }
+
+    void readingAHostListBuildsOneRowPerDistinctHost_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("hosts");
+        QTest::newRow("commas only") << ", ,,," << QStringList();
+        QTest::newRow("empty") << "" << QStringList();
+        QTest::newRow("duplicate") << "a.example,b.example,a.example"
+                                   << QStringList{"a.example", "b.example"};
+        QTest::newRow("empty parts and blanks") << ",a.example, ,b.example ,"
+                                                << QStringList{"a.example", "b.example"};
+        QTest::newRow("letter case differs") << "A.example,a.example"
+                                             << QStringList{"A.example", "a.example"};
+    }
+    void readingAHostListBuildsOneRowPerDistinctHost()
+    {
+        QFETCH(QString, field);
+        QFETCH(QStringList, hosts);
+        QToolTip::hideText();
+        ui->uxTools_DnsLookup_QLineEdit->setText(field);
+        ui->uxTools_DnsLookup_QTextEdit->setPlainText(QStringLiteral("old detail"));
+        const QStringList tHosts =
+            mTools->mxReadHostList(ui->uxTools_DnsLookup_QLineEdit, ui->uxTools_DnsLookup_SubmitBtn);
+        QCOMPARE(tHosts, hosts);
+        if (hosts.isEmpty()) {
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), QStringLiteral("Please enter at least one target host."));
+            return;
+        }
+        mTools->mxBuildHostRows(ui->uxTools_DnsLookup_QTreeView, ui->uxTools_DnsLookup_QTextEdit,
+                                tHosts, 2);
+        QStandardItemModel* tModel = modelOf(ui->uxTools_DnsLookup_QTreeView);
+        QCOMPARE(tModel->rowCount(), hosts.size());
+        QCOMPARE(tModel->columnCount(), 2);
+        QVERIFY(ui->uxTools_DnsLookup_QTextEdit->toPlainText().isEmpty());
+        for (int tRow = 0; tRow < hosts.size(); ++tRow) {
+            QCOMPARE(tModel->item(tRow, 0)->text(), hosts.at(tRow));
+            QCOMPARE(tModel->item(tRow, 0)->data(cxToolsGui::eRole_Host).toString(), hosts.at(tRow));
+            QVERIFY(!tModel->item(tRow, 0)->icon().isNull()); // in progress
+        }
+    }
+
+    void markFinalReturnsTheTabToIdleOnceAllHaveFinished_data()
+    {
+        QTest::addColumn<int>("tool"); // 0 Ping, 1 Blacklist
+        QTest::addColumn<bool>("force");
+        QTest::newRow("ping, all finish") << 0 << false;
+        QTest::newRow("ping, cancelled") << 0 << true;
+        QTest::newRow("blacklist, all finish") << 1 << false;
+    }
+    void markFinalReturnsTheTabToIdleOnceAllHaveFinished()
+    {
+        QFETCH(int, tool);
+        QFETCH(bool, force);
+        QLineEdit* tField = tool == 0 ? ui->uxTools_Ping_QLineEdit : ui->uxTools_Blacklist_QLineEdit;
+        QTreeView* tTree = tool == 0 ? ui->uxTools_Ping_QTreeView : ui->uxTools_Blacklist_QTreeView;
+        QPushButton* tSubmit = tool == 0 ? ui->uxTools_Ping_SubmitBtn : ui->uxTools_Blacklist_SubmitBtn;
+        const QString tIdleCaption = tSubmit->text();
+        const QList<QStandardItem*> tRows =
+            mTools->mxBuildHostRows(tTree, nullptr, {"a.example", "b.example"}, 4);
+        quint32 tTotal = 2;
+        quint32 tFinished = 0;
+        mTools->mxSetRunning(tField, tSubmit);
+        QCOMPARE(tSubmit->text(), QStringLiteral("Cancel"));
+        QVERIFY(!tField->isEnabled());
+        QCOMPARE(ui->uxTools_Blacklist_CheckMailservers->isEnabled(), tool == 0);
+
+        mTools->mxMarkFinal(force, tRows.at(0)->index(), tField, tTree, tSubmit, tTotal, tFinished);
+        QCOMPARE(tFinished, 1u);
+        QVERIFY(tRows.at(0)->icon().isNull());
+        QVERIFY(!tRows.at(1)->icon().isNull());
+        if (!force) {
+            QCOMPARE(tSubmit->text(), QStringLiteral("Cancel"));
+            QVERIFY(!tField->isEnabled());
+            mTools->mxMarkFinal(false, QModelIndex(), tField, tTree, tSubmit, tTotal, tFinished);
+        }
+        QCOMPARE(tSubmit->text(), tIdleCaption);
+        QVERIFY(tField->isEnabled());
+        QVERIFY(ui->uxTools_Blacklist_CheckMailservers->isEnabled());
+    }
+
+    void selectingAnyCellShowsTheRowDetail()
+    {
+        const QList<QStandardItem*> tRows = mTools->mxBuildHostRows(
+            ui->uxTools_ReverseDns_QTreeView, ui->uxTools_ReverseDns_QTextEdit,
+            {"203.0.113.15", "203.0.113.24"}, 3);
+        tRows.at(1)->setData(cxToolsGui::mxDetailHead("Second", "head text"), cxToolsGui::eRole_DetailHead);
+        tRows.at(1)->setData(QStringLiteral("<p>tail text</p>"), cxToolsGui::eRole_DetailTail);
+        QTreeView* tTree = ui->uxTools_ReverseDns_QTreeView;
+        tTree->setCurrentIndex(tTree->model()->index(1, 2));
+        QCOMPARE(tTree->currentIndex(), tTree->model()->index(1, 0));
+        const QString tShown = ui->uxTools_ReverseDns_QTextEdit->toPlainText();
+        QVERIFY2(tShown.contains("Second") && tShown.contains("head text") && tShown.contains("tail text"),
+                 qPrintable(tShown));
+    }
+
+    void runMenusAreOfferedAsTheRowsAllow_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("empty") << 0 << QStringList{"Save As Report", "Run in Tool", "Open in Web Browser"} << false;
+        QTest::newRow("one row") << 1 << QStringList{"Save As Report", "Run in Tool", "Open in Web Browser"} << true;
+        QTest::newRow("two rows") << 2
+            << QStringList{"Save As Report", "Run Selected in Tool", "Run All in Tool", "Open in Web Browser"} << true;
+    }
+    void runMenusAreOfferedAsTheRowsAllow()
+    {
+        QFETCH(int, rows);
+        QFETCH(QStringList, entries);
+        QFETCH(bool, enabled);
+        const QStringList tHosts = QStringList{"a.example", "b.example"}.mid(0, rows);
+        mTools->mxBuildHostRows(ui->uxTools_Ping_QTreeView, ui->uxTools_Ping_QTextEdit, tHosts, 4);
+        mxWithContextMenu(ui->uxTools_Ping_QTreeView, [&](QMenu* pxMenu) {
+            QCOMPARE(actionTexts(pxMenu), entries);
+            for (QAction* tAction : pxMenu->actions())
+                QVERIFY2(tAction->isEnabled() == enabled, qPrintable(tAction->text()));
+            const QStringList tTools{"Ping", "Traceroute", "DNS Lookup", "Reverse DNS", "Ip Whois",
+                                     "Domain Whois", "Port Scan", "Blacklist Lookup"};
+            QCOMPARE(actionTexts(pxMenu->actions().at(1)->menu()), tTools);
+        });
+    }
+
+    void runAllInToolHandsEveryHostToTheTarget()
+    {
+        QTreeView* tTree = ui->uxTools_Ping_QTreeView;
+        mTools->mxBuildHostRows(tTree, ui->uxTools_Ping_QTextEdit, {"a.example", "b.example", "c.example"}, 4);
+        tTree->setCurrentIndex(tTree->model()->index(1, 0));
+        mTools->mxBuildHostRows(ui->uxTools_Trace_QTreeView, nullptr, {"old"}, 11);
+        mxWithContextMenu(tTree, [&](QMenu* pxMenu) {
+            findAction(findAction(pxMenu, "Run All in Tool")->menu(), "Traceroute")->trigger();
+        });
+        QCOMPARE(ui->uxTools_TabWidget->currentWidget(), ui->uxTools_Trace_Tab);
+        QCOMPARE(ui->uxTools_Trace_HostQLineEdit->text(), QStringLiteral("a.example,b.example,c.example"));
+        QCOMPARE(ui->uxTools_Trace_QTreeView->model()->rowCount(), 0);
+
+        mxWithContextMenu(tTree, [&](QMenu* pxMenu) {
+            findAction(findAction(pxMenu, "Run Selected in Tool")->menu(), "Port Scan")->trigger();
+        });
+        QCOMPARE(ui->uxTools_TabWidget->currentWidget(), ui->uxTools_PortScan_Tab);
+        QCOMPARE(ui->uxTools_PortScan_QLineEdit->text(), QStringLiteral("b.example"));
+    }
+
+    void cancelPingIsOfferedOnlyWhileThePingRuns_data()
+    {
+        QTest::addColumn<QString>("average");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("running") << "" << true;
+        QTest::newRow("finished") << "12.5" << false;
+    }
+    void cancelPingIsOfferedOnlyWhileThePingRuns()
+    {
+        QFETCH(QString, average);
+        QFETCH(bool, enabled);
+        QTreeView* tTree = ui->uxTools_Ping_QTreeView;
+        mTools->mxBuildHostRows(tTree, ui->uxTools_Ping_QTextEdit, {"a.example"}, 4);
+        modelOf(tTree)->item(0, 1)->setText(average);
+        tTree->setCurrentIndex(tTree->model()->index(0, 0));
+        mxWithContextMenu(ui->uxTools_Ping_QTextEdit, [&](QMenu* pxMenu) {
+            QVERIFY(findAction(pxMenu, "Save Page Text"));
+            QAction* tCancel = findAction(pxMenu, "Cancel Ping");
+            QVERIFY(tCancel);
+            QCOMPARE(tCancel->isEnabled(), enabled);
+        });
+        mxWithContextMenu(ui->uxTools_DnsLookup_QTextEdit, [&](QMenu* pxMenu) {
+            QVERIFY(findAction(pxMenu, "Save Page Text"));
+            QVERIFY(!findAction(pxMenu, "Cancel Ping"));
+        });
+    }
+
+    void savePageTextWritesTheFileOrSaysWhyNot_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("text written") << true << "Text file (*.txt)";
+        QTest::newRow("html written") << true << "HTML file (*.html)";
+        QTest::newRow("directory missing") << false << "Text file (*.txt)";
+    }
+    void savePageTextWritesTheFileOrSaysWhyNot()
+    {
+        QFETCH(bool, writable);
+        QFETCH(QString, filter);
+        const QString tName = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+        const QString tPath = writable ? mDataDir.filePath(tName)
+                                       : mDataDir.filePath(QStringLiteral("missing/") + tName);
+        ui->uxTools_DnsLookup_QTextEdit->setHtml(
+            cxToolsGui::mxDetailHead("a.example", "line one<br>line two\u00e9"));
+        QString tProposed;
+        QString tBoxTitle;
+        QString tBoxText;
+        auto tHandleBox = [&] {
+            auto* tBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!tBox)
+                return false;
+            tBoxTitle = tBox->windowTitle();
+            tBoxText = tBox->text();
+            tBox->accept();
+            return true;
+        };
+        auto tHandleDialog = [&] {
+            auto* tDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!tDialog)
+                return false;
+            tProposed = tDialog->selectedFiles().value(0);
+            tDialog->selectNameFilter(filter);
+            tDialog->selectFile(tPath);
+            if (!writable)
+                whenReady(tHandleBox);
+            static_cast<QDialog*>(tDialog)->accept(); // runs the save dialog's own checks
+            return true;
+        };
+        mxWithContextMenu(ui->uxTools_DnsLookup_QTextEdit, [&](QMenu* pxMenu) {
+            whenReady(tHandleDialog);
+            findAction(pxMenu, "Save Page Text")->trigger();
+        });
+        QVERIFY2(QFileInfo(tProposed).fileName().startsWith("uxTools_DnsLookup_QTextEdit_ 2"),
+                 qPrintable(tProposed));
+        QVERIFY(tProposed.endsWith(".html"));
+        if (writable) {
+            QFile tFile(tPath);
+            QVERIFY(tFile.open(QIODevice::ReadOnly));
+            const QByteArray tBytes = tFile.readAll();
+            QVERIFY(!tBytes.startsWith("\xEF\xBB\xBF"));
+            const QString tText = QString::fromUtf8(tBytes);
+            if (filter.contains("html")) {
+                QVERIFY2(tText.contains("<html>") && !tText.contains("<img") &&
+                             !tText.contains(QRegularExpression("[^\r]\n")) && tText.contains("line two\u00e9"),
+                         qPrintable(tText));
+            } else {
+                QCOMPARE(tText, QStringLiteral("a.example\r\nline one\r\nline two\u00e9"));
+            }
+            QVERIFY(tBoxTitle.isEmpty());
+        } else {
+            QCOMPARE(tBoxTitle, QStringLiteral("Error"));
+            QVERIFY2(tBoxText.contains(QDir::toNativeSeparators(tPath)) &&
+                         tBoxText.contains("No such file or directory"),
+                     qPrintable(tBoxText));
+        }
+    }
+
+    void firstStartShowsTheDefaults()
+    {
+        for (QLineEdit* tField : {ui->uxTools_Ping_QLineEdit, ui->uxTools_Trace_HostQLineEdit,
+                                  ui->uxTools_DnsLookup_QLineEdit, ui->uxTools_ReverseDns_QLineEdit,
+                                  ui->uxTools_WhoisIp_QLineEdit, ui->uxTools_WhoisDomain_QLineEdit,
+                                  ui->uxTools_PortScan_QLineEdit, ui->uxTools_Blacklist_QLineEdit})
+            QVERIFY2(tField->text().isEmpty(), qPrintable(tField->objectName()));
+        QCOMPARE(ui->uxTools_PortScan_Ports->text(),
+                 QStringLiteral("80,443,21,22,23,25,53,110,115,143,587,993,995"));
+        QVERIFY(ui->uxTools_Blacklist_CheckMailservers->isChecked());
+    }
+
+    void formHistoryRoundTrip()
+    {
+        const QString tLong(20005, QLatin1Char('a'));
+        ui->uxTools_Ping_QLineEdit->setText(tLong);
+        ui->uxTools_Trace_HostQLineEdit->setText(QStringLiteral("trace.example"));
+        ui->uxTools_WhoisDomain_QLineEdit->setText(QStringLiteral("d1.example,d2.example"));
+        ui->uxTools_PortScan_Ports->setText(QStringLiteral("22,80"));
+        ui->uxTools_BlackList_Servers->setText(QStringLiteral("bl.example"));
+        ui->uxTools_Blacklist_CheckMailservers->setChecked(false);
+        mTools->mxShutdown();
+        mxStop();
+
+        QSettings tStored(mxConfPath(), QSettings::IniFormat);
+        QCOMPARE(tStored.value("FormHistory/Ping").toString().size(), 20000);
+        mxStart();
+        QCOMPARE(ui->uxTools_Ping_QLineEdit->text(), tLong.left(20000));
+        QCOMPARE(ui->uxTools_Trace_HostQLineEdit->text(), QStringLiteral("trace.example"));
+        QCOMPARE(ui->uxTools_WhoisDomain_QLineEdit->text(), QStringLiteral("d1.example,d2.example"));
+        QCOMPARE(ui->uxTools_PortScan_Ports->text(), QStringLiteral("22,80"));
+        QCOMPARE(ui->uxTools_BlackList_Servers->text(), QStringLiteral("bl.example"));
+        QVERIFY(!ui->uxTools_Blacklist_CheckMailservers->isChecked());
+
+        ui->uxAction_Clear_Tools_Form_History->trigger();
+        QVERIFY(ui->uxTools_Ping_QLineEdit->text().isEmpty());
+        QVERIFY(ui->uxTools_WhoisDomain_QLineEdit->text().isEmpty());
+        QCOMPARE(ui->uxTools_PortScan_Ports->text(), QStringLiteral("22,80"));
+        QSettings tCleared(mxConfPath(), QSettings::IniFormat);
+        QVERIFY(!tCleared.childGroups().contains(QStringLiteral("FormHistory")));
     }
 };
 
