@@ -1,5 +1,6 @@
 #include "gui/cxQMainWindow.h"
 
+#include "app/cxQuit.h"
 #include "app/kbGlobals.h"
 #include "gui/cxFunctionsGui.h"
 #include "gui/cxIconSet.h"
@@ -24,7 +25,7 @@ cxQMainWindow::cxQMainWindow(QWidget* pxParent)
           ui->uxTools_PortScan_SubmitBtn, ui->uxTools_SnmpWalk_SubmitBtn})
         connect(tSubmit, &QPushButton::clicked, ui->uxInfo_PartOfKeelwatch_Btn, &QWidget::show);
 
-    connect(ui->uxAction_Quit, &QAction::triggered, this, &cxQMainWindow::mxSig_QuitQueued);
+    connect(ui->uxAction_Quit, &QAction::triggered, &gQuit, &cxQuit::mxDoQuit, Qt::QueuedConnection);
     connect(ui->uxAction_Help_About, &QAction::triggered, this,
             &cxQMainWindow::mxMenuAction_Help_About);
     connect(ui->uxAction_CheckForUpdate, &QAction::triggered, this,
@@ -46,5 +47,5 @@ void cxQMainWindow::mxMenuAction_Help_Documentation()
 void cxQMainWindow::closeEvent(QCloseEvent* pxEvent)
 {
     Q_UNUSED(pxEvent)
-    QTimer::singleShot(0, this, &cxQMainWindow::mxSig_QuitQueued);
+    QTimer::singleShot(0, &gQuit, &cxQuit::mxDoQuit);
 }

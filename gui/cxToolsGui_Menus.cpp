@@ -1,4 +1,5 @@
 // Context menus of the result trees and text panes, and the shared save dialog.
+#include "dialogs/cxTextFile.h"
 #include "gui/cxFunctionsGui.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
@@ -8,7 +9,6 @@
 #include <QCursor>
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QMenu>
 #include <QRegularExpression>
@@ -134,13 +134,7 @@ void cxToolsGui::mxSavePageText(QTextEdit* pxPane)
     tText.remove(QRegularExpression(
         QStringLiteral(R"((<img src="?:r/img/info_12\.png"?\s*/?>|\x{FFFC})(&nbsp;|\x{00A0}| ) )")));
     tText.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    QFile tFile(tFileName);
-    const QByteArray tBytes = tText.toUtf8();
-    if (!tFile.open(QIODevice::WriteOnly | QIODevice::Truncate) || tFile.write(tBytes) != tBytes.size() ||
-        !tFile.flush())
-        cxFunctionsGui::mxError(mMainWindow, tr("The file %1 could not be written: %2")
-                                                 .arg(QDir::toNativeSeparators(tFileName),
-                                                      tFile.errorString()));
+    cxTextFile::mxWriteOrReport(mMainWindow, tFileName, tText);
 }
 
 QString cxToolsGui::mxSaveFileDialog(const QString& pxCaption, const QString& pxProposedName,
