@@ -6,8 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "tools/cxDnsBlacklistTable.h"
+
 class cxPortScanGuiTool;
 class cxQMainWindow;
+class cxToolCheckBase_DnsBlackList;
+class cxToolCheckBase_MxBlackListTest;
 class cxQValidator_Replacement;
 class QAction;
 class QCompleter;
@@ -155,8 +159,37 @@ public Q_SLOTS:
                                    QString pxHostNameIp, QString pxFinalResult);
 
     // ---------------------------------------------------------------- Blacklist
+public:
+    // zone -> [default flag, display name, website(, specific page)], in zone order
+    const QMultiMap<QString, QStringList> mDefaultBlacklists = cxDnsBlacklistTable::mxWellKnown();
+
+public Q_SLOTS:
+    void mxBlacklist_Start(bool pxInitiatedFromMenu = false);
+    void mxBlacklist_ResultsToGui(QString txErrorString, QStringList mxServers_WhereIsListed,
+                                  QStringList mxServers_WhereIsNotListed,
+                                  QStringList mxServers_NotConnected,
+                                  QStringList pxHost_ResolvedIp_MxRec);
+    void mxBlacklist_SetDefBlacklists();
+
+private:
+    void mxBlacklist_Cancel();
+    QString mxBlacklist_Section(const QString& pxHeading, const QStringList& pxListed,
+                                const QStringList& pxNotListed, const QStringList& pxOffline) const;
+    void mxBlacklist_SetCounts(QStandardItem* pxFirstCell, const QStringList& pxCounts);
+
+    QList<QPointer<cxToolCheckBase_DnsBlackList>> mBlacklist_Checks;   // running direct checks
+    QList<QPointer<cxToolCheckBase_MxBlackListTest>> mBlacklist_MxTests; // running mail-server tests
+
 
     // ---------------------------------------------------------------- IP Whois / Domain Whois
+public Q_SLOTS:
+    void mxWhoisQuery(QString pxHost, bool pxDomainOrIp);
+    void mxWhoisDomain_Query();
+    void mxWhoisIp_Query();
+    void mxWhoisDomain_DblClick(QModelIndex pxQModelIndex);
+    void mxWhoisResults_ToGui(bool pxDomainMode, QString pxRowEntry, QString pxFirstCell,
+                              QString pxPage, QString pxColumn1, QString pxColumn2);
+
 
     // ---------------------------------------------------------------- Port Scan
 public Q_SLOTS:

@@ -1,0 +1,237 @@
+#include "tools/cxWhois.h"
+
+#include "app/cxHostLookupPool.h"
+#include "app/kbGlobals.h"
+#include "kbBuildSettings.h"
+#include "tools/cxLists.h"
+#include "tools/cxQTcpSocketPlus.h"
+#include "tools/cxWhoisText.h"
+
+#include <QHostAddress>
+
+namespace {
+const quint16 kWhoisPort = 43;
+const char* const kSeparator = "==============================================";
+}
+
+cxWhois::cxWhois(QObject* pxParent, bool pxDomainMode, const QString& pxEntry,
+                 cxHostLookupPool* pxPool, qint32 pxStartDelayMs)
+    : QObject(pxParent), mPool(pxPool), mQuery(pxEntry), mDomainMode(pxDomainMode)
+{
+    connect(&mTimeoutTimer, &QTimer::timeout, this, &cxWhois::mxTimeout);
+    mAnswerTimer.setSingleShot(true);
+    connect(&mAnswerTimer, &QTimer::timeout, this, &cxWhois::mxCloseNoSuccess);
+    if (pxStartDelayMs > 0) {
+        mStartTimer.setSingleShot(true);
+        connect(&mStartTimer, &QTimer::timeout, this, &cxWhois::mxStartPrepareDomain);
+        mStartTimer.start(pxStartDelayMs);
+    } else {
+        QMetaObject::invokeMethod(this, &cxWhois::mxStartPrepareDomain, Qt::QueuedConnection);
+    }
+}
+
+void cxWhois::mxStartPrepareDomain()
+{
+    const bool isAddress = !QHostAddress(mQuery).isNull();
+    if (mDomainMode == !isAddress)
+        mxStartFinal();
+    else if (mDomainMode)
+        mLookupId = mPool->mxReverseLookup(this, mQuery, true);
+    else
+        mLookupId = mPool->mxLookup(this, mQuery, true);
+}
+
+void cxWhois::mxOnHostLookupResult(QHostInfo pxQHostInfo)
+{
+    if (mDone || pxQHostInfo.lookupId() != mLookupId)
+        return;
+    if (pxQHostInfo.addresses().isEmpty()) {
+        mNoticeHtml = tr("Cannot resolve Hostname to IP Address");
+        mxProcessResult(false);
+        return;
+    }
+    mEntry = mQuery;
+    mQuery = pxQHostInfo.addresses().first().toString();
+    mxStartFinal();
+}
+
+void cxWhois::mxOnReverseHostLookupResult(QHostInfo pxQHostInfo)
+{
+    if (mDone || pxQHostInfo.lookupId() != mLookupId)
+        return;
+    if (pxQHostInfo.hostName() == mQuery || pxQHostInfo.hostName().isEmpty()) {
+        mNoticeHtml = tr("<B>You entered an IP address for a Domain Whois lookup. This is fine as "
+                         "long as the IP address can be resolved to a<BR>domain name by a reverse "
+                         "lookup. However the lookup failed so we will do IP Whois instead:</B><P>");
+    } else {
+        mEntry = mQuery;
+        mQuery = pxQHostInfo.hostName();
+    }
+    mxStartFinal();
+}
+
+void cxWhois::mxStartFinal()
+{
+    mxConnectStep(1, kbBuildSettings::WhoisRootServer);
+}
+
+void cxWhois::mxConnectStep(int pxStep, const QString& pxServer)
+{
+    mxDropProbe();
+    mStep = pxStep;
+    mServer = pxServer;
+    mAnswer.clear();
+    mProbe = new cxQTcpSocketPlus(this, 0, 15000, QIODevice::ReadWrite);
+    connect(mProbe, &QAbstractSocket::connected, this, &cxWhois::mxConnected);
+    connect(mProbe, &QIODevice::readyRead, this, &cxWhois::mxReadAvailable);
+    connect(mProbe, &QIODevice::readChannelFinished, this, &cxWhois::mxFinished);
+    mProbe->mxConnectToHost(mServer, kWhoisPort, mPool, true);
+    mTimeoutTimer.start(mTimeoutMs);
+}
+
+void cxWhois::mxDropProbe()
+{
+    if (!mProbe)
+        return;
+    // Disconnected first, so that aborting it reports nothing to this query.
+    mProbe->disconnect(this);
+    mProbe->abort();
+    mProbe->deleteLater();
+    mProbe = nullptr;
+}
+
+void cxWhois::mxTimeout()
+{
+    if (mReconnectsSoFar == mReconnectsAllowed) {
+        mxCloseNoSuccess();
+        return;
+    }
+    ++mReconnectsSoFar;
+    mxConnectStep(mStep, mServer);
+}
+
+void cxWhois::mxConnected()
+{
+    mReconnectsSoFar = 0;
+    mTimeoutTimer.stop();
+    QString line = mQuery;
+    if (mStep == 2 && mDomainMode && mReferralServer.contains("verisign"))
+        line.prepend("domain ");
+    mProbe->write((line + "\r\n").toUtf8());
+    mAnswerTimer.start(kAnswerTimeoutMs);
+}
+
+void cxWhois::mxReadAvailable()
+{
+    mAnswer += mProbe->read(kAnswerLimitBytes - mAnswer.size());
+    if (mAnswer.size() < kAnswerLimitBytes)
+        return;
+    mxFinished();
+}
+
+QString cxWhois::mxTakeAnswer()
+{
+    mAnswerTimer.stop();
+    mAnswer += mProbe->read(kAnswerLimitBytes - mAnswer.size());
+    QString answer = QString::fromUtf8(mAnswer);
+    if (mAnswer.size() >= kAnswerLimitBytes)
+        answer += "\n\n" + tr("[The answer was longer than 1 MiB; the rest was dropped.]");
+    mxDropProbe();
+    return answer;
+}
+
+void cxWhois::mxFinished()
+{
+    if (mDone || !mProbe)
+        return;
+    const QString answer = mxTakeAnswer();
+    if (mStep == 1) {
+        mReferralServer = cxWhoisText::mxReferral(answer);
+        if (!mDomainMode)
+            mRegistryStatus = cxWhoisText::mxFieldValue(answer, "status:");
+        if (mReferralServer.isEmpty()) {
+            if (!mRegistryStatus.isEmpty()) {
+                mNoticeHtml.clear();
+                mResultText = answer;
+            } else if (mDomainMode && !mEntry.isEmpty()) {
+                mNoticeHtml = tr("You entered an IP address for a Domain Whois lookup. This is fine "
+                                 "as long as the IP address can be resolved to a<BR>domain name by a "
+                                 "reverse lookup. However the lookup returned hostname which is not "
+                                 "a valid domain name.<BR>Try to exclude the sub-domain parts and try "
+                                 "again. <P>");
+            } else {
+                mNoticeHtml = tr("Invalid request.");
+            }
+            mxProcessResult(false);
+            return;
+        }
+        mxConnectStep(2, mReferralServer);
+        return;
+    }
+    if (mStep == 2) {
+        mResultText += answer;
+        const QString registrar = cxWhoisText::mxReferral(mResultText);
+        if (registrar.isEmpty()) {
+            mxProcessResult(true);
+            return;
+        }
+        mxConnectStep(3, registrar);
+        return;
+    }
+    mResultText = answer + kSeparator + mResultText;
+    mxProcessResult(true);
+}
+
+void cxWhois::mxCloseNoSuccess()
+{
+    mNoticeHtml = tr("Network error while trying to query the Domain's Whois server. The possible "
+                     "reasons are: <UL><LI> This machine cannot connect to the outgoing(remote) TCP "
+                     "port 43.</LI><LI> You are sending too many whois requests in one run. Please "
+                     "try again in a few minutes.</LI></UL>");
+    mResultText.clear();
+    mxProcessResult(false);
+}
+
+void cxWhois::mxProcessResult(bool pxSuccessful)
+{
+    if (mDone)
+        return;
+    mDone = true;
+    mTimeoutTimer.stop();
+    mAnswerTimer.stop();
+    mxDropProbe();
+
+    QString column1;
+    QString column2;
+    if (mDomainMode) {
+        if (!pxSuccessful) {
+            column1 = "?";
+        } else if (cxWhoisText::mxIsAvailable(mResultText)) {
+            column1 = tr("Available");
+        } else {
+            column1 = "Taken";
+            column2 = cxWhoisText::mxExpirationDate(mResultText);
+        }
+    } else {
+        if (pxSuccessful) {
+            const QString code = cxWhoisText::mxFieldValue(mResultText, "country:");
+            if (!code.isNull()) {
+                const QStringList country = gLists->mxCountry(code.toUpper());
+                column2 = country.at(0) + " (" + country.at(1) + ")";
+            }
+            column1 = cxWhoisText::mxFieldValue(mResultText, "orgname:");
+            if (column1.isNull())
+                column1 = cxWhoisText::mxFieldValue(mResultText, "netname:");
+        }
+        if (column1.isEmpty())
+            column1 = mRegistryStatus;
+    }
+
+    const QString title = mDomainMode ? tr("Whois Result for ") : tr("Whois Result for IP address ");
+    const QString page = "<img src=:/r/img/info_12.png>&nbsp; <B>" + title + mQuery.toHtmlEscaped()
+                         + "</B><p>" + mNoticeHtml + cxWhoisText::mxAnswerToHtml(mResultText);
+    const QString rowEntry = mEntry.isEmpty() ? mQuery : mEntry;
+    const QString firstCell = mEntry.isEmpty() ? mQuery : mQuery + " (" + mEntry + ")";
+    emit mxSig_Result(mDomainMode, rowEntry, firstCell, page, column1, column2);
+    deleteLater();
+}

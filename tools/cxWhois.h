@@ -1,0 +1,68 @@
+#pragma once
+#include <QByteArray>
+#include <QHostInfo>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class cxHostLookupPool;
+class cxQTcpSocketPlus;
+
+// One whois query: asks the root whois server, follows its referral to the responsible server
+// and, for thin domain registries, one more referral to the registrar's server. Reports once
+// through mxSig_Result with the page and the row summary, then deletes itself. Lives on the GUI
+// thread.
+class cxWhois : public QObject
+{
+    Q_OBJECT
+public:
+    cxWhois(QObject* pxParent, bool pxDomainMode, const QString& pxEntry, cxHostLookupPool* pxPool,
+            qint32 pxStartDelayMs);
+
+    static const int kAnswerLimitBytes = 1024 * 1024; // the rest of a longer answer is dropped
+    static const int kAnswerTimeoutMs = 30000;        // for an answer that never ends
+
+public Q_SLOTS:
+    void mxStartPrepareDomain();
+    void mxOnHostLookupResult(QHostInfo pxQHostInfo);
+    void mxOnReverseHostLookupResult(QHostInfo pxQHostInfo);
+    void mxStartFinal();
+    void mxTimeout();
+    void mxConnected();
+    void mxFinished();
+    void mxProcessResult(bool pxSuccessful);
+    void mxCloseNoSuccess();
+
+Q_SIGNALS:
+    // pxRowEntry names the row (its first-cell text); pxFirstCell is its new text, pxPage the
+    // detail HTML; the columns are status and date (domain) or user and location (address).
+    void mxSig_Result(bool pxDomainMode, QString pxRowEntry, QString pxFirstCell, QString pxPage,
+                      QString pxColumn1, QString pxColumn2);
+
+private:
+    void mxReadAvailable();
+    void mxConnectStep(int pxStep, const QString& pxServer);
+    void mxDropProbe();
+    QString mxTakeAnswer();
+
+    cxHostLookupPool* mPool;            // name lookups
+    cxQTcpSocketPlus* mProbe = nullptr; // connection of the current step
+    qint32 mStep = 0;                   // 1 = root server, 2 = referred server, 3 = registrar
+    QString mQuery;                     // text sent to the servers; starts as the entry
+    QString mResultText;                // collected answers (plain text)
+    QString mNoticeHtml;                // our own message shown above the answers (HTML)
+    QTimer mStartTimer;                 // delays the start
+    QTimer mTimeoutTimer;               // limit of one connection attempt, repeating
+    QTimer mAnswerTimer;                // limit of one answer once the query is sent
+    bool mDomainMode;                   // Domain Whois (true) or IP Whois
+    QString mRegistryStatus;            // IP Whois: "status:" of the root server's answer
+    QString mEntry;                     // the entry when the query replaced it, else empty
+    quint8 mReconnectsSoFar = 0;
+    quint8 mReconnectsAllowed = 2;
+    qint32 mTimeoutMs = 10000;          // per connection attempt
+    QString mReferralServer;            // server named in the root server's answer
+    QString mServer;                    // server of the current step
+    QByteArray mAnswer;                 // the current step's answer so far
+    qint32 mLookupId = 0;               // the pool request this query waits for
+    bool mDone = false;                 // reported; nothing more happens
+};
