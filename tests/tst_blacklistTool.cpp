@@ -1,0 +1,141 @@
+// The Blacklist Lookup tab with the whole program up and no name server reachable (loopback
+// only): rows, tooltips, the default blacklists and the finished page of a host whose zones
+// all end offline.
+#include "app/kbGlobals.h"
+#include "gui/cxQMainWindow.h"
+#include "gui/cxToolsGui.h"
+#include "kbTestApp.h"
+#include "ui_cxQMainWindow.h"
+
+#include <QStandardItemModel>
+#include <QToolTip>
+#include <QtTest>
+
+class tst_blacklistTool : public QObject
+{
+    Q_OBJECT
+private:
+    Ui::cxQMainWindow* ui = nullptr;
+    QStandardItemModel* mxModel() { return qobject_cast<QStandardItemModel*>(ui->uxTools_Blacklist_QTreeView->model()); }
+    bool mxIdle() { return ui->uxTools_Blacklist_SubmitBtn->text() == "Lookup"; }
+    void mxRun(const QString& pxHosts, const QString& pxZones, bool pxMailServers)
+    {
+        ui->uxTools_Blacklist_QLineEdit->setText(pxHosts);
+        ui->uxTools_BlackList_Servers->setText(pxZones);
+        ui->uxTools_Blacklist_CheckMailservers->setChecked(pxMailServers);
+        ui->uxTools_Blacklist_SubmitBtn->click();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // A first start: no form history from an earlier run of this test.
+        QVERIFY(kbTestApp::mxStart([] { QFile::remove(QDir(gDataDirectory).filePath("conf.dat")); }));
+        ui = gMainWindow->ui;
+    }
+    void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); }
+
+    void firstStartHasTheDefaultBlacklists()
+    {
+        const QStringList zones = ui->uxTools_BlackList_Servers->text().split(',');
+        QCOMPARE(zones.size(), 45);
+        QStringList sorted = zones;
+        sorted.sort();
+        QCOMPARE(zones, sorted);
+        QVERIFY(ui->uxTools_Blacklist_CheckMailservers->isChecked());
+
+        ui->uxTools_BlackList_Servers->setText("x.test");
+        ui->uxTools_Blacklist_Servers_DefaultListBtn->click();
+        QCOMPARE(ui->uxTools_BlackList_Servers->text(), zones.join(','));
+    }
+
+    void emptyFieldShowsTheTooltip_data()
+    {
+        QTest::addColumn<QString>("hosts");
+        QTest::addColumn<QString>("zones");
+        QTest::newRow("no blacklist") << "192.0.2.1" << " , ";
+        QTest::newRow("no host") << ",," << "zone.test";
+    }
+    void emptyFieldShowsTheTooltip()
+    {
+        QFETCH(QString, hosts);
+        QFETCH(QString, zones);
+        mxModel()->removeRows(0, mxModel()->rowCount());
+        QToolTip::hideText();
+        mxRun(hosts, zones, false);
+        QTRY_COMPARE(QToolTip::text(), QString("Please enter at least one DNS Blacklist Server."));
+        QCOMPARE(mxModel()->rowCount(), 0);
+        QVERIFY(mxIdle());
+    }
+
+    // Both hosts end at once (no name server): the typed order stays, a repeat makes no row, an
+    // address is never resolved and a name that does not resolve shows its error with "?".
+    void directModeRowsAndFinishedPage()
+    {
+        mxRun("192.0.2.1,no-such-host.invalid,192.0.2.1", "bl.spamcop.net, unknown.zone.test", false);
+        QCOMPARE(mxModel()->rowCount(), 2);
+        QCOMPARE(mxModel()->item(0, 0)->data(Qt::UserRole + 1).toString(), QString("192.0.2.1"));
+        QCOMPARE(mxModel()->item(1, 0)->data(Qt::UserRole + 1).toString(), QString("no-such-host.invalid"));
+        QVERIFY(mxModel()->item(1, 0)->data(Qt::UserRole + 2).toInt() > mxModel()->item(0, 0)->data(Qt::UserRole + 2).toInt());
+        QVERIFY(!mxIdle());
+        QVERIFY(!ui->uxTools_Blacklist_QLineEdit->isEnabled());
+        QVERIFY(!ui->uxTools_Blacklist_CheckMailservers->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(mxIdle(), 60000);
+        QVERIFY(ui->uxTools_Blacklist_QLineEdit->isEnabled());
+        QVERIFY(ui->uxTools_Blacklist_CheckMailservers->isEnabled());
+
+        QStandardItem* first = mxModel()->item(0, 0);
+        QCOMPARE(first->text(), QString("192.0.2.1 "));
+        QVERIFY(first->icon().isNull());
+        const QStringList counts{"0", "2", "0"};
+        const int keys[] = {20, 3, 21};
+        for (int column = 1; column <= 3; ++column) {
+            QStandardItem* cell = mxModel()->item(0, column);
+            QCOMPARE(cell->text(), counts.at(column - 1));
+            QVERIFY(!cell->icon().isNull());
+            QCOMPARE(cell->data(Qt::UserRole + 4).toInt(), keys[column - 1]);
+        }
+        const QString page = first->data(Qt::UserRole).toString();
+        QVERIFY2(page.startsWith("<img src=:r/img/info_12.png>&nbsp; <B>Result of DNS Blacklist Lookup for 192.0.2.1</B><p>"), qPrintable(page));
+        QVERIFY2(page.contains("<tr> <td>SPAMCOP (bl.spamcop.net)</td> <td><img src=:r/img/q_12.png> Offline</td> <td></td> "
+                               "<td><a href=\"http://www.spamcop.net\">http://www.spamcop.net</a> </td> </tr>"), qPrintable(page));
+        QVERIFY2(page.contains("<tr> <td>unknown.zone.test</td> <td><img src=:r/img/q_12.png> Offline</td> <td></td> <td>N/A</td> </tr>"),
+                 qPrintable(page));
+        QCOMPARE(first->data(Qt::UserRole + 3).toString(), QString("<p>--<br>Finished."));
+
+        QStandardItem* failed = mxModel()->item(1, 0);
+        QCOMPARE(failed->text(), QString("no-such-host.invalid"));
+        QVERIFY(failed->data(Qt::UserRole).toString().endsWith("Error: Host 'no-such-host.invalid' could not be resolved."));
+        for (int column = 1; column <= 3; ++column)
+            QCOMPARE(mxModel()->item(1, column)->text(), QString("?"));
+
+        // Nothing selected before: the first finished row became current and is shown.
+        QVERIFY(ui->uxTools_Blacklist_QTreeView->currentIndex().isValid());
+        QVERIFY(ui->uxTools_Blacklist_QTextBrowser->toPlainText().contains("Result of DNS Blacklist Lookup for"));
+    }
+
+    void mailServerModeWithoutAnswerEndsTheHost()
+    {
+        mxRun("mail.invalid", "zone.test", true);
+        QTRY_VERIFY_WITH_TIMEOUT(mxIdle(), 60000);
+        QStandardItem* first = mxModel()->item(0, 0);
+        const QString page = first->data(Qt::UserRole).toString();
+        QVERIFY2(page.contains("<B>Result of DNS Blacklist Lookup for all mail.invalid's mailservers</B>"), qPrintable(page));
+        QVERIFY2(page.endsWith("Error: Unable to lookup the MX records (mailservers) for mail.invalid. The Blacklist "
+                               "Lookup could not be started."), qPrintable(page));
+        for (int column = 1; column <= 3; ++column)
+            QCOMPARE(mxModel()->item(0, column)->text(), QString("?"));
+    }
+
+    // Host text is shown as text: markup typed as a host or zone never reaches the page as markup.
+    void typedMarkupIsEscaped()
+    {
+        mxRun("<b>x", "<i>z", false);
+        QTRY_VERIFY_WITH_TIMEOUT(mxIdle(), 60000);
+        const QString page = mxModel()->item(0, 0)->data(Qt::UserRole).toString();
+        QVERIFY2(!page.contains("<b>x") && page.contains("&lt;b&gt;x"), qPrintable(page));
+    }
+};
+
+QTEST_MAIN(tst_blacklistTool)
+#include "tst_blacklistTool.moc"
