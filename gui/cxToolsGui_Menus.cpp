@@ -3,6 +3,7 @@
 #include "gui/cxFunctionsGui.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
+#include "dialogs/cxTextFile.h"
 #include "platform/cxPlatform.h"
 #include "ui_cxQMainWindow.h"
 

@@ -262,18 +262,39 @@ private Q_SLOTS:
             QVERIFY(mxReadAll(tSaved).contains("<td>a.b</td>"));
     }
 
+    // A report or a page text that cannot be written is reported, naming the file.
+    void failedWriteShowsError_data()
+    {
+        QTest::addColumn<bool>("pageText");
+        QTest::newRow("report") << false;
+        QTest::newRow("page text") << true;
+    }
     void failedWriteShowsError()
     {
+        QFETCH(bool, pageText);
         const QString tPath = mDir.filePath("missing-directory/report.html");
+        const auto tOpenSaveDialog = [&]() {
+            if (!pageText) {
+                mWindow->ui->uxTools_Ping_SaveReportBtn->menu()->actions().at(0)->trigger();
+                return;
+            }
+            QVERIFY(kbModalDriver::mxAnswer<QMenu>(
+                [&]() { emit mWindow->ui->uxTools_Ping_QTextEdit->customContextMenuRequested(QPoint(5, 5)); },
+                [](QMenu* pxMenu) {
+                    for (QAction* tAction : pxMenu->actions()) {
+                        if (tAction->text() == "Save Page Text")
+                            pxMenu->setActiveAction(tAction);
+                    }
+                    QTest::keyClick(pxMenu, Qt::Key_Return);
+                }));
+        };
         QString tTitle, tText;
         QVERIFY(kbModalDriver::mxAnswer<QMessageBox>(
             [&]() {
-                QVERIFY(kbModalDriver::mxAnswer<QFileDialog>(
-                    [&]() { mWindow->ui->uxTools_Ping_SaveReportBtn->menu()->actions().at(0)->trigger(); },
-                    [&](QFileDialog* pxDialog) {
-                        pxDialog->selectFile(tPath);
-                        QMetaObject::invokeMethod(pxDialog, "accept");
-                    }));
+                QVERIFY(kbModalDriver::mxAnswer<QFileDialog>(tOpenSaveDialog, [&](QFileDialog* pxDialog) {
+                    pxDialog->selectFile(tPath);
+                    QMetaObject::invokeMethod(pxDialog, "accept");
+                }));
             },
             [&](QMessageBox* pxBox) {
                 tTitle = pxBox->windowTitle();

@@ -1,0 +1,47 @@
+// Feeds arbitrary text to the list editor's smart-paste parsers and the report's CSV quoting;
+// the first byte picks the function. Aborts when a result breaks the parsers' own rules.
+#include "dialogs/cxSmartPaste.h"
+#include "gui/cxReport.h"
+
+#include <QRegularExpression>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), int(size - 1));
+    switch (data[0] % 3) {
+    case 0: {
+        // A token never holds a separator, a pipe or a backslash.
+        static const QRegularExpression separator(QStringLiteral("[\\s()<>=+^?#/,\"|\\\\]"));
+        for (const QString& token : cxSmartPaste::mxHostTokens(text)) {
+            if (token.isEmpty() || token.contains(separator))
+                std::abort();
+        }
+        break;
+    }
+    case 1:
+        for (const QString& word : cxSmartPaste::mxWords(text)) {
+            if (word.contains(QRegularExpression(QStringLiteral("\\s"))) || !text.contains(word))
+                std::abort();
+        }
+        break;
+    default: {
+        // Taking the enclosing quotes off and halving the doubled ones gives the text back.
+        QString field = cxReport::mxCsvField(text);
+        if (text.contains(QLatin1Char(','))) {
+            if (field.size() < 2 || !field.startsWith(QLatin1Char('"')) || !field.endsWith(QLatin1Char('"')))
+                std::abort();
+            field = field.mid(1, field.size() - 2);
+        }
+        if (field.replace(QStringLiteral("\"\""), QStringLiteral("\"")) != text)
+            std::abort();
+        break;
+    }
+    }
+    return 0;
+}
