@@ -4,11 +4,10 @@
 #include "gui/cxFunctionsGui.h"
 #include "gui/cxQMainWindow.h"
 #include "tools/cxDnsBlacklistTable.h"
+#include "tools/cxWellKnownPorts.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
 
 namespace {
@@ -22,11 +21,7 @@ struct sxWellKnown {
 sxWellKnown mxWellKnownPorts()
 {
     sxWellKnown tList;
-    QFile tFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("defaultports.dat")));
-    if (!tFile.open(QIODevice::ReadOnly))
-        return tList;
-    const QStringList tLines = QString::fromUtf8(tFile.readAll()).split(QStringLiteral("\r\n"));
-    for (const QString& tLine : tLines) {
+    for (const QString& tLine : cxWellKnownPorts::mxReadLines()) {
         const QStringList tFields = tLine.split(QLatin1Char('\t'));
         if (tFields.first().isEmpty())
             continue; // the line break that ends the file
