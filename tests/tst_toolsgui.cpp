@@ -6,7 +6,9 @@
 #include "gui/cxToolsGui.h"
 #include "ui_cxQMainWindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QMenu>
 #include <QRegularExpression>
@@ -183,6 +185,23 @@ private Q_SLOTS:
         ui->uxTools_WhoisIp_QLineEdit->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(ui->uxTools_WhoisIp_QLineEdit->selectedText(),
                      QStringLiteral("203.0.113.15,203.0.113.24"));
+    }
+
+    void startedHostsAreOfferedInEveryHostField()
+    {
+        mTools->mxAddToHistory(QStringLiteral("Mail.example"));
+        mTools->mxAddToHistory(QStringLiteral("mail.example")); // another spelling, another entry
+        mTools->mxAddToHistory(QStringLiteral("Mail.example"));
+        QLineEdit* tField = ui->uxTools_WhoisDomain_QLineEdit;
+        tField->clear();
+        tField->setFocus();
+        QTRY_VERIFY(tField->hasFocus());
+        QTest::keyClicks(tField, QStringLiteral("MA"));
+        QCompleter* tCompleter = tField->completer();
+        QVERIFY(tCompleter);
+        QTRY_VERIFY(tCompleter->popup()->isVisible());
+        QCOMPARE(tCompleter->completionCount(), 2);
+        QCOMPARE(tField->selectedText(), QString()); // typing goes on where it stopped
     }
 
     void readingAHostListBuildsOneRowPerDistinctHost_data()
@@ -434,6 +453,7 @@ private Q_SLOTS:
         QCOMPARE(ui->uxTools_PortScan_Ports->text(),
                  QStringLiteral("80,443,21,22,23,25,53,110,115,143,587,993,995"));
         QVERIFY(ui->uxTools_Blacklist_CheckMailservers->isChecked());
+        QVERIFY(!ui->uxTools_BlackList_Servers->text().isEmpty()); // the blacklist tool's defaults
     }
 
     void formHistoryRoundTrip()
