@@ -8,12 +8,14 @@ Serves the files of --root under /files/, plus endpoints that misbehave on purpo
   /silent                  accepted, then silence
   /redirect?to=LOCATION    302 to LOCATION (may be relative), with a body of its own
   /chain/N                 N redirects, then 200 "end of chain"
+  /loop                    302 to itself, for ever
   /auth                    Basic authentication, user "kb", password "secret"
   /headers                 only the headers "X-A: A" and "X-B: B"
   /hits?path=PATH          how many requests PATH has had (PATH without its query)
   /body?path=PATH          the body of the last request to PATH
+--alias PATH=TARGET (repeatable) serves TARGET for the exact PATH, e.g. /version=/files/v.txt.
 Prints the port on the first line of stdout once listening. Stops by itself after --lifetime
-seconds or when stdin closes, whichever is first.
+seconds or when stdin closes, whichever is first (with --detach, after --lifetime only).
 """
 import argparse
 import base64
@@ -78,7 +80,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(200, f.read(), [("Content-Type", "application/octet-stream")])
 
     def handle_any(self, body):
-        url = urllib.parse.urlsplit(self.path)
+        url = urllib.parse.urlsplit(self.server.aliases.get(self.path, self.path))
         query = urllib.parse.parse_qs(url.query)
         parts = url.path.strip("/").split("/")
         with lock:
@@ -104,6 +106,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if left == 0:
                 return self.reply(200, b"end of chain")
             return self.reply(302, b"", [("Location", "/chain/%d" % (left - 1))])
+        if head == "loop":
+            return self.reply(302, b"", [("Location", "/loop")])
         if head == "auth":
             expected = "Basic " + base64.b64encode(b"kb:secret").decode()
             if self.headers.get("Authorization") == expected:
@@ -132,11 +136,14 @@ def main():
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--lifetime", type=float, default=600)
+    parser.add_argument("--alias", action="append", default=[])
+    parser.add_argument("--detach", action="store_true")
     args = parser.parse_args()
 
     server = http.server.ThreadingHTTPServer((args.bind, args.port), Handler)
     server.daemon_threads = True
     server.root = args.root
+    server.aliases = dict(alias.split("=", 1) for alias in args.alias)
     if args.cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.cert, args.key)
@@ -144,9 +151,12 @@ def main():
     print(server.server_address[1], flush=True)
 
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    watcher = threading.Thread(target=lambda: sys.stdin.read(), daemon=True)
-    watcher.start()
-    watcher.join(args.lifetime)
+    if args.detach:
+        time.sleep(args.lifetime)
+    else:
+        watcher = threading.Thread(target=lambda: sys.stdin.read(), daemon=True)
+        watcher.start()
+        watcher.join(args.lifetime)
     server.shutdown()
 
 

@@ -1,0 +1,221 @@
+#!/usr/bin/env python3
+"""Whois servers of the lab (RFC 3912: one query line, the answer, then the server closes).
+
+Each ROLE=ADDRESS argument starts one server on ADDRESS, port 43:
+  root       the root registry: "refer:"/"whois:" lines naming the server for a TLD or address
+             (com, net, test -> thin; silent, dropped, stream, markup -> that fixture;
+             192.0.2.0/24 -> no referral, "status: RESERVED"; other addresses -> rir;
+             anything else -> no object)
+  thin       a thin registry (its name contains "verisign"): answers only "domain NAME" queries,
+             with "Registrar WHOIS Server:"; names starting with "available" or "nomatch" give
+             "No match for"
+  registrar  the registrar: "Registrar Registration Expiration Date: 2030-01-01T00:00:00Z"
+  rir        a regional address registry: 203.0.113.0/24 and 2001:db8::/32 with "OrgName:" and
+             "Country: us", 198.51.100.0/24 with "netname:" and "country: DE"
+  silent     accepts, reads the query and never answers
+  stream     answers without end (about 640 KiB/s)
+  markup     an answer full of HTML markup
+Every query is appended to --log as "ROLE<TAB>QUERY". Stops by itself after --lifetime
+seconds; a held connection lasts at most HOLD_SECONDS.
+"""
+import argparse
+import ipaddress
+import socket
+import socketserver
+import sys
+import threading
+import time
+
+HOLD_SECONDS = 120
+CRLF = "\r\n"
+log_lock = threading.Lock()
+log_path = None
+
+REFERRALS = {
+    "com": "whois.verisign-grs.lab.test",
+    "net": "whois.verisign-grs.lab.test",
+    "test": "whois.verisign-grs.lab.test",
+    "silent": "whois.silent.lab.test",
+    "dropped": "whois.dropped.lab.test",
+    "stream": "whois.stream.lab.test",
+    "markup": "whois.markup.lab.test",
+}
+
+
+def text(*lines):
+    return (CRLF.join(lines) + CRLF).encode()
+
+
+def parse_address(query):
+    try:
+        return ipaddress.ip_address(query)
+    except ValueError:
+        return None
+
+
+def root_answer(query):
+    head = ["% IANA WHOIS server", "% for more information on IANA, visit http://www.iana.org"]
+    address = parse_address(query)
+    if address is not None:
+        if address in ipaddress.ip_network("192.0.2.0/24"):
+            return text(*head, "% This query returned 1 object", "",
+                        "inetnum:      192.0.2.0 - 192.0.2.255",
+                        "organisation: Documentation addresses (RFC 5737)",
+                        "status:       RESERVED", "", "source:       IANA")
+        server = "whois.rir.lab.test"
+        return text(*head, "% This query returned 1 object", "", "refer:        " + server, "",
+                    "inetnum:      " + query, "organisation: Kitebox Lab Registry",
+                    "status:       ALLOCATED", "", "whois:        " + server, "",
+                    "source:       IANA")
+    tld = query.rstrip(".").rsplit(".", 1)[-1].lower()
+    server = REFERRALS.get(tld)
+    if server is None:
+        return text(*head, "% This query returned 0 objects.")
+    return text(*head, "% This query returned 1 object", "", "refer:        " + server, "",
+                "domain:       " + tld.upper(), "", "organisation: Kitebox Lab Registry",
+                "", "whois:        " + server, "", "status:       ACTIVE")
+
+
+def thin_answer(query):
+    if not query.lower().startswith("domain "):
+        # this registry answers domain queries only
+        return text('No match for "%s".' % query.upper())
+    name = query[len("domain "):].strip().upper()
+    if name.lower().startswith(("available", "nomatch")):
+        return text('No match for "%s".' % name, ">>> Last update of the lab database <<<")
+    return text("   Domain Name: " + name,
+                "   Registry Domain ID: 1_DOMAIN_LAB",
+                "   Registrar WHOIS Server: whois.registrar.lab.test",
+                "   Registrar URL: http://registrar.lab.test",
+                "   Updated Date: 2025-01-01T00:00:00Z",
+                "   Creation Date: 2020-01-01T00:00:00Z",
+                "   Registry Expiry Date: 2031-01-01T00:00:00Z",
+                "   Registrar: Kitebox Lab Registrar",
+                "   Name Server: NS1.KITEBOX.TEST",
+                ">>> Last update of the lab database <<<")
+
+
+def registrar_answer(query):
+    return text("Domain Name: " + query.upper(),
+                "Registrar WHOIS Server: whois.registrar.lab.test",
+                "Registrar URL: http://registrar.lab.test",
+                "Creation Date: 2020-01-01T00:00:00Z",
+                "Registrar Registration Expiration Date: 2030-01-01T00:00:00Z",
+                "Registrar: Kitebox Lab Registrar",
+                "Registrant Organization: Kitebox Lab",
+                "Registrant Country: DE")
+
+
+def rir_answer(query):
+    address = parse_address(query)
+    if address is not None and address.version == 4 and \
+            address in ipaddress.ip_network("198.51.100.0/24"):
+        return text("% Lab regional registry", "",
+                    "inetnum:        198.51.100.0 - 198.51.100.255",
+                    "netname:        KB-LAB-UPSTREAM",
+                    "descr:          Kitebox lab upstream link",
+                    "country:        DE",
+                    "status:         ASSIGNED PA",
+                    "source:         LAB")
+    if address is not None and (
+            (address.version == 4 and address in ipaddress.ip_network("203.0.113.0/24")) or
+            (address.version == 6 and address in ipaddress.ip_network("2001:db8::/32"))):
+        return text("# Lab regional registry", "",
+                    "NetRange:       203.0.113.0 - 203.0.113.255",
+                    "NetName:        KB-LAB-TARGET",
+                    "NetType:        Direct Allocation", "",
+                    "OrgName:        Kitebox-Lab-Networks",
+                    "OrgId:          KBLAB",
+                    "City:           Springfield",
+                    "Country:        us")
+    return text("No match found for %s." % query)
+
+
+def markup_answer(query):
+    return text("Domain Name: <b>" + query.upper() + "</b>",
+                "Registrar: <a href=\"javascript:alert(1)\">A &amp; B <i>Ltd</i></a>",
+                "<script>alert('whois')</script>",
+                "Registrar Registration Expiration Date: <u>2029-05-05</u>",
+                "Note: 1 < 2 && 3 > 2")
+
+
+ANSWERS = {"root": root_answer, "thin": thin_answer, "registrar": registrar_answer,
+           "rir": rir_answer, "markup": markup_answer}
+
+
+class Handler(socketserver.BaseRequestHandler):
+    def read_query(self):
+        data = b""
+        self.request.settimeout(10)
+        while b"\n" not in data and len(data) < 4096:
+            chunk = self.request.recv(1024)
+            if not chunk:
+                break
+            data += chunk
+        return data.split(b"\n", 1)[0].rstrip(b"\r").decode("utf-8", "replace").strip()
+
+    def hold(self):
+        # wait for the peer to go away, at most HOLD_SECONDS
+        self.request.settimeout(0.5)
+        deadline = time.monotonic() + HOLD_SECONDS
+        while time.monotonic() < deadline:
+            try:
+                if self.request.recv(4096) == b"":
+                    return
+            except socket.timeout:
+                continue
+
+    def stream(self):
+        line = ("% lab stream without end " + "." * 100 + CRLF).encode()
+        chunk = line * 512  # 64 KiB
+        deadline = time.monotonic() + HOLD_SECONDS
+        while time.monotonic() < deadline:
+            self.request.sendall(chunk)
+            time.sleep(0.1)
+
+    def handle(self):
+        role = self.server.role
+        try:
+            query = self.read_query()
+            if log_path:
+                with log_lock, open(log_path, "a") as log:
+                    log.write("%s\t%s\n" % (role, query))
+            if role == "silent":
+                return self.hold()
+            if role == "stream":
+                return self.stream()
+            self.request.sendall(ANSWERS[role](query))
+        except OSError:
+            pass
+
+
+class Server(socketserver.ThreadingTCPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, role, address):
+        self.address_family = socket.AF_INET6 if ":" in address else socket.AF_INET
+        self.role = role
+        super().__init__((address, 43), Handler)
+
+
+def main():
+    global log_path
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--lifetime", type=float, default=3600)
+    parser.add_argument("--log")
+    parser.add_argument("servers", nargs="+", help="ROLE=ADDRESS")
+    args = parser.parse_args()
+    log_path = args.log
+    for spec in args.servers:
+        role, address = spec.split("=", 1)
+        if role not in ANSWERS and role not in ("silent", "stream"):
+            sys.exit("unknown role " + role)
+        server = Server(role, address)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+    print("ready", flush=True)
+    time.sleep(args.lifetime)
+
+
+if __name__ == "__main__":
+    main()
