@@ -496,9 +496,10 @@ cmd_up() {
   state=$(realpath "$state")
   LAB_DIR=$(dirname "$state")/$p
   mkdir -p "$LAB_DIR"
-  echo "$state" >"$registry/$p"
-  # written first, so that down can clean up whatever part of up succeeded
+  # the state file first, so that down can clean up whatever part of up succeeded, and the
+  # registry entry second, so that a concurrent down never takes this lab for a stale one
   printf 'LAB_PREFIX=%s\nLAB_DIR=%s\nLAB_PIDS=""\n' "$p" "$LAB_DIR" >"$state"
+  echo "$state" >"$registry/$p"
   # the body runs in a shell of its own, so that errexit holds in every step
   if ! LAB_DIR=$LAB_DIR "$BASH" "${BASH_SOURCE[0]}" __up "$p" "$state"; then
     echo "lab.sh: bringing the lab up failed" >&2
