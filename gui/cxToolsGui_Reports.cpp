@@ -23,13 +23,41 @@ void cxToolsGui::mxOnSaveReportBtnMenu(QAction* pxQAction)
 
 cxToolsGui::sxReportSource cxToolsGui::mxReportSource(bool pxFullOrCompact) const
 {
+    struct sxTab {
+        QWidget* mPage;
+        QTreeView* mTree;
+        QPushButton* mSubmit;
+        const char* mTitle;
+    };
+    const sxTab tTabs[] = {
+        {ui->uxTools_Ping_Tab, ui->uxTools_Ping_QTreeView, ui->uxTools_Ping_SubmitBtn,
+         QT_TR_NOOP("Ping Report")},
+        {ui->uxTools_Trace_Tab, ui->uxTools_Trace_QTreeView, ui->uxTools_Trace_SubmitBtn,
+         QT_TR_NOOP("Traceroute Report for ")},
+        {ui->uxTools_DnsLookup_Tab, ui->uxTools_DnsLookup_QTreeView, ui->uxTools_DnsLookup_SubmitBtn,
+         QT_TR_NOOP("DNS Lookup Report")},
+        {ui->uxTools_ReverseDns_Tab, ui->uxTools_ReverseDns_QTreeView,
+         ui->uxTools_ReverseDns_SubmitBtn, QT_TR_NOOP("Reverse DNS Report")},
+        {ui->uxTools_WhoisIp_Tab, ui->uxTools_WhoisIp_QTreeView, ui->uxTools_WhoisIp_SubmitBtn,
+         QT_TR_NOOP("IP Whois Report")},
+        {ui->uxTools_WhoisDomain_Tab, ui->uxTools_WhoisDomain_QTreeView,
+         ui->uxTools_WhoisDomain_SubmitBtn, QT_TR_NOOP("Domain Whois Report")},
+        {ui->uxTools_PortScan_Tab, ui->uxTools_PortScan_QTreeView, ui->uxTools_PortScan_SubmitBtn,
+         QT_TR_NOOP("Port Scan Report")},
+        {ui->uxTools_Blacklist_Tab, ui->uxTools_Blacklist_QTreeView, ui->uxTools_Blacklist_SubmitBtn,
+         QT_TR_NOOP("DNS Blacklist Lookup Report")},
+    };
     const QWidget* tPage = ui->uxTools_TabWidget->currentWidget();
     sxReportSource tSource;
+    for (const sxTab& tTab : tTabs) {
+        if (tTab.mPage == tPage) {
+            tSource.mTree = tTab.mTree;
+            tSource.mSubmit = tTab.mSubmit;
+            tSource.mTitle = tr(tTab.mTitle);
+        }
+    }
     tSource.mDetails = pxFullOrCompact;
     if (tPage == ui->uxTools_Ping_Tab) {
-        tSource.mTree = ui->uxTools_Ping_QTreeView;
-        tSource.mSubmit = ui->uxTools_Ping_SubmitBtn;
-        tSource.mTitle = tr("Ping Report");
         tSource.mHead =
             tr("<b>Options</b>: Rounds: %1, Reply Timeout: %2, Time Between Rounds: %3, Bytes: %4 <p>")
                 .arg(ui->uxTools_Ping_RetriesField->text(), ui->uxTools_Ping_ReplyTimeoutField->text(),
@@ -37,38 +65,15 @@ cxToolsGui::sxReportSource cxToolsGui::mxReportSource(bool pxFullOrCompact) cons
                      ui->uxTools_Ping_BytesField->text());
     } else if (tPage == ui->uxTools_Trace_Tab) {
         const QString tHost = ui->uxTools_Trace_HostQLineEdit->text();
-        tSource.mTree = ui->uxTools_Trace_QTreeView;
-        tSource.mSubmit = ui->uxTools_Trace_SubmitBtn;
-        tSource.mTitle = tr("Traceroute Report for ") + tHost;
+        tSource.mTitle += tHost;
         tSource.mHead = tr("<b>Host: </b>") + tHost.toHtmlEscaped() + QStringLiteral("<p>");
         tSource.mDetails = false;
     } else if (tPage == ui->uxTools_DnsLookup_Tab) {
-        tSource.mTree = ui->uxTools_DnsLookup_QTreeView;
-        tSource.mSubmit = ui->uxTools_DnsLookup_SubmitBtn;
-        tSource.mTitle = tr("DNS Lookup Report");
         // The details hold everything the "Result" column sums up.
         tSource.mLeftOutColumn = pxFullOrCompact ? 1 : -1;
-    } else if (tPage == ui->uxTools_ReverseDns_Tab) {
-        tSource.mTree = ui->uxTools_ReverseDns_QTreeView;
-        tSource.mSubmit = ui->uxTools_ReverseDns_SubmitBtn;
-        tSource.mTitle = tr("Reverse DNS Report");
-    } else if (tPage == ui->uxTools_WhoisIp_Tab) {
-        tSource.mTree = ui->uxTools_WhoisIp_QTreeView;
-        tSource.mSubmit = ui->uxTools_WhoisIp_SubmitBtn;
-        tSource.mTitle = tr("IP Whois Report");
-    } else if (tPage == ui->uxTools_WhoisDomain_Tab) {
-        tSource.mTree = ui->uxTools_WhoisDomain_QTreeView;
-        tSource.mSubmit = ui->uxTools_WhoisDomain_SubmitBtn;
-        tSource.mTitle = tr("Domain Whois Report");
     } else if (tPage == ui->uxTools_PortScan_Tab) {
-        tSource.mTree = ui->uxTools_PortScan_QTreeView;
-        tSource.mSubmit = ui->uxTools_PortScan_SubmitBtn;
-        tSource.mTitle = tr("Port Scan Report");
         tSource.mDetails = true; // the tree holds only the host; the ports are in the details
     } else if (tPage == ui->uxTools_Blacklist_Tab) {
-        tSource.mTree = ui->uxTools_Blacklist_QTreeView;
-        tSource.mSubmit = ui->uxTools_Blacklist_SubmitBtn;
-        tSource.mTitle = tr("DNS Blacklist Lookup Report");
         tSource.mColours = true;
     }
     return tSource;
