@@ -225,6 +225,8 @@ table inet kblab {
     ip6 daddr 2001:db8:3::3 icmpv6 type echo-request numgen random mod 100 < $LOSSY_PERCENT drop
     ip daddr 203.0.113.54 meta l4proto { tcp, udp } th dport 53 drop
     ip6 daddr 2001:db8:3::54 meta l4proto { tcp, udp } th dport 53 drop
+    ip daddr 203.0.113.2 tcp dport $TCP_DROPPED drop
+    ip6 daddr 2001:db8:3::2 tcp dport $TCP_DROPPED drop
     ip daddr 203.0.113.48 tcp dport 43 drop
     ip6 daddr 2001:db8:3::48 tcp dport 43 drop
   }
@@ -249,9 +251,10 @@ EOF
   for ns in client client-open client-silent; do
     mkdir -p "/etc/netns/$p-$ns"
     cp "$here/hosts" "/etc/netns/$p-$ns/hosts"
-    printf 'nameserver 203.0.113.53\n' >"/etc/netns/$p-$ns/resolv.conf"
+    printf 'nameserver 203.0.113.53\noptions timeout:15 attempts:1\n' >"/etc/netns/$p-$ns/resolv.conf"
   done
-  # The resolver's own limit lies beyond the program's 10000 ms, so the program's shows.
+  # The resolver's own limit lies beyond the program's 10000 ms, so that a query that gets no
+  # answer (the silent blacklist, the silent server) always meets the program's limit first.
   printf 'nameserver 203.0.113.54\noptions timeout:15 attempts:1\n' \
     >"/etc/netns/$p-client-silent/resolv.conf"
 }
@@ -279,7 +282,7 @@ start_servers() {
 
   # TCP listeners on the target's main addresses
   start_server "$target" "$dir/tcp.log" "$python" "$here/tcp-listeners.py" \
-    --lifetime "$lifetime" --ports "$TCP_OPEN" --log "$dir/tcp-connections.log" \
+    --lifetime "$lifetime" --ports "$TCP_OPEN" --closing "$TCP_CLOSING" --log "$dir/tcp-connections.log" \
     203.0.113.2 2001:db8:3::2
 
   # whois fixtures, one address each
@@ -323,7 +326,7 @@ make_update_files() {
 wait_ready() {
   local p=$1 i out missing want
   local wanted="udp:203.0.113.53:53 tcp:203.0.113.53:53 tcp:203.0.113.2:22 tcp:203.0.113.2:80
-    tcp:203.0.113.2:110 tcp:[2001:db8:3::2]:80 tcp:203.0.113.43:43 tcp:203.0.113.44:43
+    tcp:203.0.113.2:110 tcp:203.0.113.2:7000 tcp:[2001:db8:3::2]:80 tcp:203.0.113.43:43 tcp:203.0.113.44:43
     tcp:203.0.113.45:43 tcp:203.0.113.46:43 tcp:203.0.113.47:43 tcp:203.0.113.49:43
     tcp:203.0.113.50:43 tcp:203.0.113.60:80 tcp:203.0.113.60:443"
   for i in $(seq 200); do
@@ -345,6 +348,8 @@ wait_ready() {
 LOSSY_PERCENT=30
 TCP_OPEN=22,80,110
 TCP_CLOSED=21,23,79
+TCP_CLOSING=7000
+TCP_DROPPED=7001
 UPDATE_NAME=update.kitebox.example
 UPDATE_NEWER=9.9.9
 UPDATE_PACKAGE=kitebox_9.9.9_all.deb
@@ -393,6 +398,8 @@ KB_LAB_LOSSY_NAME=lossy
 KB_LAB_LOSSY_PERCENT=$LOSSY_PERCENT
 KB_LAB_TCP_OPEN=$TCP_OPEN
 KB_LAB_TCP_CLOSED=$TCP_CLOSED
+KB_LAB_TCP_CLOSING_PORT=$TCP_CLOSING
+KB_LAB_TCP_DROPPED_PORT=$TCP_DROPPED
 KB_LAB_TCP_BANNER_PORT=22
 KB_LAB_TCP_BANNER=SSH-2.0-KiteboxLab
 KB_LAB_TCP_LOG=$dir/tcp-connections.log

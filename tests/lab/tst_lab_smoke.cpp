@@ -59,6 +59,14 @@ private Q_SLOTS:
         QCOMPARE(QString::fromLatin1(socket.readLine()).trimmed(), lab("KB_LAB_TCP_BANNER"));
     }
 
+    void lostConnection()
+    {
+        QTcpSocket socket;
+        socket.connectToHost(lab("KB_LAB_TARGET_V4"), lab("KB_LAB_TCP_CLOSING_PORT").toUShort());
+        QVERIFY(socket.waitForConnected(10000));
+        QVERIFY(socket.state() == QAbstractSocket::UnconnectedState || socket.waitForDisconnected(10000));
+    }
+
     void names_data()
     {
         QTest::addColumn<QString>("name");
