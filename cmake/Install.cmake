@@ -1,0 +1,61 @@
+# Installed layout (prefix /usr in the Debian package):
+#   lib/kitebox/kitebox, lib/kitebox/defaultports.dat   the program reads its files beside itself
+#   bin/kitebox                                         launcher
+#   share/applications, share/metainfo, share/icons/hicolor
+# and the Debian package kitebox_<version>_<arch>.deb built by `cpack` in the build directory.
+include(GNUInstallDirs)
+
+set(KB_PROGRAM_DIR lib/kitebox)
+option(KB_INSTALL_SETCAP
+       "Give the installed program cap_net_raw+ep so that ordinary users get raw ICMP sockets" OFF)
+
+install(TARGETS kitebox RUNTIME DESTINATION ${KB_PROGRAM_DIR})
+install(FILES ${KB_BESIDE_EXE} DESTINATION ${KB_PROGRAM_DIR})
+
+set(KB_LAUNCHER_TO_PROGRAM ../${KB_PROGRAM_DIR})
+configure_file(packaging/kitebox.sh ${CMAKE_BINARY_DIR}/packaging/kitebox @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/kitebox DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(FILES packaging/example.orvanto.kitebox.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES packaging/example.orvanto.kitebox.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES resources/icons/appicon.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME kitebox.svg)
+file(GLOB KB_ICON_SIZES RELATIVE ${CMAKE_SOURCE_DIR}/packaging/icons
+     CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/icons/*)
+foreach(size ${KB_ICON_SIZES})
+  install(FILES packaging/icons/${size}/kitebox.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps)
+endforeach()
+
+if(KB_INSTALL_SETCAP)
+  find_program(KB_SETCAP setcap PATHS /usr/sbin /sbin REQUIRED)
+  install(CODE "
+    set(program \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KB_PROGRAM_DIR}/kitebox\")
+    execute_process(COMMAND ${KB_SETCAP} cap_net_raw+ep \"\${program}\" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"setcap cap_net_raw+ep \${program} failed (it needs root)\")
+    endif()")
+endif()
+
+# Debian package. Library dependencies come from dpkg-shlibdeps; the rest are named here:
+# xdg-utils opens a downloaded update package, libssl3 is loaded by Qt at run time for HTTPS.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kitebox)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "${KB_MAKER_NAME}")
+set(CPACK_PACKAGE_CONTACT "${KB_MAKER_NAME} <kitebox@orvanto.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Network diagnostics workbench for many hosts at once")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Ping, Traceroute, DNS Lookup, Reverse DNS, DNS Blacklist lookup, IP and Domain Whois and TCP Port Scan on lists of hosts, with reports.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, libssl3")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcap2-bin")
+set(KB_INSTALLED_PROGRAM ${CPACK_PACKAGING_INSTALL_PREFIX}/${KB_PROGRAM_DIR}/kitebox)
+configure_file(packaging/postinst ${CMAKE_BINARY_DIR}/packaging/postinst @ONLY)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/packaging/postinst)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
