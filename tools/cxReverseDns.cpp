@@ -99,7 +99,17 @@ void cxReverseDns::mxOnDoubleReverseHostLookupResult(QHostInfo pxQHostInfo)
         mxProcessResult();
         return;
     }
-    mHostNameIp = pxQHostInfo.addresses().first().toString();
+    // A dual-stack name lists both families, usually IPv6 first; the check compares the
+    // first address of the looked-up address's own family, if the name has one.
+    const QAbstractSocket::NetworkLayerProtocol family = QHostAddress(mHostIp).protocol();
+    QHostAddress compared = pxQHostInfo.addresses().first();
+    for (const QHostAddress& address : pxQHostInfo.addresses()) {
+        if (address.protocol() == family) {
+            compared = address;
+            break;
+        }
+    }
+    mHostNameIp = compared.toString();
     mFinalResult +=
         tr("<B>2.</B> Hostname lookup results:<P><TABLE BORDER=1 CELLPADDING=6 CELLSPACING=0><TR>"
            "<TH bgcolor='gainsboro'>Hostname</TH><TH bgcolor='gainsboro'>A record</TH></TR><TR>"
@@ -107,7 +117,8 @@ void cxReverseDns::mxOnDoubleReverseHostLookupResult(QHostInfo pxQHostInfo)
             .arg(mHostName.toHtmlEscaped(), mHostNameIp.toHtmlEscaped());
     if (mHostNameIp != mHostIp)
         mFinalResult += tr("<B><FONT color=red>WARNING: </FONT></B>Hostname lookup returned "
-                           "address that is different than the address '%1'.").arg(mHostIp.toHtmlEscaped());
+                           "address that is different than the address '%1'.")
+                            .arg(mHostIp.toHtmlEscaped());
     mxProcessResult();
 }
 

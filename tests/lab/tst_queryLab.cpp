@@ -1,0 +1,324 @@
+// TCP probe, Port Scan, DNS Lookup and Reverse DNS against the lab's target, listeners and
+// authoritative name server.
+#include "app/cxHostLookupPool.h"
+#include "app/kbGlobals.h"
+#include "gui/cxQMainWindow.h"
+#include "kbTestApp.h"
+#include "tools/cxQTcpSocketPlus.h"
+#include "ui_cxQMainWindow.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <QtTest>
+
+namespace {
+
+QString lab(const char* pxFact)
+{
+    return qEnvironmentVariable(QByteArray("KB_LAB_") + pxFact);
+}
+
+Ui::cxQMainWindow* form()
+{
+    return gMainWindow->ui;
+}
+
+QStandardItemModel* rowsOf(QTreeView* pxTree)
+{
+    return qobject_cast<QStandardItemModel*>(pxTree->model());
+}
+
+QStringList sectionTypes(const QString& pxPage)
+{
+    static const QRegularExpression section("<P><B>Record type: (\\w+) </B><BR>");
+    QStringList types;
+    auto it = section.globalMatch(pxPage);
+    while (it.hasNext())
+        types << it.next().captured(1);
+    return types;
+}
+
+QStringList sorted(QStringList pxList)
+{
+    pxList.sort();
+    return pxList;
+}
+
+// Runs a DNS lookup of one host with the record-type code and returns its row's first cell.
+QStandardItem* dnsLookup(const QString& pxHost, int pxRecordChoice, int pxWaitMs = 15000)
+{
+    QComboBox* choice = form()->uxTools_DnsLookup_RecordsCombo;
+    choice->setCurrentIndex(choice->findData(pxRecordChoice));
+    form()->uxTools_DnsLookup_QLineEdit->setText(pxHost);
+    form()->uxTools_DnsLookup_SubmitBtn->click();
+    QStandardItem* row = rowsOf(form()->uxTools_DnsLookup_QTreeView)->item(0);
+    return QTest::qWaitFor([&] { return row->icon().isNull(); }, pxWaitMs) ? row : nullptr;
+}
+
+} // namespace
+
+class tst_queryLab : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (lab("NS").isEmpty())
+            QSKIP("runs inside the lab (lab/lab.sh exec STATE client ...)");
+        QVERIFY(kbTestApp::mxStart());
+    }
+    void cleanupTestCase()
+    {
+        if (gMainWindow)
+            QVERIFY(kbTestApp::mxQuit());
+    }
+
+    // Every retry moves on to the next address, and back to the first once all were tried.
+    void probeMovesThroughTheAddresses()
+    {
+        const QString host = lab("TARGET_FQDN");
+        QStringList addresses;
+        for (const QHostAddress& address : QHostInfo::fromName(host).addresses())
+            addresses << address.toString();
+        QVERIFY2(addresses.size() == 2, qPrintable(addresses.join(',')));
+        const quint16 closedPort = quint16(lab("TCP_CLOSED").section(',', 0, 0).toUInt());
+
+        cxQTcpSocketPlus probe(nullptr, 2, 5000, QIODevice::ReadOnly);
+        QStringList attempts;
+        connect(&probe, &QAbstractSocket::stateChanged, &probe, [&](QAbstractSocket::SocketState pxState) {
+            if (pxState == QAbstractSocket::HostLookupState)
+                attempts << probe.peerName();
+        });
+        QSignalSpy results(&probe, &cxQTcpSocketPlus::mxSig_ConnectionResult);
+        probe.mxConnectToHost(host, closedPort, gHostLookupPool, true);
+        QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 30000);
+        QCOMPARE(attempts, (QStringList{addresses[0], addresses[1], addresses[0]}));
+        QCOMPARE(results[0][0].toBool(), false);
+        QCOMPARE(results[0][1].value<QAbstractSocket::SocketError>(), QAbstractSocket::ConnectionRefusedError);
+        QCOMPARE(results[0][4].value<QHostAddress>(), QHostAddress(addresses[0]));
+    }
+
+    void probeReportsAFailedLookupWithoutAttempt()
+    {
+        cxQTcpSocketPlus probe(nullptr, 3, 5000, QIODevice::ReadOnly);
+        bool attempted = false;
+        connect(&probe, &QAbstractSocket::stateChanged, &probe, [&] { attempted = true; });
+        QSignalSpy results(&probe, &cxQTcpSocketPlus::mxSig_ConnectionResult);
+        probe.mxConnectToHost(lab("DNS_NXDOMAIN"), 80, gHostLookupPool, true);
+        QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 15000);
+        QCOMPARE(results[0][0].toBool(), false);
+        QCOMPARE(results[0][1].value<QAbstractSocket::SocketError>(), QAbstractSocket::HostNotFoundError);
+        QVERIFY(!results[0][2].toString().isEmpty());
+        QCOMPARE(results[0][3].toDouble(), -1.0);
+        QVERIFY(results[0][4].value<QHostAddress>().isNull());
+        QVERIFY(!attempted);
+    }
+
+    void portScanOfTheTarget_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("address") << lab("TARGET_V4") << lab("TARGET_V4");
+        QTest::newRow("name") << lab("TARGET_NAME_V4")
+                              << lab("TARGET_NAME_V4") + " (" + lab("TARGET_V4") + ")";
+    }
+    void portScanOfTheTarget()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, title);
+        form()->uxTools_PortScan_QLineEdit->setText(host);
+        form()->uxTools_PortScan_Ports->setText("21-23, 79, 80, 110");
+        form()->uxTools_PortScan_Timeout->setValue(3000);
+        form()->uxTools_PortScan_Retries->setValue(0);
+        form()->uxTools_PortScan_TimeBtwnRetries->setValue(100);
+        form()->uxTools_PortScan_SubmitBtn->click();
+        QTRY_COMPARE_WITH_TIMEOUT(form()->uxTools_PortScan_SubmitBtn->text(), QString("Scan"), 30000);
+
+        const QStringList open = lab("TCP_OPEN").split(',');
+        QString expected;
+        for (int port : {21, 22, 23, 79, 80, 110}) {
+            const bool isOpen = open.contains(QString::number(port));
+            expected += QString("&nbsp;%1</td> <td width='70' style='color:%2'>%3</td>")
+                            .arg(port).arg(isOpen ? "green" : "red", isOpen ? "OPEN" : "CLOSED");
+        }
+        QStandardItem* row = rowsOf(form()->uxTools_PortScan_QTreeView)->item(0);
+        QString shown = row->data(Qt::UserRole).toString();
+        static const QRegularExpression rowCells("&nbsp;\\d+</td> <td width='70' style='color:\\w+'>\\w+</td>");
+        QString cells;
+        auto it = rowCells.globalMatch(shown);
+        while (it.hasNext())
+            cells += it.next().captured(0);
+        QCOMPARE(cells, expected);
+        QVERIFY2(shown.contains("Result of TCP port scan on " + title + "</B>"), qPrintable(shown));
+        QCOMPARE(row->data(Qt::UserRole + 3).toString(), QString("<p>--<br>Finished."));
+    }
+
+    void dnsLookupAllTypes()
+    {
+        QStandardItem* row = dnsLookup(lab("DNS_ZONE"), 0, 100000);
+        QVERIFY(row);
+        const QString page = row->data(Qt::UserRole).toString();
+        const QString zone = lab("DNS_ZONE");
+        QVERIFY2(page.contains("<B>DNS Lookup for " + zone + "</B><p>"), qPrintable(page));
+        QCOMPARE(sectionTypes(page),
+                 (QStringList{"A", "AAAA", "CNAME", "MX", "NS", "PTR", "SRV", "TXT"}));
+        const QStringList cells{
+            "<TR> <TD>" + zone + "</TD> <TD>" + lab("DNS_A") + "</TD> <TD>3600</TD> </TR>",
+            "<TR> <TD>" + zone + "</TD> <TD>" + lab("DNS_AAAA") + "</TD> <TD>3600</TD> </TR>",
+            "<TR> <TD>" + zone + "</TD> <TD>10</TD>  <TD>mx1." + zone + "</TD>  <TD>3600</TD> </TR>",
+            "<TR> <TD>" + zone + "</TD> <TD>20</TD>  <TD>mx2." + zone + "</TD>  <TD>3600</TD> </TR>",
+            "<TR> <TD>" + zone + "</TD> <TD>ns2." + zone + "</TD> <TD>3600</TD> </TR>",
+            "<TR> <TD>" + zone + "</TD> <TD>v=spf1 -all</TD> <TD>300</TD> </TR>",
+            "<TR> <TD>" + zone + "</TD> <TD>second string</TD> <TD>600</TD> </TR>",
+            "<P><B>Record type: MX </B><BR><TABLE cellpadding=6 cellspacing=0 border=1> <TR> "
+            "<TH bgcolor='gainsboro'>Host Name</TH> <TH bgcolor='gainsboro'>Preference</TH> "
+            "<TH bgcolor='gainsboro'>Value</TH>  <TH bgcolor='gainsboro'>TTL</TH> </TR> <TR>"};
+        for (const QString& cell : cells)
+            QVERIFY2(page.contains(cell), qPrintable(cell + "\nnot in\n" + page));
+        // The resolver answers "no such record" with an empty reply or a failure.
+        for (const QString type : {"CNAME", "PTR", "SRV"}) {
+            const QString head = "<P><B>Record type: " + type + " </B><BR>";
+            QVERIFY2(page.contains(head + "<DIV>No records found.</DIV>")
+                         || page.contains(head + "Lookup for the " + type + " DNS record failed. Error: "),
+                     qPrintable(type));
+        }
+
+        const QString quick = rowsOf(form()->uxTools_DnsLookup_QTreeView)->item(0, 1)->text();
+        QVERIFY2(!quick.endsWith(", ") && !quick.endsWith(","), qPrintable(quick));
+        QCOMPARE(sorted(quick.split(", ")),
+                 sorted({lab("DNS_A"), lab("DNS_AAAA"), "mx1." + zone, "mx2." + zone, "ns1." + zone,
+                         "ns2." + zone, "v=spf1 -all", "first string", "second string",
+                         "third string"}));
+    }
+
+    void dnsLookupOneType_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QStringList>("inPage");
+        const QString zone = lab("DNS_ZONE");
+        QTest::newRow("MX lists the exchanges")
+            << zone << 5 << "mx1." + zone + ", mx2." + zone << QStringList{"<TD>10</TD>"};
+        QTest::newRow("SRV") << lab("DNS_SRV") << 8 << "www." + zone + ", mx1." + zone
+            << QStringList{"<TR> <TD>" + lab("DNS_SRV") + "</TD> <TD>www." + zone
+                           + "</TD> <TD>8080</TD> <TD>10</TD> <TD>60</TD> <TD>3600</TD> </TR>"};
+        QTest::newRow("CNAME") << lab("DNS_CNAME") << 4 << lab("DNS_CNAME_TARGET")
+                               << QStringList{"<TD>" + lab("DNS_CNAME_TARGET") + "</TD>"};
+        QTest::newRow("record data is escaped")
+            << lab("DNS_MARKUP") << 9 << "<b>bold</b> & <script>alert(1)</script>"
+            << QStringList{"<TD>&lt;b&gt;bold&lt;/b&gt; &amp; &lt;script&gt;alert(1)&lt;/script&gt;</TD>"};
+        QTest::newRow("no such name")
+            << lab("DNS_NXDOMAIN") << 1 << "No records"
+            << QStringList{"<P><B>Record type: A </B><BR>Lookup for the A DNS record failed. Error: "};
+        QTest::newRow("name without records")
+            << lab("DNS_EMPTY") << 2 << "No records"
+            << QStringList{"<P><B>Record type: AAAA </B><BR>"};
+    }
+    void dnsLookupOneType()
+    {
+        QFETCH(QString, host);
+        QFETCH(int, choice);
+        QFETCH(QString, result);
+        QFETCH(QStringList, inPage);
+        QStandardItem* row = dnsLookup(host, choice);
+        QVERIFY(row);
+        const QString page = row->data(Qt::UserRole).toString();
+        QCOMPARE(sectionTypes(page).size(), 1);
+        for (const QString& part : inPage)
+            QVERIFY2(page.contains(part), qPrintable(part + "\nnot in\n" + page));
+        QVERIFY2(!page.contains("<script>") && !page.contains("<b>bold"), qPrintable(page));
+        const QString quick = rowsOf(form()->uxTools_DnsLookup_QTreeView)->item(0, 1)->text();
+        QCOMPARE(sorted(quick.split(", ")), sorted(result.split(", ")));
+    }
+
+    // The resolver of client-silent never answers and waits longer than the program does.
+    void dnsLookupGivesUpAfterTheTimeLimit()
+    {
+        if (lab("NS") != "client-silent") {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(lab("SH"), {"exec", lab("STATE"), "client-silent",
+                                    QCoreApplication::applicationFilePath(),
+                                    "dnsLookupGivesUpAfterTheTimeLimit"});
+            QVERIFY(child.waitForFinished(120000));
+            const QByteArray output = child.readAll();
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+                         && output.contains("PASS   : tst_queryLab::dnsLookupGivesUpAfterTheTimeLimit()"),
+                     output.constData());
+            return;
+        }
+        QStandardItem* row = dnsLookup(lab("DNS_ZONE"), 1, 60000);
+        QVERIFY(row);
+        QCOMPARE(row->data(Qt::UserRole).toString(),
+                 "<img src=:r/img/info_12.png>&nbsp; <B>DNS Lookup for " + lab("DNS_ZONE")
+                     + "</B><p><P><B>Record type: A </B><BR>Lookup for the A DNS record failed. "
+                       "Error: Connection timeout. Please check your network configuration");
+        QCOMPARE(rowsOf(form()->uxTools_DnsLookup_QTreeView)->item(0, 1)->text(), QString("No records"));
+    }
+
+    void reverseDns_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("firstCell");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("match");
+        QTest::addColumn<QStringList>("inPage");
+        const QString match = lab("PTR_MATCH_V4");
+        const QString matchName = lab("PTR_MATCH_NAME");
+        QTest::newRow("name leads back")
+            << match << match << matchName << "Yes"
+            << QStringList{"<TR><TD>" + match + "</TD><TD>" + matchName + "</TD></TR>",
+                           "<TR><TD>" + matchName + "</TD><TD>" + match + "</TD></TR>"};
+        const QString match6 = lab("PTR_MATCH_V6");
+        QTest::newRow("IPv6 name leads back")
+            << match6 << match6 << matchName << "Yes"
+            << QStringList{"<TR><TD>" + matchName + "</TD><TD>" + match6 + "</TD></TR>"};
+        const QString mismatch = lab("PTR_MISMATCH_V4");
+        QTest::newRow("name leads elsewhere")
+            << mismatch << mismatch << lab("PTR_MISMATCH_NAME") << "No"
+            << QStringList{"<TD>" + lab("PTR_MISMATCH_RESOLVES_TO") + "</TD></TR></TABLE><P>"
+                           "<B><FONT color=red>WARNING: </FONT></B>Hostname lookup returned address "
+                           "that is different than the address '" + mismatch + "'."};
+        const QString none = lab("PTR_NONE_V4");
+        QTest::newRow("no PTR record")
+            << none << none << "" << ""
+            << QStringList{"</B><p><B>No results: </B>Reverse DNS lookup for the IP Address " + none
+                           + " returned no hostname.<BR> Probably there is no PTR record "
+                             "configured for the IP address<P>"};
+        const QString mx2 = lab("MX2");
+        QTest::newRow("name entry")
+            << mx2 << lab("MX2_V4") + " (" + mx2 + ")" << mx2 << "Yes"
+            << QStringList{"A hostname instead of an IP address submitted. Resolving the hostname "
+                           "name " + mx2 + "...<BR>The DNS name was resolved to an IP Address "
+                           + lab("MX2_V4") + ". The reverse lookup started...<P><B>1.</B>"};
+    }
+    void reverseDns()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, firstCell);
+        QFETCH(QString, name);
+        QFETCH(QString, match);
+        QFETCH(QStringList, inPage);
+        form()->uxTools_ReverseDns_QLineEdit->setText(entry);
+        form()->uxTools_ReverseDns_SubmitBtn->click();
+        QStandardItemModel* rows = rowsOf(form()->uxTools_ReverseDns_QTreeView);
+        QTRY_VERIFY_WITH_TIMEOUT(rows->item(0)->icon().isNull(), 40000);
+        const QString page = rows->item(0)->data(Qt::UserRole).toString();
+        QCOMPARE(rows->item(0, 0)->text(), firstCell);
+        QCOMPARE(rows->item(0, 1)->text(), name);
+        QCOMPARE(rows->item(0, 2)->text(), match);
+        for (const QString& part : inPage)
+            QVERIFY2(page.contains(part), qPrintable(part + "\nnot in\n" + page));
+        QCOMPARE(page.contains("<B>2.</B> Hostname lookup results:"), !name.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_queryLab)
+#include "tst_queryLab.moc"
