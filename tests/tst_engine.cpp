@@ -5,19 +5,27 @@
 #include "icmp/cxChecks_PingSends.h"
 #include "kbTestApp.h"
 
+#include <QApplication>
 #include <QHostInfo>
+#include <QProcess>
 #include <QtTest>
 
 #include <atomic>
-#include <grp.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-constexpr int kChildCannotDrop = 77;
-constexpr int kChildIpv4 = 1;
-constexpr int kChildIpv6 = 2;
-constexpr int kChildConstructed = 4;
+const char* const kProbeArgument = "--probe-engine";
+constexpr int kProbeIpv4 = 8;
+constexpr int kProbeIpv6 = 16;
+constexpr int kProbeConstructed = 32;
+
+int probeEngine(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    cxChecks_PingSends engine(false);
+    return kProbeConstructed | (engine.mxIsIpv4Available() ? kProbeIpv4 : 0)
+           | (engine.mxIsIpv6Available() ? kProbeIpv6 : 0);
+}
 }
 
 // Lives on an engine thread: takes one lookup result, then deletes itself from there.
@@ -39,28 +47,22 @@ class tst_engine : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    // First, while the process has no other threads, so that the forked child may start its own.
+    // The same engine construction in a process of an unprivileged user: no raw sockets, and
+    // construction still completes.
     void withoutRightsSocketsAreUnavailableAndConstructionGoesOn()
     {
-        const pid_t child = fork();
-        if (child == 0) {
-            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-                _exit(kChildCannotDrop);
-            int result = 0;
-            {
-                cxChecks_PingSends engine(false);
-                result = kChildConstructed | (engine.mxIsIpv4Available() ? kChildIpv4 : 0)
-                         | (engine.mxIsIpv6Available() ? kChildIpv6 : 0);
-            }
-            _exit(result);
-        }
-        QVERIFY(child > 0);
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        if (WEXITSTATUS(status) == kChildCannotDrop)
-            QSKIP("cannot drop to an unprivileged user here (needs root)");
-        QCOMPARE(WEXITSTATUS(status), kChildConstructed);
+        QProcess probe;
+        probe.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                                QCoreApplication::applicationFilePath(), kProbeArgument});
+        QVERIFY(probe.waitForFinished(60000));
+        const int code = probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
+        const bool probeRan = code >= kProbeConstructed && code < 2 * kProbeConstructed;
+        if (!probeRan && qgetenv("CI") != "true")
+            QSKIP(qPrintable("cannot switch to an unprivileged user here (needs root): "
+                             + QString(probe.readAllStandardError())));
+        QVERIFY2(code == kProbeConstructed, qPrintable(QString("probe answered %1: %2")
+                                                           .arg(code)
+                                                           .arg(QString(probe.readAllStandardError()))));
     }
 
     void withRightsSocketsOpen_data()
@@ -110,5 +112,13 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_engine)
+int main(int argc, char* argv[])
+{
+    if (argc == 2 && qstrcmp(argv[1], kProbeArgument) == 0)
+        return probeEngine(argc, argv);
+    QApplication application(argc, argv);
+    tst_engine test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_engine.moc"

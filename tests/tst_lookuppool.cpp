@@ -77,7 +77,7 @@ public Q_SLOTS:
     void mxStart()
     {
         QThread* thread = QThread::currentThread();
-        QMetaObject::invokeMethod(qApp, [ranOn = mRanOn, thread] { ranOn->append(thread); });
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [ranOn = mRanOn, thread] { ranOn->append(thread); });
         deleteLater();
     }
 

@@ -107,6 +107,8 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(&gQuit, "mxDoQuit", Qt::QueuedConnection);
         QMetaObject::invokeMethod(&gQuit, "mxDoQuit", Qt::QueuedConnection);
         emit gMainWindow->mxSig_QuitQueued();
+        gMainWindow->close();
+        gMainWindow->close();
         QTRY_VERIFY(!window);
         gQuit.mxDoQuit(); // after the end: ignored
         QVERIFY(kbTestApp::mxQuit());
