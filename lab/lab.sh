@@ -100,7 +100,7 @@ clean_stale() {
       continue
     fi
     remove_prefix "$prefix"
-    [ -d "$(dirname "$owner")/$prefix" ] && rm -rf "${owner%/*}/$prefix"
+    rm -rf "${owner%/*}/$prefix"
   done
 }
 
@@ -111,10 +111,12 @@ cmd_down() {
     local LAB_PREFIX="" LAB_DIR="" LAB_PIDS=""
     # shellcheck disable=SC1090
     source "$state"
-    # shellcheck disable=SC2086
-    [ -n "$LAB_DIR" ] && stop_pids "$LAB_DIR" $LAB_PIDS
-    [ -n "$LAB_PREFIX" ] && remove_prefix "$LAB_PREFIX"
-    [ -n "$LAB_DIR" ] && rm -rf "$LAB_DIR"
+    if [ -n "$LAB_DIR" ]; then
+      # shellcheck disable=SC2086
+      stop_pids "$LAB_DIR" $LAB_PIDS
+      rm -rf "$LAB_DIR"
+    fi
+    if [ -n "$LAB_PREFIX" ]; then remove_prefix "$LAB_PREFIX"; fi
     rm -f "$state"
   fi
   clean_stale
