@@ -569,8 +569,9 @@ cmd_exec() {
   local wrap=()
   if [ -n "$user" ]; then
     id "$user" >/dev/null 2>&1 || { echo "lab.sh: no user $user" >&2; exit 2; }
-    local home=/tmp/$KB_LAB_PREFIX-home-$user
-    mkdir -p "$home"
+    # a home of its own for every run, so that parallel tests never share settings
+    local home
+    home=$(mktemp -d "/tmp/$KB_LAB_PREFIX-home-$user-XXXXXX")
     chown "$user" "$home"
     chmod 700 "$home"
     export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache
