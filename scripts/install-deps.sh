@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/deps.d/*.txt that are missing.
+# Installs the Debian packages that are missing from the given lists (one package a line);
+# without arguments, from scripts/deps.d/*.txt.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-wanted=$(sed -e 's/#.*//' "$here"/deps.d/*.txt | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
+[ $# -gt 0 ] || set -- "$here"/deps.d/*.txt
+wanted=$(sed -e 's/#.*//' "$@" | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
 missing=()
 for pkg in $wanted; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
