@@ -1,0 +1,197 @@
+// Drives the whole program in-process for the benchmarks: fills a tab's fields by their object
+// names, presses Submit and reports what the run cost. Prints key=value lines for bench/run.py.
+//
+//   kbBench ping HOSTS_FILE ROUNDS INTERVAL_S TIMEOUT_S   all hosts of the file in the Ping tab
+//   kbBench longrun HOST ROUNDS INTERVAL_S                "Rounds:" 0, row selected, cancel after ROUNDS
+//   kbBench portscan HOST PORTS DELAY_MS                  one host in the Port Scan tab
+#include "kbTestApp.h"
+
+#include "app/kbGlobals.h"
+#include "gui/cxQMainWindow.h"
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTextStream>
+#include <QTreeView>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+         + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long residentKiB()
+{
+    QFile status("/proc/self/status");
+    status.open(QIODevice::ReadOnly);
+    const QRegularExpression rss("VmRSS:\\s+(\\d+)");
+    return rss.match(QString::fromLatin1(status.readAll())).captured(1).toLong();
+}
+
+template <typename T> T* widget(const char* pxName)
+{
+    T* found = gMainWindow->findChild<T*>(QString::fromLatin1(pxName));
+    if (!found) {
+        std::fprintf(stderr, "no widget %s\n", pxName);
+        std::exit(2);
+    }
+    return found;
+}
+
+// Runs the event loop until pxDone() holds or pxLimitMs has passed; false on the limit.
+template <typename F> bool runUntil(F pxDone, qint64 pxLimitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!pxDone()) {
+        if (clock.elapsed() > pxLimitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void print(const char* pxKey, double pxValue)
+{
+    std::printf("%s=%.6f\n", pxKey, pxValue);
+}
+
+int ping(const QStringList& pxArgs)
+{
+    QFile file(pxArgs.value(0));
+    if (!file.open(QIODevice::ReadOnly))
+        return 2;
+    const QStringList hosts = QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    widget<QLineEdit>("uxTools_Ping_QLineEdit")->setText(hosts.join(','));
+    widget<QSpinBox>("uxTools_Ping_RetriesField")->setValue(pxArgs.value(1).toInt());
+    widget<QDoubleSpinBox>("uxTools_Ping_TimeBetweenRetriesField")->setValue(pxArgs.value(2).toDouble());
+    widget<QDoubleSpinBox>("uxTools_Ping_ReplyTimeoutField")->setValue(pxArgs.value(3).toDouble());
+    auto* submit = widget<QPushButton>("uxTools_Ping_SubmitBtn");
+    const QString idle = submit->text();
+    const long rssBefore = residentKiB();
+    const double cpu0 = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    submit->click();
+    const bool finished = runUntil([&] { return submit->text() == idle; }, 600000);
+    print("wall_s", wall.elapsed() / 1000.0);
+    print("cpu_s", cpuSeconds() - cpu0);
+    auto* model = qobject_cast<QStandardItemModel*>(widget<QTreeView>("uxTools_Ping_QTreeView")->model());
+    int lossless = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        lossless += model->item(row, 4) && model->item(row, 4)->text() == "0";
+    print("finished", finished);
+    print("hosts", model->rowCount());
+    print("hosts_without_loss", lossless);
+    print("rss_before_kib", rssBefore);
+    print("rss_after_kib", residentKiB());
+    if (model->rowCount() == 1) {
+        const QRegularExpression time("time=([0-9.]+)ms");
+        QStringList times;
+        for (auto it = time.globalMatch(model->item(0, 0)->data(Qt::UserRole).toString()); it.hasNext();)
+            times << it.next().captured(1);
+        std::printf("rtt_ms=%s\n", qPrintable(times.join(',')));
+    }
+    return finished ? 0 : 1;
+}
+
+int longRun(const QStringList& pxArgs)
+{
+    const int rounds = pxArgs.value(1).toInt();
+    widget<QLineEdit>("uxTools_Ping_QLineEdit")->setText(pxArgs.value(0));
+    widget<QSpinBox>("uxTools_Ping_RetriesField")->setValue(0);
+    widget<QDoubleSpinBox>("uxTools_Ping_TimeBetweenRetriesField")->setValue(pxArgs.value(2).toDouble());
+    auto* submit = widget<QPushButton>("uxTools_Ping_SubmitBtn");
+    auto* tree = widget<QTreeView>("uxTools_Ping_QTreeView");
+    submit->click();
+    auto* model = qobject_cast<QStandardItemModel*>(tree->model());
+    runUntil([&] { return model->rowCount() > 0; }, 10000);
+    tree->setCurrentIndex(model->index(0, 0));
+    // Rounds are counted from the transcript's reply lines as they arrive.
+    int seen = 0;
+    int counted = 0;
+    const QString reply = QStringLiteral("Reply from ");
+    const int block = 1000;
+    double cpuMark = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    while (counted < rounds && wall.elapsed() < qint64(rounds) * 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const QString transcript = model->item(0, 0)->data(Qt::UserRole).toString();
+        while (true) {
+            const int at = transcript.indexOf(reply, seen);
+            if (at < 0)
+                break;
+            seen = at + reply.size();
+            if (++counted % block == 0) {
+                const double now = cpuSeconds();
+                std::printf("block=%d cpu_ms_per_round=%.4f rss_kib=%ld\n", counted / block,
+                            (now - cpuMark) * 1000.0 / block, residentKiB());
+                std::fflush(stdout);
+                cpuMark = now;
+            }
+        }
+    }
+    submit->click();
+    print("rounds", counted);
+    return counted >= rounds ? 0 : 1;
+}
+
+int portScan(const QStringList& pxArgs)
+{
+    widget<QLineEdit>("uxTools_PortScan_QLineEdit")->setText(pxArgs.value(0));
+    widget<QLineEdit>("uxTools_PortScan_Ports")->setText(pxArgs.value(1));
+    widget<QSpinBox>("uxTools_PortScan_TimeBtwnRetries")->setValue(pxArgs.value(2).toInt());
+    widget<QSpinBox>("uxTools_PortScan_Retries")->setValue(0);
+    auto* submit = widget<QPushButton>("uxTools_PortScan_SubmitBtn");
+    const QString idle = submit->text();
+    QElapsedTimer wall;
+    wall.start();
+    submit->click();
+    const bool finished = runUntil([&] { return submit->text() == idle; }, 600000);
+    print("wall_s", wall.elapsed() / 1000.0);
+    auto* model = qobject_cast<QStandardItemModel*>(widget<QTreeView>("uxTools_PortScan_QTreeView")->model());
+    const QString page = model->rowCount() ? model->item(0, 0)->data(Qt::UserRole).toString() : QString();
+    QStringList open;
+    const QRegularExpression row("&nbsp;(\\d+)</td>\\s*<td[^>]*>OPEN<");
+    for (auto it = row.globalMatch(page); it.hasNext();)
+        open << it.next().captured(1);
+    std::printf("open=%s\n", qPrintable(open.join(',')));
+    return finished ? 0 : 1;
+}
+
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QStringList args = application.arguments().mid(1);
+    const QString mode = args.isEmpty() ? QString() : args.takeFirst();
+    if (!kbTestApp::mxStart())
+        return 2;
+    int status = 2;
+    if (mode == "ping")
+        status = ping(args);
+    else if (mode == "longrun")
+        status = longRun(args);
+    else if (mode == "portscan")
+        status = portScan(args);
+    std::fflush(stdout);
+    kbTestApp::mxQuit();
+    return status;
+}

@@ -1,0 +1,150 @@
+#!/usr/bin/python3
+"""Kitebox against its peers, side by side in one run. Needs root (network namespaces).
+
+    sudo bench/run.py [--long-rounds N] [--skip-desktop]
+
+Builds the program and the driver (bench/kbBench.cpp) in build/, installs the peers
+(bench/packages.txt), brings the test lab up for the routed measurements and prints, for each
+benchmark, our figures, the peer's and the ratio. Loopback measurements run in a network
+namespace of their own; routed ones in the lab's client namespace. Nothing leaves the machine.
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.join(ROOT, "build")
+KBBENCH = os.path.join(BUILD, "bench", "kbBench")
+LAB = os.path.join(ROOT, "lab", "lab.sh")
+
+
+def sh(cmd, **kw):
+    return subprocess.run(cmd, check=True, **kw)
+
+
+def loopback(argv):
+    return ["unshare", "-n", "--", "sh", "-c", 'ip link set lo up && exec "$@"', "sh"] + argv
+
+
+def in_lab(state, argv):
+    return [LAB, "exec", state, "client"] + argv
+
+
+def timed(argv, env=None):
+    """Runs argv; returns (stdout, wall seconds, CPU seconds of the whole process tree)."""
+    t0 = time.monotonic()
+    p = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=env)
+    out = p.stdout.read()
+    _, status, usage = os.wait4(p.pid, 0)
+    p.returncode = os.waitstatus_to_exitcode(status)
+    return out, time.monotonic() - t0, usage.ru_utime + usage.ru_stime
+
+
+def keys(out):
+    return dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+
+
+def bench_env():
+    home = tempfile.mkdtemp(prefix="kb-bench-home-")
+    return dict(os.environ, QT_QPA_PLATFORM="offscreen", HOME=home,
+                XDG_DATA_HOME=home + "/data", XDG_CONFIG_HOME=home + "/config")
+
+
+def ping_scale():
+    hosts = [f"127.1.{i // 250}.{i % 250 + 1}" for i in range(1000)]
+    with tempfile.NamedTemporaryFile("w", delete=False, suffix=".txt") as f:
+        f.write("\n".join(hosts))
+    out, _, _ = timed(loopback([KBBENCH, "ping", f.name, "5", "1", "2"]), bench_env())
+    k = keys(out)
+    ours_cpu = float(k["cpu_s"]) / 5000
+    fout, fwall, fcpu = timed(loopback(["fping", "-C", "5", "-p", "1000", "-i", "1", "-q"] + hosts))
+    print("## 1. Ping scale: 1000 loopback addresses, 5 rounds 1 s apart")
+    print(f"kitebox  hosts without loss {int(float(k['hosts_without_loss']))}/1000  "
+          f"wall {float(k['wall_s']):.2f} s  CPU per echo {ours_cpu * 1e6:.0f} us")
+    print(f"fping    wall {fwall:.2f} s  CPU per echo {fcpu / 5000 * 1e6:.0f} us")
+    print(f"ratio CPU per echo kitebox/fping {ours_cpu / (fcpu / 5000):.2f}")
+    print(f"## 7. Memory after the 1000-host run: resident {float(k['rss_after_kib']) / 1024:.1f} MB "
+          f"(before the run {float(k['rss_before_kib']) / 1024:.1f} MB)")
+
+
+def percentile(values, q):
+    values = sorted(values)
+    return values[min(len(values) - 1, int(round(q * (len(values) - 1))))]
+
+
+def rtt(label, wrap, host):
+    ours, theirs = [], []
+    hostfile = tempfile.NamedTemporaryFile("w", delete=False, suffix=".txt")
+    hostfile.write(host)
+    hostfile.close()
+    for _ in range(4):  # alternate blocks of 50 rounds so that noise hits both alike
+        out, _, _ = timed(wrap([KBBENCH, "ping", hostfile.name, "50", "0.1", "2"]), bench_env())
+        ours += [float(v) for v in keys(out).get("rtt_ms", "").split(",") if v]
+        out, _, _ = timed(wrap(["ping", "-n", "-c", "50", "-i", "0.1", host]))
+        theirs += [float(l.split("time=")[1].split()[0]) for l in out.splitlines() if "time=" in l]
+    print(f"## 2. Round-trip times, {label}: {len(ours)} and {len(theirs)} rounds (ms)")
+    for name, v in (("kitebox", ours), ("ping", theirs)):
+        if v:
+            print(f"{name:8s} median {statistics.median(v):.3f}  p90 {percentile(v, 0.9):.3f}")
+    if ours and theirs:
+        print(f"ratio median kitebox/ping {statistics.median(ours) / statistics.median(theirs):.2f} "
+              "(kitebox shows round-trip times with one decimal)")
+
+
+def long_run(rounds):
+    out, _, _ = timed(loopback([KBBENCH, "longrun", "127.0.0.1", str(rounds), "0.1"]), bench_env())
+    blocks = [keys(l.replace(" ", "\n")) for l in out.splitlines() if l.startswith("block=")]
+    print(f"## 3. Long run: one host, Rounds 0, 0.1 s apart, row selected, {rounds} rounds")
+    if len(blocks) >= 2:
+        first, last = blocks[0], blocks[-1]
+        print(f"first 1000: {float(first['cpu_ms_per_round']):.3f} ms CPU/round, rss {int(first['rss_kib']) / 1024:.1f} MB")
+        print(f"last 1000:  {float(last['cpu_ms_per_round']):.3f} ms CPU/round, rss {int(last['rss_kib']) / 1024:.1f} MB")
+        print(f"ratio last/first {float(last['cpu_ms_per_round']) / float(first['cpu_ms_per_round']):.2f}")
+
+
+def port_scan(state, target):
+    ports = "1-200"
+    out, _, _ = timed(in_lab(state, [KBBENCH, "portscan", target, ports, "100"]), bench_env())
+    k = keys(out)
+    nout, _, _ = timed(in_lab(state, ["nmap", "-sT", "-Pn", "-n", "-p", ports, "--open", "-oG", "-", target]))
+    nmap_open = sorted(int(p.split("/")[0]) for line in nout.splitlines() if "Ports:" in line
+                       for p in line.split("Ports:")[1].split("\t")[0].split(",") if "/open/" in p)
+    ours_open = sorted(int(p) for p in k.get("open", "").split(",") if p)
+    print("## 6. Port scan: 200 ports of the lab target, 100 ms between ports")
+    print(f"kitebox wall {float(k['wall_s']):.2f} s over 200 x 100 ms: {float(k['wall_s']) / 20.0:.3f}")
+    print(f"open ports kitebox {ours_open}  nmap -sT {nmap_open}  equal {ours_open == nmap_open}")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--long-rounds", type=int, default=20000)
+    ap.add_argument("--skip-desktop", action="store_true")
+    args = ap.parse_args()
+    if os.geteuid() != 0:
+        sys.exit("bench/run.py needs root for its network namespaces")
+    sh([os.path.join(ROOT, "scripts", "install-deps.sh")])
+    sh([os.path.join(ROOT, "scripts", "install-deps.sh"), os.path.join(ROOT, "bench", "packages.txt")])
+    sh(["cmake", "-S", ROOT, "-B", BUILD, "-G", "Ninja"], stdout=subprocess.DEVNULL)
+    sh(["cmake", "--build", BUILD, "--target", "kitebox", "kbBench"], stdout=subprocess.DEVNULL)
+    print(f"# Kitebox benchmarks, {time.strftime('%Y-%m-%d')}, {os.cpu_count()} cores")
+    ping_scale()
+    rtt("loopback", loopback, "127.0.0.1")
+    state = tempfile.mktemp(prefix="kb-bench-lab-", suffix=".env")
+    sh([LAB, "up", state], stdout=subprocess.DEVNULL)
+    try:
+        rtt("three hops through the lab", lambda a: in_lab(state, a), "203.0.113.2")
+        port_scan(state, "203.0.113.2")
+    finally:
+        sh([LAB, "down", state], stdout=subprocess.DEVNULL)
+    long_run(args.long_rounds)
+    if not args.skip_desktop:
+        sys.stdout.flush()
+        sh([sys.executable, os.path.join(ROOT, "bench", "desktop.py"), os.path.join(BUILD, "kitebox")])
+
+
+if __name__ == "__main__":
+    main()
