@@ -8,6 +8,7 @@
 
 #include "app/kbGlobals.h"
 #include "gui/cxQMainWindow.h"
+#include "ui_cxQMainWindow.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -43,14 +44,9 @@ long residentKiB()
     return rss.match(QString::fromLatin1(status.readAll())).captured(1).toLong();
 }
 
-template <typename T> T* widget(const char* pxName)
+Ui::cxQMainWindow* ui()
 {
-    T* found = gMainWindow->findChild<T*>(QString::fromLatin1(pxName));
-    if (!found) {
-        std::fprintf(stderr, "no widget %s\n", pxName);
-        std::exit(2);
-    }
-    return found;
+    return gMainWindow->ui;
 }
 
 // Runs the event loop until pxDone() holds or pxLimitMs has passed; false on the limit.
@@ -77,11 +73,11 @@ int ping(const QStringList& pxArgs)
     if (!file.open(QIODevice::ReadOnly))
         return 2;
     const QStringList hosts = QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
-    widget<QLineEdit>("uxTools_Ping_QLineEdit")->setText(hosts.join(','));
-    widget<QSpinBox>("uxTools_Ping_RetriesField")->setValue(pxArgs.value(1).toInt());
-    widget<QDoubleSpinBox>("uxTools_Ping_TimeBetweenRetriesField")->setValue(pxArgs.value(2).toDouble());
-    widget<QDoubleSpinBox>("uxTools_Ping_ReplyTimeoutField")->setValue(pxArgs.value(3).toDouble());
-    auto* submit = widget<QPushButton>("uxTools_Ping_SubmitBtn");
+    ui()->uxTools_Ping_QLineEdit->setText(hosts.join(','));
+    ui()->uxTools_Ping_RetriesField->setValue(pxArgs.value(1).toInt());
+    ui()->uxTools_Ping_TimeBetweenRetriesField->setValue(pxArgs.value(2).toDouble());
+    ui()->uxTools_Ping_ReplyTimeoutField->setValue(pxArgs.value(3).toDouble());
+    auto* submit = ui()->uxTools_Ping_SubmitBtn;
     const QString idle = submit->text();
     const long rssBefore = residentKiB();
     const double cpu0 = cpuSeconds();
@@ -91,7 +87,7 @@ int ping(const QStringList& pxArgs)
     const bool finished = runUntil([&] { return submit->text() == idle; }, 600000);
     print("wall_s", wall.elapsed() / 1000.0);
     print("cpu_s", cpuSeconds() - cpu0);
-    auto* model = qobject_cast<QStandardItemModel*>(widget<QTreeView>("uxTools_Ping_QTreeView")->model());
+    auto* model = qobject_cast<QStandardItemModel*>(ui()->uxTools_Ping_QTreeView->model());
     int lossless = 0;
     for (int row = 0; row < model->rowCount(); ++row)
         lossless += model->item(row, 4) && model->item(row, 4)->text() == "0";
@@ -113,11 +109,11 @@ int ping(const QStringList& pxArgs)
 int longRun(const QStringList& pxArgs)
 {
     const int rounds = pxArgs.value(1).toInt();
-    widget<QLineEdit>("uxTools_Ping_QLineEdit")->setText(pxArgs.value(0));
-    widget<QSpinBox>("uxTools_Ping_RetriesField")->setValue(0);
-    widget<QDoubleSpinBox>("uxTools_Ping_TimeBetweenRetriesField")->setValue(pxArgs.value(2).toDouble());
-    auto* submit = widget<QPushButton>("uxTools_Ping_SubmitBtn");
-    auto* tree = widget<QTreeView>("uxTools_Ping_QTreeView");
+    ui()->uxTools_Ping_QLineEdit->setText(pxArgs.value(0));
+    ui()->uxTools_Ping_RetriesField->setValue(0);
+    ui()->uxTools_Ping_TimeBetweenRetriesField->setValue(pxArgs.value(2).toDouble());
+    auto* submit = ui()->uxTools_Ping_SubmitBtn;
+    auto* tree = ui()->uxTools_Ping_QTreeView;
     submit->click();
     auto* model = qobject_cast<QStandardItemModel*>(tree->model());
     runUntil([&] { return model->rowCount() > 0; }, 10000);
@@ -154,18 +150,18 @@ int longRun(const QStringList& pxArgs)
 
 int portScan(const QStringList& pxArgs)
 {
-    widget<QLineEdit>("uxTools_PortScan_QLineEdit")->setText(pxArgs.value(0));
-    widget<QLineEdit>("uxTools_PortScan_Ports")->setText(pxArgs.value(1));
-    widget<QSpinBox>("uxTools_PortScan_TimeBtwnRetries")->setValue(pxArgs.value(2).toInt());
-    widget<QSpinBox>("uxTools_PortScan_Retries")->setValue(0);
-    auto* submit = widget<QPushButton>("uxTools_PortScan_SubmitBtn");
+    ui()->uxTools_PortScan_QLineEdit->setText(pxArgs.value(0));
+    ui()->uxTools_PortScan_Ports->setText(pxArgs.value(1));
+    ui()->uxTools_PortScan_TimeBtwnRetries->setValue(pxArgs.value(2).toInt());
+    ui()->uxTools_PortScan_Retries->setValue(0);
+    auto* submit = ui()->uxTools_PortScan_SubmitBtn;
     const QString idle = submit->text();
     QElapsedTimer wall;
     wall.start();
     submit->click();
     const bool finished = runUntil([&] { return submit->text() == idle; }, 600000);
     print("wall_s", wall.elapsed() / 1000.0);
-    auto* model = qobject_cast<QStandardItemModel*>(widget<QTreeView>("uxTools_PortScan_QTreeView")->model());
+    auto* model = qobject_cast<QStandardItemModel*>(ui()->uxTools_PortScan_QTreeView->model());
     const QString page = model->rowCount() ? model->item(0, 0)->data(Qt::UserRole).toString() : QString();
     QStringList open;
     const QRegularExpression row("&nbsp;(\\d+)</td>\\s*<td[^>]*>OPEN<");
