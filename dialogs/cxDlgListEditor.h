@@ -37,8 +37,6 @@ public:
     // Decodes an imported file: UTF-8 up to its first zero byte.
     static QString mxDecodeImport(const QByteArray& pxBytes);
 
-    Ui::cxDlgListEditor* ui;
-
     bool eventFilter(QObject* pxObject, QEvent* pxEvent) override;
 
 public Q_SLOTS:
@@ -61,6 +59,8 @@ public Q_SLOTS:
 
 private:
     void mxCloseSmartPasteIfOpen();
+
+    Ui::cxDlgListEditor* ui;
 
     QStringListModel* mModel;
     QStringList mSecondary; // title, then prompt, of the Add Well-Known selection dialog
