@@ -189,9 +189,12 @@ void cxDlgListEditor::mxCloseSmartPasteIfOpen()
 void cxDlgListEditor::mxOnBtnImportFile()
 {
     mxCloseSmartPasteIfOpen();
-    const QString tPath = QFileDialog::getOpenFileName(this, tr("Import File"));
-    if (!tPath.isEmpty())
-        mxImportFile(tPath);
+    // Registered like every modal dialog, so that quitting closes it too.
+    QFileDialog tDialog(this, tr("Import File"));
+    tDialog.setFileMode(QFileDialog::ExistingFile);
+    if (cxFunctionsGui::mxExecRegistered(&tDialog) == QDialog::Accepted &&
+        !tDialog.selectedFiles().isEmpty())
+        mxImportFile(tDialog.selectedFiles().first());
 }
 
 void cxDlgListEditor::mxOnBtnExportFile()

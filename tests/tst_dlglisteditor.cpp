@@ -286,6 +286,12 @@ private Q_SLOTS:
 
         tDialog->mxImportFile(tDir.filePath("missing"));
         QCOMPARE(mxRows(*tDialog), (QStringList{"a.b", "c.d", ""}));
+
+        // A quit request closes the open-file dialog like any other modal dialog.
+        QVERIFY(kbModalDriver::mxAnswer<QFileDialog>(
+            [&]() { QTest::mouseClick(mxW<QPushButton>(tDialog, "uxBtnImportFile"), Qt::LeftButton); },
+            [&](QFileDialog*) { gBlockingModalDialogsContainer.mxCloseDialogs(); }));
+        QCOMPARE(mxRows(*tDialog), (QStringList{"a.b", "c.d", ""}));
     }
 
     void addWellKnownShowsPresentItemsGray_data()
