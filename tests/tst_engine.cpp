@@ -6,6 +6,7 @@
 #include "kbTestApp.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHostInfo>
 #include <QProcess>
 #include <QtTest>
@@ -65,14 +66,14 @@ private Q_SLOTS:
                                                            .arg(QString(probe.readAllStandardError()))));
     }
 
-    void withRightsSocketsOpen_data()
+    void withRightsBothSocketsOpen_data()
     {
         QTest::addColumn<bool>("monitoring");
         QTest::addColumn<int>("lookupThreads");
         QTest::newRow("monitoring engine") << true << 1;
         QTest::newRow("tools engine") << false << 3;
     }
-    void withRightsSocketsOpen()
+    void withRightsBothSocketsOpen()
     {
         QFETCH(bool, monitoring);
         QFETCH(int, lookupThreads);
@@ -82,6 +83,8 @@ private Q_SLOTS:
         if (geteuid() != 0)
             QSKIP("raw ICMP sockets need root");
         QVERIFY(engine.mxIsIpv4Available());
+        if (QFile::exists("/proc/net/if_inet6"))
+            QVERIFY(engine.mxIsIpv6Available());
     }
 
     // The engine's pool and its results live on the engine thread; the 10 ms pump delivers the
