@@ -62,7 +62,9 @@ private Q_SLOTS:
         QVERIFY(gThreadPingSends->mxEngine()->mxIsMonitoring());
         QVERIFY(!gThreadPingSendsTools->mxEngine()->mxIsMonitoring());
         QVERIFY(!QDir(dataDirectory + "/update").exists());
+        QCOMPARE(gThreadsContainer.children().size(), 1); // the automatic update check
         QVERIFY(kbTestApp::mxQuit());
+        QVERIFY(gThreadsContainer.children().isEmpty());
     }
 
     void seriesOrderAndLeftoverRemovalSeenFromTheThreads()

@@ -2,6 +2,7 @@
 
 #include "app/cxQuit.h"
 #include "app/cxStartUp.h"
+#include "app/cxThreadsContainer.h"
 #include "app/kbGlobals.h"
 #include "gui/cxQMainWindow.h"
 
@@ -45,6 +46,10 @@ bool kbTestApp::mxQuit()
     QApplication::exec();
     if (window)
         return false;
+    // What outlives the window in the program until the process ends (the automatic update check
+    // under the threads container) would otherwise wake up in a later run of the same test.
+    const QObjectList leftovers = gThreadsContainer.children();
+    qDeleteAll(leftovers);
     gMainWindow = nullptr;
     gToolsGui = nullptr;
     gLists = nullptr;
