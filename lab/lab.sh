@@ -24,7 +24,7 @@ registry=/run/kitebox-lab
 lifetime=${KB_LAB_LIFETIME:-7200}   # every server stops by itself after this many seconds
 python=/usr/bin/python3
 roles="client client-open r1 r2 target"
-tools="ip nft iptables ip6tables nsd openssl setpriv unshare ss timeout $python"
+tools="ip nft iptables ip6tables nsd openssl setpriv unshare ss sysctl timeout $python"
 
 skip_or_fail() {
   if [ "${CI:-}" = true ]; then
