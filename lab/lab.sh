@@ -588,7 +588,8 @@ cmd_exec() {
   fi
   if [ -n "$trust" ]; then
     exec ip netns exec "$KB_LAB_PREFIX-$role" unshare -m --propagation private \
-      sh -c 'mount --bind "$0" /etc/ssl/certs && exec "$@"' "$KB_LAB_TEST_CA_DIR" "${wrap[@]}" "$@"
+      sh -c 'mount --bind "$1" /etc/ssl/certs && shift && exec "$@"' lab.sh "$KB_LAB_TEST_CA_DIR" \
+      "${wrap[@]}" "$@"
   fi
   exec ip netns exec "$KB_LAB_PREFIX-$role" "${wrap[@]}" "$@"
 }
