@@ -19,6 +19,13 @@ cxQTcpSocketPlus::cxQTcpSocketPlus(QObject* pxParent, quint8 pxRetries, quint32 
     mTimer.setSingleShot(true);
 }
 
+cxQTcpSocketPlus::~cxQTcpSocketPlus()
+{
+    // The socket base still signals disconnected() while it is torn down, when this part of the
+    // object is already gone: its own slots must not hear it.
+    disconnect(this, nullptr, this, nullptr);
+}
+
 void cxQTcpSocketPlus::mxConnectToHost(const QString& pxHost, quint16 pxPort,
                                        cxHostLookupPool* pxPool, bool pxPutAtFront)
 {

@@ -18,6 +18,7 @@ class cxQTcpSocketPlus : public QTcpSocket
 public:
     cxQTcpSocketPlus(QObject* pxParent, quint8 pxRetries, quint32 pxTimeoutMs,
                      QIODevice::OpenMode pxOpenMode);
+    ~cxQTcpSocketPlus() override;
 
     // An address literal is tried directly; a name goes to the pool first.
     void mxConnectToHost(const QString& pxHost, quint16 pxPort, cxHostLookupPool* pxPool,
