@@ -24,6 +24,10 @@ private Q_SLOTS:
                                                 << "1.6.0" << addr << "" << true << false;
         QTest::newRow("empty fields kept") << bel + bel + addr << "" << addr << "" << false << false;
         QTest::newRow("no address") << "k" + bel + "1.6.0" << "1.6.0" << "" << "" << false << false;
+        QTest::newRow("local file as package") << "k" + bel + "1.6.0" + bel + "file:///etc/passwd"
+                                               << "1.6.0" << "file:///etc/passwd" << "" << false << false;
+        QTest::newRow("HTTPS in capitals") << "k" + bel + "1.6.0" + bel + "HTTPS://h/p.deb"
+                                           << "1.6.0" << "HTTPS://h/p.deb" << "" << true << false;
         QTest::newRow("empty body") << "" << "" << "" << "" << false << false;
         QTest::newRow("not a reply") << "<html>busy</html>" << "" << "" << "" << false << false;
         QTest::newRow("trailing blank is another version")

@@ -32,19 +32,12 @@ void cxHttp::mxRequest(const QString& pxUrl, ushort pxPort, const QString& pxPos
                        bool pxCollectHeaders, bool pxHead, bool pxCheckCertificate,
                        bool pxHighPriority)
 {
-    mUrl = QUrl(pxUrl, QUrl::TolerantMode);
+    mxStore(pxUrl, pxProgressBar, pxRetryLimit, pxShowProgress, pxUser, pxPassword,
+            pxTimeoutSeconds, pxCollectHeaders, pxHighPriority);
     if (pxPort != 0)
         mUrl.setPort(pxPort);
     mPostData = pxPostData;
-    mProgressBar = pxProgressBar;
-    mRetryLimit = pxRetryLimit;
-    mShowProgress = pxShowProgress;
-    mUser = pxUser;
-    mPassword = pxPassword;
-    mTimeoutMs = pxTimeoutSeconds * 1000;
-    mCollectHeaders = pxCollectHeaders;
     mHead = pxHead;
-    mHighPriority = pxHighPriority;
     mxSetUp(pxCheckCertificate);
 }
 
@@ -54,15 +47,8 @@ void cxHttp::mxDownloadToFile(const QString& pxUrl, const QDir& pxDirectory,
                               const QString& pxPassword, int pxTimeoutSeconds,
                               bool pxCollectHeaders, bool pxHighPriority)
 {
-    mUrl = QUrl(pxUrl, QUrl::TolerantMode);
-    mProgressBar = pxProgressBar;
-    mRetryLimit = pxRetryLimit;
-    mShowProgress = pxShowProgress;
-    mUser = pxUser;
-    mPassword = pxPassword;
-    mTimeoutMs = pxTimeoutSeconds * 1000;
-    mCollectHeaders = pxCollectHeaders;
-    mHighPriority = pxHighPriority;
+    mxStore(pxUrl, pxProgressBar, pxRetryLimit, pxShowProgress, pxUser, pxPassword,
+            pxTimeoutSeconds, pxCollectHeaders, pxHighPriority);
     mToFile = true;
 
     const QString name = pxFileName.isEmpty() ? mUrl.fileName() : pxFileName;
@@ -75,6 +61,21 @@ void cxHttp::mxDownloadToFile(const QString& pxUrl, const QDir& pxDirectory,
         return;
     }
     mxSetUp(false);
+}
+
+void cxHttp::mxStore(const QString& pxUrl, QProgressBar* pxProgressBar, uchar pxRetryLimit,
+                     bool pxShowProgress, const QString& pxUser, const QString& pxPassword,
+                     int pxTimeoutSeconds, bool pxCollectHeaders, bool pxHighPriority)
+{
+    mUrl = QUrl(pxUrl, QUrl::TolerantMode);
+    mProgressBar = pxProgressBar;
+    mRetryLimit = pxRetryLimit;
+    mShowProgress = pxShowProgress;
+    mUser = pxUser;
+    mPassword = pxPassword;
+    mTimeoutMs = pxTimeoutSeconds * 1000;
+    mCollectHeaders = pxCollectHeaders;
+    mHighPriority = pxHighPriority;
 }
 
 void cxHttp::mxSetUp(bool pxCheckCertificate)

@@ -57,6 +57,10 @@ private Q_SLOTS:
     void mxDownloadFinished();
 
 private:
+    // What both kinds of request keep.
+    void mxStore(const QString& pxUrl, QProgressBar* pxProgressBar, uchar pxRetryLimit,
+                 bool pxShowProgress, const QString& pxUser, const QString& pxPassword,
+                 int pxTimeoutSeconds, bool pxCollectHeaders, bool pxHighPriority);
     void mxSetUp(bool pxCheckCertificate);
     void mxNextAttempt();
     QString mxHeaderText() const;

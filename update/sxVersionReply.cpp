@@ -1,6 +1,7 @@
 #include "update/sxVersionReply.h"
 
 #include <QStringList>
+#include <QUrl>
 
 sxVersionReply sxVersionReply::mxParse(const QString& pxReply)
 {
@@ -12,7 +13,9 @@ sxVersionReply sxVersionReply::mxParse(const QString& pxReply)
 
 bool sxVersionReply::mxIsOffer() const
 {
-    return !mVersion.isEmpty() && !mPackageAddress.isEmpty();
+    // Only a web address: the toolkit would also fetch file: or qrc: addresses from this machine.
+    const QString scheme = QUrl(mPackageAddress, QUrl::TolerantMode).scheme().toLower();
+    return !mVersion.isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 bool sxVersionReply::mxIsVersion(const QString& pxRunningVersion) const

@@ -12,7 +12,7 @@ struct sxVersionReply
     QString mSha256;          // hex SHA-256 of the package, checked before the hand-over
 
     static sxVersionReply mxParse(const QString& pxReply);
-    // An offer can be acted on only with a version and an address to fetch it from.
+    // An offer can be acted on only with a version and an http(s) address to fetch it from.
     bool mxIsOffer() const;
     // Compared exactly: any difference, even of case or blanks, is another version.
     bool mxIsVersion(const QString& pxRunningVersion) const;
