@@ -238,22 +238,26 @@ private Q_SLOTS:
         QCOMPARE(sorted(quick.split(", ")), sorted(result.split(", ")));
     }
 
-    // The resolver of client-silent never answers and waits longer than the program does.
-    void dnsLookupGivesUpAfterTheTimeLimit()
+    // The resolver of client-silent never answers and waits longer than the program does: a
+    // DNS lookup and a reverse lookup, run side by side, each give up at their own limit.
+    void silentResolverMeetsTheTimeLimits()
     {
         if (lab("NS") != "client-silent") {
             QProcess child;
             child.setProcessChannelMode(QProcess::MergedChannels);
             child.start(lab("SH"), {"exec", lab("STATE"), "client-silent",
                                     QCoreApplication::applicationFilePath(),
-                                    "dnsLookupGivesUpAfterTheTimeLimit"});
+                                    "silentResolverMeetsTheTimeLimits"});
             QVERIFY(child.waitForFinished(120000));
             const QByteArray output = child.readAll();
             QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
-                         && output.contains("PASS   : tst_queryLab::dnsLookupGivesUpAfterTheTimeLimit()"),
+                         && output.contains("PASS   : tst_queryLab::silentResolverMeetsTheTimeLimits()"),
                      output.constData());
             return;
         }
+        const QString address = lab("PTR_MATCH_V4");
+        form()->uxTools_ReverseDns_QLineEdit->setText(address);
+        form()->uxTools_ReverseDns_SubmitBtn->click();
         QStandardItem* row = dnsLookup(lab("DNS_ZONE"), 1, 60000);
         QVERIFY(row);
         QCOMPARE(row->data(Qt::UserRole).toString(),
@@ -261,6 +265,15 @@ private Q_SLOTS:
                      + "</B><p><P><B>Record type: A </B><BR>Lookup for the A DNS record failed. "
                        "Error: Connection timeout. Please check your network configuration");
         QCOMPARE(rowsOf(form()->uxTools_DnsLookup_QTreeView)->item(0, 1)->text(), QString("No records"));
+
+        QStandardItemModel* reverse = rowsOf(form()->uxTools_ReverseDns_QTreeView);
+        QTRY_VERIFY_WITH_TIMEOUT(reverse->item(0)->icon().isNull(), 60000);
+        QCOMPARE(reverse->item(0)->data(Qt::UserRole).toString(),
+                 "<img src=:r/img/info_12.png>&nbsp; <B>Translating IP Address " + address
+                     + " into Hostname</B><p><P>Connection timeout, the request could not be "
+                       "executed. Please check your network configuration.");
+        QCOMPARE(reverse->item(0, 1)->text(), QString());
+        QCOMPARE(reverse->item(0, 2)->text(), QString());
     }
 
     void reverseDns_data()
