@@ -126,6 +126,13 @@ void cxDnsLookup::mxAppendSection(const QDnsLookup* pxLookup)
     const QString threeColumns = tr(
         "<TR> <TH bgcolor='gainsboro'>Host Name</TH> <TH bgcolor='gainsboro'>Value</TH> "
         "<TH bgcolor='gainsboro'>TTL</TH> </TR>");
+    auto addDomainNames = [&](const QList<QDnsDomainNameRecord>& pxRecords) {
+        header = threeColumns;
+        for (const QDnsDomainNameRecord& record : pxRecords) {
+            rows += row({record.name(), record.value(), QString::number(record.timeToLive())});
+            values << record.value();
+        }
+    };
     switch (pxLookup->type()) {
     case QDnsLookup::A:
     case QDnsLookup::AAAA:
@@ -137,25 +144,13 @@ void cxDnsLookup::mxAppendSection(const QDnsLookup* pxLookup)
         }
         break;
     case QDnsLookup::CNAME:
-        header = threeColumns;
-        for (const QDnsDomainNameRecord& record : pxLookup->canonicalNameRecords()) {
-            rows += row({record.name(), record.value(), QString::number(record.timeToLive())});
-            values << record.value();
-        }
+        addDomainNames(pxLookup->canonicalNameRecords());
         break;
     case QDnsLookup::NS:
-        header = threeColumns;
-        for (const QDnsDomainNameRecord& record : pxLookup->nameServerRecords()) {
-            rows += row({record.name(), record.value(), QString::number(record.timeToLive())});
-            values << record.value();
-        }
+        addDomainNames(pxLookup->nameServerRecords());
         break;
     case QDnsLookup::PTR:
-        header = threeColumns;
-        for (const QDnsDomainNameRecord& record : pxLookup->pointerRecords()) {
-            rows += row({record.name(), record.value(), QString::number(record.timeToLive())});
-            values << record.value();
-        }
+        addDomainNames(pxLookup->pointerRecords());
         break;
     case QDnsLookup::MX:
         header = tr("<TR> <TH bgcolor='gainsboro'>Host Name</TH> <TH bgcolor='gainsboro'>"
