@@ -20,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (ports.size() > (parts.size() - ranges) + ranges * 65536)
         std::abort();
 
+    if (ports.size() > 100000)
+        return 0; // writing a list of many full ranges back only measures memory
     QStringList written;
     for (quint16 port : ports)
         written << QString::number(port);
