@@ -1,0 +1,168 @@
+// The Blacklist Lookup tab against the lab's name server: a zone that lists the test entries,
+// a parked zone answering a non-127 address, a zone without entries, one that never answers,
+// and a mail domain with two mail servers.
+#include "app/kbGlobals.h"
+#include "gui/cxQMainWindow.h"
+#include "kbTestApp.h"
+#include "ui_cxQMainWindow.h"
+
+#include <QStandardItemModel>
+#include <QtTest>
+
+namespace {
+QString lab(const char* pxName)
+{
+    return qEnvironmentVariable(pxName);
+}
+} // namespace
+
+class tst_blacklistLab : public QObject
+{
+    Q_OBJECT
+private:
+    Ui::cxQMainWindow* ui = nullptr;
+
+    QStandardItemModel* mxModel() { return qobject_cast<QStandardItemModel*>(ui->uxTools_Blacklist_QTreeView->model()); }
+    bool mxIdle() { return ui->uxTools_Blacklist_SubmitBtn->text() == "Lookup"; }
+    void mxStart(const QStringList& pxHosts, const QStringList& pxZones, bool pxMailServers, int pxMode = 0)
+    {
+        ui->uxTools_Blacklist_QLineEdit->setText(pxHosts.join(','));
+        ui->uxTools_BlackList_Servers->setText(pxZones.join(','));
+        ui->uxTools_Blacklist_CheckMailservers->setChecked(pxMailServers);
+        ui->uxTools_Blacklist_Mode->setCurrentIndex(pxMode);
+        ui->uxTools_Blacklist_SubmitBtn->click();
+        QVERIFY(!mxIdle());
+    }
+    QStandardItem* mxRow(const QString& pxHost)
+    {
+        for (int row = 0; row < mxModel()->rowCount(); ++row)
+            if (mxModel()->item(row, 0)->data(Qt::UserRole + 1).toString() == pxHost)
+                return mxModel()->item(row, 0);
+        return nullptr;
+    }
+    QStringList mxCounts(QStandardItem* pxFirst)
+    {
+        QStringList counts;
+        for (int column = 1; column <= 3; ++column)
+            counts.append(mxModel()->item(pxFirst->row(), column)->text());
+        return counts;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (lab("KB_LAB_PREFIX").isEmpty())
+            QSKIP("run this test through lab/lab.sh exec");
+        QVERIFY(kbTestApp::mxStart());
+        ui = gMainWindow->ui;
+    }
+    void cleanupTestCase()
+    {
+        if (ui)
+            QVERIFY(kbTestApp::mxQuit());
+    }
+
+    // Listed with its reason, parked zone offline, empty zone OK, silent zone offline after
+    // its two time-outs; for an address, a name (IP mode), an IPv6 address and a name asked
+    // for as itself (Hostname mode).
+    void directMode_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("firstCell");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("address") << "127.0.0.2" << 0 << "127.0.0.2 " << true;
+        // The second mail server has an IPv4 address only, and no entry in the listing zone.
+        QTest::newRow("name, IP mode") << lab("KB_LAB_MX2") << 0
+                                       << lab("KB_LAB_MX2") + " (" + lab("KB_LAB_MX2_V4") + ") " << false;
+        QTest::newRow("IPv6 address") << "2001:db8:3::25" << 0 << "2001:db8:3::25 " << true;
+        QTest::newRow("name, Hostname mode") << lab("KB_LAB_MX1") << 1 << lab("KB_LAB_MX1") + " " << true;
+    }
+    void directMode()
+    {
+        QFETCH(QString, host);
+        QFETCH(int, mode);
+        QFETCH(QString, firstCell);
+        QFETCH(bool, listed);
+        const QString listing = lab("KB_LAB_DNSBL_LISTED");
+        const QString wildcard = lab("KB_LAB_DNSBL_WILDCARD");
+        const QString clean = lab("KB_LAB_DNSBL_CLEAN");
+        const QString silent = lab("KB_LAB_DNSBL_SILENT");
+        mxStart({host}, {listing, wildcard, clean, silent}, false, mode);
+        // Two time-outs of 10 s for the silent zone, well under a minute for all.
+        QTRY_VERIFY_WITH_TIMEOUT(mxIdle(), 60000);
+
+        QStandardItem* first = mxRow(host);
+        QVERIFY(first);
+        QCOMPARE(first->text(), firstCell);
+        QCOMPARE(mxCounts(first), listed ? QStringList{"1", "2", "1"} : QStringList{"0", "2", "2"});
+        const QString page = first->data(Qt::UserRole).toString();
+        QVERIFY2(page.contains("<tr> <td>" + clean + "</td> <td><img src=:r/img/ok_12.png> OK</td> <td></td> <td>N/A</td> </tr>"),
+                 qPrintable(page));
+        QVERIFY2(page.contains("<tr> <td>" + wildcard + "</td> <td><img src=:r/img/q_12.png> Offline</td>"), qPrintable(page));
+        QVERIFY2(page.contains("<tr> <td>" + silent + "</td> <td><img src=:r/img/q_12.png> Offline</td>"), qPrintable(page));
+        QCOMPARE(first->data(Qt::UserRole + 3).toString(), QString("<p>--<br>Finished."));
+        if (!listed)
+            return;
+        const QString reason = lab("KB_LAB_DNSBL_LISTED_REASON").toHtmlEscaped();
+        const QString linked = QString(reason).replace("https://dnsbl.test/lookup",
+                                                       "<a href=\"https://dnsbl.test/lookup\">https://dnsbl.test/lookup</a>");
+        QVERIFY2(page.contains("<tr> <td>" + listing + "</td> <td><img src=:r/img/x_12.png> Listed</td> <td>" + linked +
+                               "\n</td> <td>N/A</td> </tr>"),
+                 qPrintable(page));
+        QVERIFY2(!page.contains(lab("KB_LAB_DNSBL_LISTED_TTL")), qPrintable(page));
+        // Rows in the order listed, offline, not listed.
+        QVERIFY(page.indexOf("Listed</td>") < page.indexOf("Offline</td>"));
+        QVERIFY(page.lastIndexOf("Offline</td>") < page.indexOf("OK</td>"));
+    }
+
+    void cancelKeepsTheDecidedZones()
+    {
+        const QString host = "127.0.0.2";
+        mxStart({host}, {lab("KB_LAB_DNSBL_CLEAN"), lab("KB_LAB_DNSBL_SILENT"), lab("KB_LAB_DNSBL_LISTED")}, false);
+        QTRY_VERIFY_WITH_TIMEOUT(mxRow(host)->data(Qt::UserRole).toString().contains("OK</td>"), 30000);
+        ui->uxTools_Blacklist_SubmitBtn->click();
+        QVERIFY(mxIdle());
+        QVERIFY(ui->uxTools_Blacklist_QLineEdit->isEnabled());
+        QCOMPARE(mxRow(host)->text(), host + " ");
+        QCOMPARE(mxCounts(mxRow(host)), (QStringList{"0", "0", "1"}));
+    }
+
+    // The MX table, one numbered section per mail server in preference order, then the end;
+    // the counts are those of the merged lists. A domain without MX records ends at once.
+    void mailServerMode()
+    {
+        const QString domain = lab("KB_LAB_MAIL_DOMAIN");
+        const QString noMx = lab("KB_LAB_NOMX_DOMAIN");
+        const QString listing = lab("KB_LAB_DNSBL_LISTED");
+        const QString clean = lab("KB_LAB_DNSBL_CLEAN");
+        mxStart({domain, noMx}, {listed, clean}, true);
+        QTRY_VERIFY_WITH_TIMEOUT(mxIdle(), 60000);
+
+        QStandardItem* first = mxRow(domain);
+        QCOMPARE(first->text(), domain + " ");
+        QCOMPARE(mxCounts(first), (QStringList{"1", "0", "2"}));
+        const QString page = first->data(Qt::UserRole).toString();
+        const int head = page.indexOf("<B>Result of DNS Blacklist Lookup for all " + domain + "'s mailservers</B><p>"
+                                      "MX records (mailservers) that will be tested: <br><TABLE border='1' cellpadding='6' "
+                                      "cellspacing='0'><TR> <TH bgcolor='gainsboro'>Pref</TH>");
+        const int mx1Row = page.indexOf("<TR> <TD>10</TD> <TD>" + lab("KB_LAB_MX1") + "</TD>  <TD>");
+        const int mx2Row = page.indexOf("<TR> <TD>20</TD> <TD>" + lab("KB_LAB_MX2") + "</TD>  <TD>");
+        const int section1 = page.indexOf("<p>1.  Blacklist Lookup for <b>" + lab("KB_LAB_MX1") + "</b> (");
+        const int section2 = page.indexOf("<p>2.  Blacklist Lookup for <b>" + lab("KB_LAB_MX2") + "</b> (" +
+                                          lab("KB_LAB_MX2_V4") + ")<p> <TABLE");
+        QVERIFY2(head >= 0 && mx1Row > head && mx2Row > mx1Row && section1 > mx2Row && section2 > section1, qPrintable(page));
+        QVERIFY2(!page.contains("hourglass"), qPrintable(page));
+        QCOMPARE(first->data(Qt::UserRole + 3).toString(), QString("<p>--<br>Finished."));
+        QCOMPARE(first->data(Qt::UserRole + 6).toInt(), 2);
+
+        QStandardItem* none = mxRow(noMx);
+        QVERIFY2(none->data(Qt::UserRole).toString().endsWith(
+                     "Error: Error: No MX records (mailservers) found for " + noMx + ". The Blacklist Lookup could not be started."),
+                 qPrintable(none->data(Qt::UserRole).toString()));
+        QCOMPARE(mxCounts(none), (QStringList{"?", "?", "?"}));
+    }
+};
+
+QTEST_MAIN(tst_blacklistLab)
+#include "tst_blacklistLab.moc"

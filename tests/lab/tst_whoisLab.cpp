@@ -1,0 +1,161 @@
+// Domain Whois and IP Whois against the lab's whois fixtures, reached by name through the lab's
+// name server: the root server, a thin registry, a registrar, a regional registry, a server that
+// never answers, one that never accepts, one that never stops and one that sends markup.
+#include "app/kbGlobals.h"
+#include "gui/cxQMainWindow.h"
+#include "kbTestApp.h"
+#include "ui_cxQMainWindow.h"
+
+#include <QStandardItemModel>
+#include <QTextDocument>
+#include <QtTest>
+
+namespace {
+QString lab(const char* pxName)
+{
+    return qEnvironmentVariable(pxName);
+}
+const QString kNetworkError =
+    "Network error while trying to query the Domain's Whois server. The possible reasons are: <UL><LI> "
+    "This machine cannot connect to the outgoing(remote) TCP port 43.</LI><LI> You are sending too many "
+    "whois requests in one run. Please try again in a few minutes.</LI></UL>";
+const QString kSeparator = QString(46, '=');
+} // namespace
+
+class tst_whoisLab : public QObject
+{
+    Q_OBJECT
+private:
+    Ui::cxQMainWindow* ui = nullptr;
+
+    static QStandardItemModel* mxModel(QTreeView* pxTree) { return qobject_cast<QStandardItemModel*>(pxTree->model()); }
+    // Runs the entries and waits until every row has its result; returns entry -> [cells, page].
+    QHash<QString, QStringList> mxRun(QLineEdit* pxField, QPushButton* pxSubmit, QTreeView* pxTree,
+                                      const QStringList& pxEntries)
+    {
+        pxField->setText(pxEntries.join(','));
+        pxSubmit->click();
+        QStandardItemModel* model = mxModel(pxTree);
+        auto done = [model] {
+            for (int row = 0; row < model->rowCount(); ++row)
+                if (!model->item(row, 0)->icon().isNull())
+                    return false;
+            return true;
+        };
+        // The slowest entries give up after three connection tries or one answer limit (30 s).
+        QTRY_VERIFY_WITH_TIMEOUT(done(), 90000);
+        QHash<QString, QStringList> rows;
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows.insert(model->item(row, 0)->data(Qt::UserRole + 1).toString(),
+                        {model->item(row, 0)->text(), model->item(row, 1)->text(), model->item(row, 2)->text(),
+                         model->item(row, 0)->data(Qt::UserRole).toString()});
+        return rows;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (lab("KB_LAB_PREFIX").isEmpty())
+            QSKIP("run this test through lab/lab.sh exec");
+        QVERIFY(kbTestApp::mxStart());
+        ui = gMainWindow->ui;
+    }
+    void cleanupTestCase()
+    {
+        if (ui)
+            QVERIFY(kbTestApp::mxQuit());
+    }
+
+    void domainWhois()
+    {
+        const QString taken = lab("KB_LAB_WHOIS_DOMAIN_TAKEN");
+        const QString free = lab("KB_LAB_WHOIS_DOMAIN_FREE");
+        const QString silent = lab("KB_LAB_WHOIS_DOMAIN_SILENT");
+        const QString dropped = lab("KB_LAB_WHOIS_DOMAIN_DROPPED");
+        const QString stream = lab("KB_LAB_WHOIS_DOMAIN_STREAM");
+        const QString markup = lab("KB_LAB_WHOIS_DOMAIN_MARKUP");
+        const QString withPtr = lab("KB_LAB_PTR_MATCH_V4");
+        const QString withoutPtr = lab("KB_LAB_PTR_NONE_V4");
+        const auto rows = mxRun(ui->uxTools_WhoisDomain_QLineEdit, ui->uxTools_WhoisDomain_SubmitBtn,
+                                ui->uxTools_WhoisDomain_QTreeView,
+                                {taken, free, silent, dropped, stream, markup, withPtr, withoutPtr});
+
+        // Thin registry: root, registry (asked with "domain "), registrar; the registrar's
+        // answer comes first, the registry's below the separator.
+        const QStringList log = [] {
+            QFile file(lab("KB_LAB_WHOIS_LOG"));
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n') : QStringList();
+        }();
+        const int root = log.indexOf("root\t" + taken);
+        const int registry = log.indexOf("thin\tdomain " + taken);
+        const int registrar = log.indexOf("registrar\t" + taken);
+        QVERIFY2(root >= 0 && registry > root && registrar > registry, qPrintable(log.join('|')));
+        const QStringList& t = rows.value(taken);
+        QCOMPARE(t.mid(0, 3), (QStringList{taken, "Taken", " " + lab("KB_LAB_WHOIS_EXPIRY")}));
+        const int registrarAnswer = t.at(3).indexOf("Registrar Registration Expiration Date:");
+        const int separator = t.at(3).indexOf(kSeparator);
+        const int registryAnswer = t.at(3).indexOf("Registry Expiry Date:");
+        QVERIFY2(registrarAnswer >= 0 && separator > registrarAnswer && registryAnswer > separator, qPrintable(t.at(3)));
+        QVERIFY2(t.at(3).startsWith("<img src=:/r/img/info_12.png>&nbsp; <B>Whois Result for " + taken + "</B><p>"),
+                 qPrintable(t.at(3)));
+        QVERIFY2(t.at(3).contains("<a href=\"http://registrar.lab.test\">http://registrar.lab.test</a>"), qPrintable(t.at(3)));
+
+        QCOMPARE(rows.value(free).mid(1, 2), (QStringList{"Available", ""}));
+
+        for (const QString& failing : {silent, dropped}) {
+            QCOMPARE(rows.value(failing).mid(1, 2), (QStringList{"?", ""}));
+            QVERIFY2(rows.value(failing).at(3).endsWith("</B><p>" + kNetworkError), qPrintable(rows.value(failing).at(3)));
+        }
+
+        const QString& streamPage = rows.value(stream).at(3);
+        QVERIFY2(streamPage.contains("[The answer was longer than 1 MiB; the rest was dropped.]"), qPrintable(streamPage.right(300)));
+        QVERIFY(streamPage.size() < 2 * 1024 * 1024);
+
+        // Markup of a server shows as text, and none of it reaches the page as markup.
+        const QString& markupPage = rows.value(markup).at(3);
+        QVERIFY2(!markupPage.contains("<script>") && !markupPage.contains("<b>") && !markupPage.contains("javascript:alert(1)\">"),
+                 qPrintable(markupPage));
+        QTextDocument shown;
+        shown.setHtml(markupPage);
+        QVERIFY2(shown.toPlainText().contains("<script>alert('whois')</script>"), qPrintable(shown.toPlainText()));
+        QVERIFY(shown.toPlainText().contains("Note: 1 < 2 && 3 > 2"));
+
+        // An address with a PTR name is asked for by name; one without is asked for as an address.
+        QCOMPARE(rows.value(withPtr).at(0), lab("KB_LAB_PTR_MATCH_NAME") + " (" + withPtr + ")");
+        QCOMPARE(rows.value(withPtr).at(1), QString("Taken"));
+        const QString& addressPage = rows.value(withoutPtr).at(3);
+        QCOMPARE(rows.value(withoutPtr).at(0), withoutPtr);
+        QVERIFY2(addressPage.contains("</B><p><B>You entered an IP address for a Domain Whois lookup. This is fine as long as "
+                                      "the IP address can be resolved to a<BR>domain name by a reverse lookup. However the "
+                                      "lookup failed so we will do IP Whois instead:</B><P>"),
+                 qPrintable(addressPage));
+        QVERIFY2(addressPage.indexOf("Country:") > addressPage.indexOf("IP Whois instead"), qPrintable(addressPage));
+    }
+
+    void ipWhois()
+    {
+        const QString org = lab("KB_LAB_WHOIS_IP_ORG");
+        const QString net = lab("KB_LAB_WHOIS_IP_NETNAME");
+        const QString reserved = lab("KB_LAB_WHOIS_IP_RESERVED");
+        const QString name = lab("KB_LAB_TARGET_FQDN");
+        const auto rows = mxRun(ui->uxTools_WhoisIp_QLineEdit, ui->uxTools_WhoisIp_SubmitBtn,
+                                ui->uxTools_WhoisIp_QTreeView, {org, net, reserved, name});
+
+        QCOMPARE(rows.value(org).mid(0, 3),
+                 (QStringList{org, lab("KB_LAB_WHOIS_IP_ORG_NAME"), "United States (North America)"}));
+        QVERIFY2(rows.value(org).at(3).startsWith("<img src=:/r/img/info_12.png>&nbsp; <B>Whois Result for IP address " +
+                                                  org + "</B><p>"), qPrintable(rows.value(org).at(3)));
+        QCOMPARE(rows.value(net).mid(1, 2), (QStringList{lab("KB_LAB_WHOIS_IP_NETNAME_NAME"), "Germany (Western Europe)"}));
+        // No referral, but the root server's own status: its answer is the page.
+        QCOMPARE(rows.value(reserved).mid(1, 2), (QStringList{"RESERVED", ""}));
+        QVERIFY2(rows.value(reserved).at(3).contains("status:       RESERVED"), qPrintable(rows.value(reserved).at(3)));
+        // The name's first address is asked for (either family; both are in the registry).
+        const QString cell = rows.value(name).at(0);
+        QVERIFY2(cell == lab("KB_LAB_TARGET_V4") + " (" + name + ")" || cell == lab("KB_LAB_TARGET_V6") + " (" + name + ")",
+                 qPrintable(cell));
+        QCOMPARE(rows.value(name).at(2), QString("United States (North America)"));
+    }
+};
+
+QTEST_MAIN(tst_whoisLab)
+#include "tst_whoisLab.moc"
