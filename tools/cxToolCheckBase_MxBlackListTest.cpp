@@ -51,15 +51,28 @@ void cxToolCheckBase_MxBlackListTest::mxOnDnsRecordResult()
     if (mDone)
         return;
     const QString& host = mInfo.at(0);
+    const QString noRecords = tr("Error: Error: No MX records (mailservers) found for %1. The Blacklist "
+                                 "Lookup could not be started.").arg(host);
+    const QString failed = tr("Error: Unable to lookup the MX records (mailservers) for %1. The "
+                              "Blacklist Lookup could not be started.").arg(host);
+    if (mMxLookup->type() == QDnsLookup::A) {
+        mxEnd(mMxLookup->error() == QDnsLookup::NoError ? noRecords : failed);
+        return;
+    }
+    if (mMxLookup->error() == QDnsLookup::InvalidReplyError) {
+        // The resolver reports an existing name without MX records the same way as a query
+        // that got no answer: whether the name has an address tells the two apart.
+        mMxLookup->setType(QDnsLookup::A);
+        mMxLookup->lookup();
+        return;
+    }
     if (mMxLookup->error() != QDnsLookup::NoError) {
-        mxEnd(tr("Error: Unable to lookup the MX records (mailservers) for %1. The Blacklist Lookup "
-                 "could not be started.").arg(host));
+        mxEnd(failed);
         return;
     }
     mMxRecords = mMxLookup->mailExchangeRecords();
     if (mMxRecords.isEmpty()) {
-        mxEnd(tr("Error: Error: No MX records (mailservers) found for %1. The Blacklist Lookup "
-                 "could not be started.").arg(host));
+        mxEnd(noRecords);
         return;
     }
     mInfo[2] = mxMxTable(mMxRecords);

@@ -95,7 +95,7 @@ private Q_SLOTS:
         QStandardItem* first = mxRow(host);
         QVERIFY(first);
         QCOMPARE(first->text(), firstCell);
-        QCOMPARE(mxCounts(first), listed ? QStringList{"1", "2", "1"} : QStringList{"0", "2", "2"});
+        QCOMPARE(mxCounts(first), (listed ? QStringList{"1", "2", "1"} : QStringList{"0", "2", "2"}));
         const QString page = first->data(Qt::UserRole).toString();
         QVERIFY2(page.contains("<tr> <td>" + clean + "</td> <td><img src=:r/img/ok_12.png> OK</td> <td></td> <td>N/A</td> </tr>"),
                  qPrintable(page));
@@ -129,14 +129,16 @@ private Q_SLOTS:
     }
 
     // The MX table, one numbered section per mail server in preference order, then the end;
-    // the counts are those of the merged lists. A domain without MX records ends at once.
+    // the counts are those of the merged lists. A domain without MX records, and one that does
+    // not exist, end at once with their errors.
     void mailServerMode()
     {
         const QString domain = lab("KB_LAB_MAIL_DOMAIN");
         const QString noMx = lab("KB_LAB_NOMX_DOMAIN");
+        const QString missing = lab("KB_LAB_DNS_NXDOMAIN");
         const QString listing = lab("KB_LAB_DNSBL_LISTED");
         const QString clean = lab("KB_LAB_DNSBL_CLEAN");
-        mxStart({domain, noMx}, {listed, clean}, true);
+        mxStart({domain, noMx, missing}, {listing, clean}, true);
         QTRY_VERIFY_WITH_TIMEOUT(mxIdle(), 60000);
 
         QStandardItem* first = mxRow(domain);
@@ -161,6 +163,9 @@ private Q_SLOTS:
                      "Error: Error: No MX records (mailservers) found for " + noMx + ". The Blacklist Lookup could not be started."),
                  qPrintable(none->data(Qt::UserRole).toString()));
         QCOMPARE(mxCounts(none), (QStringList{"?", "?", "?"}));
+        QVERIFY(mxRow(missing)->data(Qt::UserRole).toString().endsWith(
+            "Error: Unable to lookup the MX records (mailservers) for " + missing + ". The Blacklist Lookup could not be started."));
+        QCOMPARE(mxCounts(mxRow(missing)), (QStringList{"?", "?", "?"}));
     }
 };
 

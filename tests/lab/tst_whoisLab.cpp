@@ -29,9 +29,9 @@ private:
     Ui::cxQMainWindow* ui = nullptr;
 
     static QStandardItemModel* mxModel(QTreeView* pxTree) { return qobject_cast<QStandardItemModel*>(pxTree->model()); }
-    // Runs the entries and waits until every row has its result; returns entry -> [cells, page].
-    QHash<QString, QStringList> mxRun(QLineEdit* pxField, QPushButton* pxSubmit, QTreeView* pxTree,
-                                      const QStringList& pxEntries)
+    // Runs the entries and waits until every row has its result: entry -> [three cells, page].
+    void mxRun(QLineEdit* pxField, QPushButton* pxSubmit, QTreeView* pxTree, const QStringList& pxEntries,
+               QHash<QString, QStringList>& pxRows)
     {
         pxField->setText(pxEntries.join(','));
         pxSubmit->click();
@@ -44,12 +44,10 @@ private:
         };
         // The slowest entries give up after three connection tries or one answer limit (30 s).
         QTRY_VERIFY_WITH_TIMEOUT(done(), 90000);
-        QHash<QString, QStringList> rows;
         for (int row = 0; row < model->rowCount(); ++row)
-            rows.insert(model->item(row, 0)->data(Qt::UserRole + 1).toString(),
+            pxRows.insert(model->item(row, 0)->data(Qt::UserRole + 1).toString(),
                         {model->item(row, 0)->text(), model->item(row, 1)->text(), model->item(row, 2)->text(),
                          model->item(row, 0)->data(Qt::UserRole).toString()});
-        return rows;
     }
 
 private Q_SLOTS:
@@ -76,9 +74,10 @@ private Q_SLOTS:
         const QString markup = lab("KB_LAB_WHOIS_DOMAIN_MARKUP");
         const QString withPtr = lab("KB_LAB_PTR_MATCH_V4");
         const QString withoutPtr = lab("KB_LAB_PTR_NONE_V4");
-        const auto rows = mxRun(ui->uxTools_WhoisDomain_QLineEdit, ui->uxTools_WhoisDomain_SubmitBtn,
-                                ui->uxTools_WhoisDomain_QTreeView,
-                                {taken, free, silent, dropped, stream, markup, withPtr, withoutPtr});
+        QHash<QString, QStringList> rows;
+        mxRun(ui->uxTools_WhoisDomain_QLineEdit, ui->uxTools_WhoisDomain_SubmitBtn, ui->uxTools_WhoisDomain_QTreeView,
+              {taken, free, silent, dropped, stream, markup, withPtr, withoutPtr}, rows);
+        QCOMPARE(rows.size(), 8);
 
         // Thin registry: root, registry (asked with "domain "), registrar; the registrar's
         // answer comes first, the registry's below the separator.
@@ -138,8 +137,10 @@ private Q_SLOTS:
         const QString net = lab("KB_LAB_WHOIS_IP_NETNAME");
         const QString reserved = lab("KB_LAB_WHOIS_IP_RESERVED");
         const QString name = lab("KB_LAB_TARGET_FQDN");
-        const auto rows = mxRun(ui->uxTools_WhoisIp_QLineEdit, ui->uxTools_WhoisIp_SubmitBtn,
-                                ui->uxTools_WhoisIp_QTreeView, {org, net, reserved, name});
+        QHash<QString, QStringList> rows;
+        mxRun(ui->uxTools_WhoisIp_QLineEdit, ui->uxTools_WhoisIp_SubmitBtn, ui->uxTools_WhoisIp_QTreeView,
+              {org, net, reserved, name}, rows);
+        QCOMPARE(rows.size(), 4);
 
         QCOMPARE(rows.value(org).mid(0, 3),
                  (QStringList{org, lab("KB_LAB_WHOIS_IP_ORG_NAME"), "United States (North America)"}));
