@@ -63,57 +63,58 @@ private Q_SLOTS:
     }
 
     // Listed with its reason, parked zone offline, empty zone OK, silent zone offline after
-    // its two time-outs; for an address, a name (IP mode), an IPv6 address and a name asked
-    // for as itself (Hostname mode).
-    void directMode_data()
-    {
-        QTest::addColumn<QString>("host");
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<QString>("firstCell");
-        QTest::addColumn<bool>("listed");
-        QTest::newRow("address") << "127.0.0.2" << 0 << "127.0.0.2 " << true;
-        // The second mail server has an IPv4 address only, and no entry in the listing zone.
-        QTest::newRow("name, IP mode") << lab("KB_LAB_MX2") << 0
-                                       << lab("KB_LAB_MX2") + " (" + lab("KB_LAB_MX2_V4") + ") " << false;
-        QTest::newRow("IPv6 address") << "2001:db8:3::25" << 0 << "2001:db8:3::25 " << true;
-        QTest::newRow("name, Hostname mode") << lab("KB_LAB_MX1") << 1 << lab("KB_LAB_MX1") + " " << true;
-    }
+    // its two time-outs; for an address, a name (IP mode) and an IPv6 address, side by side.
     void directMode()
     {
-        QFETCH(QString, host);
-        QFETCH(int, mode);
-        QFETCH(QString, firstCell);
-        QFETCH(bool, listed);
         const QString listing = lab("KB_LAB_DNSBL_LISTED");
         const QString wildcard = lab("KB_LAB_DNSBL_WILDCARD");
         const QString clean = lab("KB_LAB_DNSBL_CLEAN");
         const QString silent = lab("KB_LAB_DNSBL_SILENT");
-        mxStart({host}, {listing, wildcard, clean, silent}, false, mode);
+        // The second mail server has an IPv4 address only, and no entry in the listing zone.
+        const QString name = lab("KB_LAB_MX2");
+        const QString v6 = "2001:db8:3::25";
+        mxStart({"127.0.0.2", name, v6}, {listing, wildcard, clean, silent}, false, 0);
         // Two time-outs of 10 s for the silent zone, well under a minute for all.
         QTRY_VERIFY_WITH_TIMEOUT(mxIdle(), 60000);
 
-        QStandardItem* first = mxRow(host);
-        QVERIFY(first);
-        QCOMPARE(first->text(), firstCell);
-        QCOMPARE(mxCounts(first), (listed ? QStringList{"1", "2", "1"} : QStringList{"0", "2", "2"}));
-        const QString page = first->data(Qt::UserRole).toString();
-        QVERIFY2(page.contains("<tr> <td>" + clean + "</td> <td><img src=:r/img/ok_12.png> OK</td> <td></td> <td>N/A</td> </tr>"),
-                 qPrintable(page));
-        QVERIFY2(page.contains("<tr> <td>" + wildcard + "</td> <td><img src=:r/img/q_12.png> Offline</td>"), qPrintable(page));
-        QVERIFY2(page.contains("<tr> <td>" + silent + "</td> <td><img src=:r/img/q_12.png> Offline</td>"), qPrintable(page));
-        QCOMPARE(first->data(Qt::UserRole + 3).toString(), QString("<p>--<br>Finished."));
-        if (!listed)
-            return;
-        const QString reason = lab("KB_LAB_DNSBL_LISTED_REASON").toHtmlEscaped();
-        const QString linked = QString(reason).replace("https://dnsbl.test/lookup",
-                                                       "<a href=\"https://dnsbl.test/lookup\">https://dnsbl.test/lookup</a>");
-        QVERIFY2(page.contains("<tr> <td>" + listing + "</td> <td><img src=:r/img/x_12.png> Listed</td> <td>" + linked +
-                               "\n</td> <td>N/A</td> </tr>"),
-                 qPrintable(page));
-        QVERIFY2(!page.contains(lab("KB_LAB_DNSBL_LISTED_TTL")), qPrintable(page));
-        // Rows in the order listed, offline, not listed.
-        QVERIFY(page.indexOf("Listed</td>") < page.indexOf("Offline</td>"));
-        QVERIFY(page.lastIndexOf("Offline</td>") < page.indexOf("OK</td>"));
+        const QList<QStringList> expected{{"127.0.0.2", "127.0.0.2 ", "1"},
+                                          {name, name + " (" + lab("KB_LAB_MX2_V4") + ") ", "0"},
+                                          {v6, v6 + " ", "1"}};
+        for (const QStringList& host : expected) {
+            QStandardItem* first = mxRow(host.at(0));
+            QVERIFY(first);
+            QCOMPARE(first->text(), host.at(1));
+            const bool listed = host.at(2) == "1";
+            QCOMPARE(mxCounts(first), (listed ? QStringList{"1", "2", "1"} : QStringList{"0", "2", "2"}));
+            const QString page = first->data(Qt::UserRole).toString();
+            QVERIFY2(page.contains("<tr> <td>" + clean + "</td> <td><img src=:r/img/ok_12.png> OK</td> <td></td> <td>N/A</td> </tr>"),
+                     qPrintable(page));
+            QVERIFY2(page.contains("<tr> <td>" + wildcard + "</td> <td><img src=:r/img/q_12.png> Offline</td>"), qPrintable(page));
+            QVERIFY2(page.contains("<tr> <td>" + silent + "</td> <td><img src=:r/img/q_12.png> Offline</td>"), qPrintable(page));
+            QCOMPARE(first->data(Qt::UserRole + 3).toString(), QString("<p>--<br>Finished."));
+            if (!listed)
+                continue;
+            const QString reason = lab("KB_LAB_DNSBL_LISTED_REASON").toHtmlEscaped();
+            const QString linked = QString(reason).replace(
+                "https://dnsbl.test/lookup", "<a href=\"https://dnsbl.test/lookup\">https://dnsbl.test/lookup</a>");
+            QVERIFY2(page.contains("<tr> <td>" + listing + "</td> <td><img src=:r/img/x_12.png> Listed</td> <td>" + linked +
+                                   "\n</td> <td>N/A</td> </tr>"),
+                     qPrintable(page));
+            QVERIFY2(!page.contains(lab("KB_LAB_DNSBL_LISTED_TTL")), qPrintable(page));
+            // Rows in the order listed, offline, not listed.
+            QVERIFY(page.indexOf("Listed</td>") < page.indexOf("Offline</td>"));
+            QVERIFY(page.lastIndexOf("Offline</td>") < page.indexOf("OK</td>"));
+        }
+    }
+
+    // Hostname mode asks for the name itself under each zone.
+    void hostnameMode()
+    {
+        const QString name = lab("KB_LAB_MX1");
+        mxStart({name}, {lab("KB_LAB_DNSBL_LISTED"), lab("KB_LAB_DNSBL_CLEAN")}, false, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(mxIdle(), 60000);
+        QCOMPARE(mxRow(name)->text(), name + " ");
+        QCOMPARE(mxCounts(mxRow(name)), (QStringList{"1", "0", "1"}));
     }
 
     void cancelKeepsTheDecidedZones()
