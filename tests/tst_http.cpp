@@ -270,6 +270,18 @@ private Q_SLOTS:
         QCOMPARE(r.mCertificate, 0);
     }
 
+    void endsQuietlyWhenItsManagerGoes()
+    {
+        auto* manager = new QNetworkAccessManager;
+        cxHttp* http = new cxHttp(this, manager);
+        cxWatch watch(http);
+        http->mxRequest(mHttp.mxUrl("/silent"), 0, QString(), nullptr, 3, false, QString(),
+                        QString(), 1, false, false, false, false);
+        delete manager;
+        QVERIFY(watch.mxWait());
+        QCOMPARE(watch.mResult.mCount, 0);
+    }
+
     void ownManagerWhenNoneGiven()
     {
         cxHttp* http = new cxHttp(this, nullptr);

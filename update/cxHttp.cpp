@@ -93,6 +93,11 @@ void cxHttp::mxSetUp(bool pxCheckCertificate)
     connect(mManager, &QNetworkAccessManager::authenticationRequired, this,
             &cxHttp::mxAuthenticationRequired, Qt::UniqueConnection);
     connect(&mTimer, &QTimer::timeout, this, &cxHttp::mxTimeout, Qt::UniqueConnection);
+    // The shared manager goes with the main window at quit, and takes the reply with it.
+    connect(mManager, &QObject::destroyed, this, [this] {
+        mTimer.stop();
+        deleteLater();
+    });
     mxStartDownload();
 }
 
