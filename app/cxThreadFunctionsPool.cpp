@@ -32,10 +32,13 @@ void cxThreadFunctionsPool::mxStartNext()
         return;
     QObject* worker = mQueue.takeFirst();
     worker->moveToThread(mThreads.mxNext());
-    // The start signal reaches only this worker: connected for one emission.
-    connect(this, SIGNAL(mxSig_StartObject()), worker, SLOT(mxStart()), Qt::QueuedConnection);
+    // The start signal reaches only this worker: connected for one emission. The worker may
+    // already have run and deleted itself on its thread when the emission returns, so the
+    // connection is dropped by its handle, never through the worker's pointer.
+    const QMetaObject::Connection start = connect(this, SIGNAL(mxSig_StartObject()), worker,
+                                                  SLOT(mxStart()), Qt::QueuedConnection);
     emit mxSig_StartObject();
-    disconnect(this, SIGNAL(mxSig_StartObject()), worker, SLOT(mxStart()));
+    disconnect(start);
     ++mActiveCount;
 }
 
