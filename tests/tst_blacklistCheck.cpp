@@ -124,6 +124,20 @@ private Q_SLOTS:
         QCOMPARE(reports.mReports.last().offline, QStringList{"one.zone.test"});
     }
 
+    // Without detailed reporting only the final report comes, its lists in the order decided.
+    void plainReportingSendsOnlyTheFinal()
+    {
+        auto* check = new cxToolCheckBase_DnsBlackList(nullptr, nullptr, "192.0.2.6",
+                                                       {"b.zone.test", "a.zone.test"}, 10000, 1, 0, true);
+        cxReports reports(check);
+        QPointer<cxToolCheckBase_DnsBlackList> alive(check);
+        check->mxStart();
+        QTRY_VERIFY_WITH_TIMEOUT(!alive, 90000);
+        QCOMPARE(reports.mReports.size(), 1);
+        QCOMPARE(reports.mReports.at(0).marker, QString("@F"));
+        QCOMPARE(reports.mReports.at(0).offline, (QStringList{"b.zone.test", "a.zone.test"}));
+    }
+
     void cancelBeforeStartReportsEmptyFinal()
     {
         auto* check = new cxToolCheckBase_DnsBlackList(nullptr, nullptr, "192.0.2.9", {"zone.test"},

@@ -129,6 +129,23 @@ private Q_SLOTS:
         QCOMPARE(mxCounts(mxRow(host)), (QStringList{"0", "0", "1"}));
     }
 
+    // Cancel in mail-server mode: the server being tested ends with what it has decided, and no
+    // further server is tested.
+    void cancelInMailServerMode()
+    {
+        const QString domain = lab("KB_LAB_MAIL_DOMAIN");
+        mxStart({domain}, {lab("KB_LAB_DNSBL_CLEAN"), lab("KB_LAB_DNSBL_SILENT")}, true);
+        QTRY_VERIFY_WITH_TIMEOUT(mxRow(domain)->data(Qt::UserRole).toString().contains("OK</td>"), 30000);
+        ui->uxTools_Blacklist_SubmitBtn->click();
+        QVERIFY(mxIdle());
+        QCOMPARE(mxRow(domain)->text(), domain + " ");
+        QCOMPARE(mxCounts(mxRow(domain)), (QStringList{"0", "0", "1"}));
+        const QString page = mxRow(domain)->data(Qt::UserRole).toString();
+        QVERIFY2(page.contains("<p>1.  Blacklist Lookup for <b>" + lab("KB_LAB_MX1") + "</b>") && !page.contains("<p>2. "),
+                 qPrintable(page));
+        QCOMPARE(mxRow(domain)->data(Qt::UserRole + 3).toString(), QString("<p>--<br>Finished."));
+    }
+
     // The MX table, one numbered section per mail server in preference order, then the end;
     // the counts are those of the merged lists. A domain without MX records, and one that does
     // not exist, end at once with their errors.

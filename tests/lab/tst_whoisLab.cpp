@@ -129,6 +129,8 @@ private Q_SLOTS:
                                       "lookup failed so we will do IP Whois instead:</B><P>"),
                  qPrintable(addressPage));
         QVERIFY2(addressPage.indexOf("Country:") > addressPage.indexOf("IP Whois instead"), qPrintable(addressPage));
+        // Only a registry whose name says "verisign" is asked with "domain ".
+        QVERIFY2(log.contains("rir\t" + withoutPtr), qPrintable(log.join('|')));
     }
 
     void ipWhois()
