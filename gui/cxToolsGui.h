@@ -142,8 +142,31 @@ private:
     // Each tool's section opens with its own access specifier (public Q_SLOTS:, private: ...).
 
     // ---------------------------------------------------------------- Ping
+public Q_SLOTS:
+    void mxPing_Start(bool pxInitiatedFromMenu = false);
+    // Every piece of a ping run's output, from the tools engine.
+    void mxPingResults_ToGui(QString pxHost, ushort pxPingId, QString pxFormattedInstantResult,
+                             QStringList pxFinalResultValues = QStringList(),
+                             bool pxAtStart = false);
+    // Stops the engine's run after its current request; it still sends its final values.
+    void mxPing_Cancel(quint16 pxPingId);
+
+private:
+    void mxPingSetCell(QStandardItem* pxFirstCell, int pxColumn, const QString& pxText);
 
     // ---------------------------------------------------------------- Traceroute
+public Q_SLOTS:
+    void mxTrace_Query(QString pxHost = QString());
+    void mxTraceButtonsState(bool pxEnabledOrNot);
+    void mxTraceCancelClean(bool pxCleanGui = true);
+    // Calls from the tools engine; only those carrying the current trace id touch the rows,
+    // except the marker row and reverse names.
+    void mxTraceUpdateTraceId(ushort pxTraceId);
+    void mxTraceAppendInfoRow(ushort pxPingId, uchar pxHop, QString pxInfoText);
+    void mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, QStringList pxResultList);
+    void mxTraceResults_ReverseDns(QString pxOriginalIp, QString pxReverseDnsHost);
+    void mxTraceMarkFinalHop(uchar pxHop, uchar pxTraceFinalHopType);
+    void mxTraceComplete(ushort pxPingId, uchar pxFinalRow);
 
     // ---------------------------------------------------------------- DNS Lookup
 public Q_SLOTS:

@@ -1,0 +1,126 @@
+// The Ping tab: one engine run per host, a live transcript per row, final values in the row.
+#include "app/cxMonitoringRecords.h"
+#include "app/cxThread_Checks_PingSends_Tools.h"
+#include "app/kbGlobals.h"
+#include "gui/cxQMainWindow.h"
+#include "gui/cxToolsGui.h"
+#include "icmp/cxChecks_PingSends.h"
+#include "ui_cxQMainWindow.h"
+
+#include <QStandardItemModel>
+#include <QTextCursor>
+
+#include <limits>
+
+namespace {
+constexpr int MaxRowsPerHost = 10;
+
+QObject* toolsEngine()
+{
+    return gThreadPingSendsTools ? gThreadPingSendsTools->mxEngine() : nullptr;
+}
+}
+
+void cxToolsGui::mxPing_Start(bool pxInitiatedFromMenu)
+{
+    auto* tModel = qobject_cast<QStandardItemModel*>(ui->uxTools_Ping_QTreeView->model());
+    if (ui->uxTools_Ping_SubmitBtn->text() == tr("Cancel")) {
+        for (int tRow = 0; tRow < tModel->rowCount(); ++tRow)
+            mxPing_Cancel(quint16(tModel->item(tRow, 0)->data(eRole_Id).toUInt()));
+        ui->uxTools_Ping_QLineEdit->setEnabled(true);
+        mxMarkFinal(true, QModelIndex(), ui->uxTools_Ping_QLineEdit, ui->uxTools_Ping_QTreeView,
+                    ui->uxTools_Ping_SubmitBtn, mPing_TotalQueries, mPing_FinishedQueries);
+        if (!pxInitiatedFromMenu)
+            return;
+    }
+
+    const int tRounds = ui->uxTools_Ping_RetriesField->value() == 0
+                            ? std::numeric_limits<int>::max()
+                            : ui->uxTools_Ping_RetriesField->value();
+    const QStringList tHosts = mxReadHostList(ui->uxTools_Ping_QLineEdit, ui->uxTools_Ping_SubmitBtn);
+    if (tHosts.isEmpty())
+        return;
+    mPing_TotalQueries = 0;
+    mPing_FinishedQueries = 0;
+    // The host role is set by the engine's first call for the host.
+    mxBuildHostRows(ui->uxTools_Ping_QTreeView, ui->uxTools_Ping_QTextEdit, tHosts, 3, false);
+    const QList<double> tTriggers{900, ui->uxTools_Ping_ReplyTimeoutField->value() * 1000, 50, 95,
+                                  ui->uxTools_Ping_TimeBetweenRetriesField->value() * 1000};
+    for (const QString& tHost : tHosts) {
+        ++mPing_TotalQueries;
+        QMetaObject::invokeMethod(
+            toolsEngine(), "mxSendPingInit", Qt::QueuedConnection, Q_ARG(QString, tHost),
+            Q_ARG(sxPingStruct*, nullptr), Q_ARG(int, tRounds), Q_ARG(uchar, 1), Q_ARG(ushort, 0),
+            Q_ARG(ushort, ushort(ui->uxTools_Ping_BytesField->value())),
+            Q_ARG(QList<double>, tTriggers), Q_ARG(cxCheckItemStruct*, nullptr),
+            Q_ARG(bool, ui->uxTools_Ping_ReverseDnsCheckMark->isChecked()));
+        mxAddToHistory(tHost);
+    }
+    if (mPing_TotalQueries > 0)
+        mxSetRunning(ui->uxTools_Ping_QLineEdit, ui->uxTools_Ping_SubmitBtn);
+}
+
+void cxToolsGui::mxPing_Cancel(quint16 pxPingId)
+{
+    QMetaObject::invokeMethod(toolsEngine(), "mxCancelPing", Qt::QueuedConnection,
+                              Q_ARG(quint16, pxPingId));
+}
+
+void cxToolsGui::mxPingSetCell(QStandardItem* pxFirstCell, int pxColumn, const QString& pxText)
+{
+    QStandardItemModel* tModel = pxFirstCell->model();
+    const int tRow = pxFirstCell->row();
+    if (QStandardItem* tCell = tModel->item(tRow, pxColumn))
+        tCell->setText(pxText);
+    else
+        tModel->setItem(tRow, pxColumn, new QStandardItem(pxText));
+}
+
+void cxToolsGui::mxPingResults_ToGui(QString pxHost, ushort pxPingId,
+                                     QString pxFormattedInstantResult,
+                                     QStringList pxFinalResultValues, bool pxAtStart)
+{
+    QTreeView* tTree = ui->uxTools_Ping_QTreeView;
+    auto* tModel = qobject_cast<QStandardItemModel*>(tTree->model());
+    const QList<QStandardItem*> tFound =
+        tModel->findItems(pxHost, Qt::MatchFixedString, 0).mid(0, MaxRowsPerHost);
+    bool tAnyRow = false;
+    for (QStandardItem* tCell : tFound) {
+        if (pxAtStart) {
+            tCell->setData(pxPingId, eRole_Id);
+            tCell->setData(pxHost, eRole_Host);
+        } else if (tCell->data(eRole_Id).toUInt() != pxPingId) {
+            continue;
+        }
+        tAnyRow = true;
+        tCell->setData(tCell->data(eRole_DetailHead).toString() + pxFormattedInstantResult,
+                       eRole_DetailHead);
+
+        const QModelIndex tIndex = tCell->index();
+        if (tTree->selectionModel()->hasSelection()) {
+            if (tTree->currentIndex() == tIndex) {
+                QTextEdit* tPane = ui->uxTools_Ping_QTextEdit;
+                tPane->moveCursor(QTextCursor::End);
+                tPane->textCursor().insertHtml(pxFormattedInstantResult);
+                tPane->moveCursor(QTextCursor::End);
+            }
+        } else {
+            tTree->setCurrentIndex(tIndex); // shows the whole transcript
+        }
+
+        if (pxFinalResultValues.isEmpty())
+            continue;
+        const bool tLost = pxFinalResultValues.value(3) == QLatin1String("100");
+        const QString tX = QStringLiteral("X");
+        mxPingSetCell(tCell, 1, tLost ? tX : pxFinalResultValues.value(0));
+        mxPingSetCell(tCell, 2, tLost ? tX : pxFinalResultValues.value(1));
+        mxPingSetCell(tCell, 3, tLost ? tX : pxFinalResultValues.value(2));
+        mxPingSetCell(tCell, 4, pxFinalResultValues.value(3));
+        mxPingSetCell(tCell, 5, tLost ? tX : pxFinalResultValues.value(4));
+        mxMarkFinal(false, tIndex, ui->uxTools_Ping_QLineEdit, tTree, ui->uxTools_Ping_SubmitBtn,
+                    mPing_TotalQueries, mPing_FinishedQueries);
+    }
+    // The rows of this run have gone (a new run, "Run in Tool"): stop the orphaned run.
+    if (!tAnyRow)
+        mxPing_Cancel(pxPingId);
+}

@@ -1,0 +1,118 @@
+// The Ping tab of the running program, pinging over loopback inside the test's own namespace.
+#include "app/kbGlobals.h"
+#include "gui/cxQMainWindow.h"
+#include "gui/cxToolsGui.h"
+#include "kbTestApp.h"
+#include "ui_cxQMainWindow.h"
+
+#include <QStandardItemModel>
+#include <QtTest>
+
+#include <unistd.h>
+
+class tst_tools_ping : public QObject
+{
+    Q_OBJECT
+    Ui::cxQMainWindow* ui = nullptr;
+
+    QStandardItemModel* model() const
+    {
+        return qobject_cast<QStandardItemModel*>(ui->uxTools_Ping_QTreeView->model());
+    }
+    QString cell(int pxRow, int pxColumn) const
+    {
+        return model()->index(pxRow, pxColumn).data().toString();
+    }
+    QString transcript(int pxRow) const
+    {
+        return model()->index(pxRow, 0).data(Qt::UserRole).toString();
+    }
+    QStringList values(int pxRow) const
+    {
+        QStringList out;
+        for (int column = 1; column <= 5; ++column)
+            out << cell(pxRow, column);
+        return out;
+    }
+    int rowOf(const QString& pxHost) const
+    {
+        const auto found = model()->findItems(pxHost);
+        return found.isEmpty() ? -1 : found.first()->row();
+    }
+    bool idle() const { return ui->uxTools_Ping_SubmitBtn->text() == QLatin1String("Ping"); }
+    void start(const QString& pxHosts, int pxRounds)
+    {
+        ui->uxTools_Ping_QLineEdit->setText(pxHosts);
+        ui->uxTools_Ping_RetriesField->setValue(pxRounds);
+        ui->uxTools_Ping_ReplyTimeoutField->setValue(2);
+        ui->uxTools_Ping_TimeBetweenRetriesField->setValue(0.2);
+        ui->uxTools_Ping_SubmitBtn->click();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (geteuid() != 0)
+            QSKIP("needs raw ICMP sockets (root)");
+        QVERIFY(kbTestApp::mxStart());
+        ui = gMainWindow->ui;
+    }
+    void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); }
+
+    void everyHostGetsItsTranscriptAndValues()
+    {
+        start("127.0.0.1,127.0.0.2,127.0.0.1", 2);
+        QCOMPARE(model()->rowCount(), 2); // a host typed twice appears once
+        QCOMPARE(ui->uxTools_Ping_SubmitBtn->text(), QString("Cancel"));
+        QVERIFY(!ui->uxTools_Ping_QLineEdit->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
+        QVERIFY(ui->uxTools_Ping_QLineEdit->isEnabled());
+        for (const QString& host : {"127.0.0.1", "127.0.0.2"}) {
+            const int row = rowOf(host);
+            QVERIFY(row >= 0);
+            QCOMPARE(transcript(row).count("Reply from " + host + ": bytes=32 TTL=64"), 2);
+            QCOMPARE(cell(row, 4), QString("0"));
+            QVERIFY2(!values(row).contains(QString()) && !values(row).contains("X"),
+                     qPrintable(values(row).join('|')));
+            QVERIFY(model()->item(row, 0)->icon().isNull());
+            QCOMPARE(model()->item(row, 0)->data(Qt::UserRole + 1).toString(), host);
+        }
+        // The first report selected its row; the pane shows that row's whole transcript.
+        const QModelIndex current = ui->uxTools_Ping_QTreeView->currentIndex();
+        QVERIFY(current.isValid());
+        QVERIFY(ui->uxTools_Ping_QTextEdit->toPlainText().contains(
+            "Ping statistics for " + current.data().toString()));
+    }
+
+    void unresolvableNameIsFinishedAtOnce()
+    {
+        start("nosuch.invalid", 4);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
+        QCOMPARE(values(0), (QStringList{"?", "?", "?", "?", "?"}));
+        QVERIFY(transcript(0).contains("Resolver error: "));
+    }
+
+    // "Rounds:" 0 pings until cancelled; cancelling one row ends that row only, Submit ends all.
+    void cancelOneRowThenTheRest()
+    {
+        start("127.0.0.1,127.0.0.3", 0);
+        QTRY_VERIFY_WITH_TIMEOUT(transcript(0).count("Reply from") >= 2
+                                     && transcript(1).count("Reply from") >= 2,
+                                 20000);
+        QMetaObject::invokeMethod(gToolsGui, "mxPing_Cancel",
+                                  Q_ARG(quint16, quint16(model()->item(0, 0)->data(Qt::UserRole + 2).toUInt())));
+        QTRY_VERIFY_WITH_TIMEOUT(!cell(0, 1).isEmpty(), 20000);
+        QVERIFY(!idle());
+        QVERIFY(cell(1, 1).isEmpty());
+
+        ui->uxTools_Ping_SubmitBtn->click();
+        QVERIFY(idle());
+        QVERIFY(ui->uxTools_Ping_QLineEdit->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!cell(1, 1).isEmpty(), 20000);
+        QVERIFY(transcript(1).contains("Ping statistics for 127.0.0.3"));
+        QCOMPARE(model()->rowCount(), 2);
+    }
+};
+
+QTEST_MAIN(tst_tools_ping)
+#include "tst_tools_ping.moc"

@@ -1,0 +1,116 @@
+// The Traceroute+ tab of the running program over loopback: a route of one hop.
+#include "app/kbGlobals.h"
+#include "gui/cxQMainWindow.h"
+#include "kbTestApp.h"
+#include "ui_cxQMainWindow.h"
+
+#include <QStandardItemModel>
+#include <QtTest>
+
+#include <unistd.h>
+
+class tst_tools_trace : public QObject
+{
+    Q_OBJECT
+    Ui::cxQMainWindow* ui = nullptr;
+
+    QStandardItemModel* model() const
+    {
+        return qobject_cast<QStandardItemModel*>(ui->uxTools_Trace_QTreeView->model());
+    }
+    QString cell(int pxRow, int pxColumn) const
+    {
+        return model()->index(pxRow, pxColumn).data().toString();
+    }
+    QStringList rows() const
+    {
+        QStringList out;
+        for (int row = 0; row < model()->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model()->columnCount(); ++column)
+                cells << cell(row, column);
+            out << cells.join('|');
+        }
+        return out;
+    }
+    bool idle() const { return ui->uxTools_Trace_SubmitBtn->text() == QLatin1String("Start"); }
+    void start(const QString& pxHost, int pxRounds, bool pxReverse = false)
+    {
+        ui->uxTools_Trace_HostQLineEdit->setText(pxHost);
+        ui->uxTools_Trace_RetriesField->setValue(pxRounds);
+        ui->uxTools_Trace_HopsField->setValue(30);
+        ui->uxTools_Trace_ReplyTimeoutField->setValue(2);
+        ui->uxTools_Trace_TimeBetweenRetriesField->setValue(0.1);
+        ui->uxTools_Trace_ReverseDnsCheckMark->setChecked(pxReverse);
+        ui->uxTools_Trace_SubmitBtn->click();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (geteuid() != 0)
+            QSKIP("needs raw ICMP sockets (root)");
+        QVERIFY(kbTestApp::mxStart());
+        ui = gMainWindow->ui;
+    }
+    void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); }
+
+    void reachesTheDestination()
+    {
+        start("127.0.0.1", 3);
+        // The placeholder replaces all rows at once, before the engine has answered.
+        QCOMPARE(rows(), QStringList{"1.|Pinging...|||||||||"});
+        QCOMPARE(ui->uxTools_Trace_SubmitBtn->text(), QString("Cancel"));
+        QVERIFY(!ui->uxTools_Trace_HostQLineEdit->isEnabled());
+        QVERIFY(ui->uxTools_Trace_ReverseDnsCheckMark->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
+        QVERIFY(ui->uxTools_Trace_HostQLineEdit->isEnabled());
+        QCOMPARE(model()->rowCount(), 2);
+        QCOMPARE(cell(0, 0), QString("1."));
+        QCOMPARE(cell(0, 1), QString("127.0.0.1"));
+        QCOMPARE(cell(0, 2), QString("0%"));
+        QCOMPARE(cell(0, 5) + "/" + cell(0, 6), QString("3/3"));
+        QCOMPARE(model()->item(0, 0)->data(Qt::UserRole + 1).toString(), QString("127.0.0.1"));
+        QCOMPARE(cell(1, 0), QString());
+        QCOMPARE(cell(1, 1), QString("Final destination reached."));
+        QVERIFY(!model()->item(1, 1)->icon().isNull());
+        QCOMPARE(model()->item(1, 1)->foreground().color(), QColor(Qt::darkRed));
+    }
+
+    void reverseNameStaysAcrossRounds()
+    {
+        start("127.0.0.1", 3, true);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
+        QCOMPARE(cell(0, 1), QString("127.0.0.1 (localhost)"));
+        QCOMPARE(cell(0, 6), QString("3"));
+    }
+
+    void unresolvableNameWaitsForCancel()
+    {
+        start("nosuch.invalid", 3);
+        QTRY_COMPARE_WITH_TIMEOUT(cell(0, 1),
+                                  QString("The DNS Name 'nosuch.invalid' could not be resolved to"
+                                          " an IP address."),
+                                  20000);
+        QTest::qWait(300);
+        QCOMPARE(ui->uxTools_Trace_SubmitBtn->text(), QString("Cancel"));
+        ui->uxTools_Trace_SubmitBtn->click();
+        QVERIFY(idle());
+    }
+
+    void cancelStopsAllChanges()
+    {
+        start("127.0.0.1", 0);
+        QTRY_VERIFY_WITH_TIMEOUT(cell(0, 5).toInt() >= 2, 20000);
+        ui->uxTools_Trace_SubmitBtn->click();
+        QVERIFY(idle());
+        QVERIFY(ui->uxTools_Trace_HostQLineEdit->isEnabled());
+        QTest::qWait(300);
+        const QStringList snapshot = rows();
+        QTest::qWait(500);
+        QCOMPARE(rows(), snapshot);
+    }
+};
+
+QTEST_MAIN(tst_tools_trace)
+#include "tst_tools_trace.moc"
