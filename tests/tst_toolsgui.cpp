@@ -337,7 +337,10 @@ private Q_SLOTS:
         });
         QCOMPARE(ui->uxTools_TabWidget->currentWidget(), ui->uxTools_Trace_Tab);
         QCOMPARE(ui->uxTools_Trace_HostQLineEdit->text(), QStringLiteral("a.example,b.example,c.example"));
-        QCOMPARE(ui->uxTools_Trace_QTreeView->model()->rowCount(), 0);
+        // The click started a trace: the old rows gave way to the placeholder row.
+        QCOMPARE(ui->uxTools_Trace_QTreeView->model()->rowCount(), 1);
+        QCOMPARE(ui->uxTools_Trace_QTreeView->model()->index(0, 1).data().toString(),
+                 QStringLiteral("Pinging..."));
 
         mxWithContextMenu(tTree, [&](QMenu* pxMenu) {
             findAction(findAction(pxMenu, "Run Selected in Tool")->menu(), "Port Scan")->trigger();
