@@ -136,9 +136,12 @@ void cxChecks_PingSends::mxOnReceived(bool pxIpv6, const asio::error_code& pxErr
         return;
     if (!pxError) {
         const std::vector<quint8>& buffer = pxIpv6 ? mIpv6Buffer : mIpv4Buffer;
-        const std::optional<sxIcmpReply> reply =
+        std::optional<sxIcmpReply> reply =
             pxIpv6 ? cxIcmpDatagramParser::mxParseIpv6(buffer.data(), pxLength)
                    : cxIcmpDatagramParser::mxParseIpv4(buffer.data(), pxLength);
+        // ICMPv6 arrives without its IP header; the sender is the router or host that answered.
+        if (reply && pxIpv6)
+            reply->mSourceIp = mxAddressText(mIpv6Sender);
         // A raw socket also sees our own requests to local addresses; they answer nothing.
         if (reply && reply->mType != EchoRequestType) {
             if (cxChecks_PingSends* owner = mxOwnerOf(reply->mIdentifier))

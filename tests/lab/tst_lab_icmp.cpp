@@ -1,0 +1,217 @@
+// Ping and Traceroute+ tabs of the running program against the lab's routers: three hops to the
+// target, a destination a router reports unreachable, and a link that drops echo requests.
+#include "app/kbGlobals.h"
+#include "gui/cxQMainWindow.h"
+#include "kbTestApp.h"
+#include "ui_cxQMainWindow.h"
+
+#include <QStandardItemModel>
+#include <QtTest>
+
+namespace {
+QString env(const char* pxName)
+{
+    return qEnvironmentVariable(pxName);
+}
+}
+
+class tst_lab_icmp : public QObject
+{
+    Q_OBJECT
+    Ui::cxQMainWindow* ui = nullptr;
+
+    QStandardItemModel* model(QTreeView* pxTree) const
+    {
+        return qobject_cast<QStandardItemModel*>(pxTree->model());
+    }
+    QString ping(int pxColumn) const
+    {
+        return ui->uxTools_Ping_QTreeView->model()->index(0, pxColumn).data().toString();
+    }
+    QString transcript() const
+    {
+        return ui->uxTools_Ping_QTreeView->model()->index(0, 0).data(Qt::UserRole).toString();
+    }
+    QString hop(int pxRow, int pxColumn) const
+    {
+        return ui->uxTools_Trace_QTreeView->model()->index(pxRow, pxColumn).data().toString();
+    }
+    QStringList hopRows() const
+    {
+        QStringList out;
+        for (int row = 0; row < ui->uxTools_Trace_QTreeView->model()->rowCount(); ++row)
+            out << hop(row, 0) + " " + hop(row, 1);
+        return out;
+    }
+
+    void runPing(const QString& pxHost, int pxRounds, double pxTimeout = 2, double pxInterval = 0.1)
+    {
+        ui->uxTools_Ping_QLineEdit->setText(pxHost);
+        ui->uxTools_Ping_RetriesField->setValue(pxRounds);
+        ui->uxTools_Ping_ReplyTimeoutField->setValue(pxTimeout);
+        ui->uxTools_Ping_TimeBetweenRetriesField->setValue(pxInterval);
+        ui->uxTools_Ping_SubmitBtn->click();
+        QTRY_VERIFY_WITH_TIMEOUT(ui->uxTools_Ping_SubmitBtn->text() == QLatin1String("Ping"),
+                                 60000);
+    }
+    void startTrace(const QString& pxHost, int pxRounds, int pxMaxHops, bool pxReverse)
+    {
+        ui->uxTools_Trace_HostQLineEdit->setText(pxHost);
+        ui->uxTools_Trace_RetriesField->setValue(pxRounds);
+        ui->uxTools_Trace_HopsField->setValue(pxMaxHops);
+        ui->uxTools_Trace_ReplyTimeoutField->setValue(2);
+        ui->uxTools_Trace_TimeBetweenRetriesField->setValue(0.1);
+        ui->uxTools_Trace_ReverseDnsCheckMark->setChecked(pxReverse);
+        ui->uxTools_Trace_SubmitBtn->click();
+    }
+    bool traceIdle() const { return ui->uxTools_Trace_SubmitBtn->text() == QLatin1String("Start"); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(!env("KB_LAB_TARGET_V4").isEmpty(), "runs inside the lab (lab.sh exec)");
+        QVERIFY(kbTestApp::mxStart());
+        ui = gMainWindow->ui;
+    }
+    void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); }
+
+    void pingTheTarget_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("shown");   // how the start line names the host
+        QTest::addColumn<QString>("source");  // who answers
+        QTest::addColumn<QString>("ttl");     // as the target's reply arrives here
+        const QString ttl4 = QString::number(64 - (env("KB_LAB_TARGET_HOPS").toInt() - 1));
+        const QString v4 = env("KB_LAB_TARGET_V4");
+        const QString v6 = env("KB_LAB_TARGET_V6");
+        QTest::newRow("ipv4 address") << v4 << v4 << v4 << ttl4;
+        QTest::newRow("ipv4 name") << env("KB_LAB_TARGET_NAME_V4")
+                                   << env("KB_LAB_TARGET_NAME_V4") + " (" + v4 + ") " << v4 << ttl4;
+        // Raw ICMPv6 delivers no IP header, so no hop limit reaches the line.
+        QTest::newRow("ipv6 name") << env("KB_LAB_TARGET_NAME_V6")
+                                   << env("KB_LAB_TARGET_NAME_V6") + " (" + v6 + ") " << v6 << "0";
+    }
+    void pingTheTarget()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, shown);
+        QFETCH(QString, source);
+        QFETCH(QString, ttl);
+        runPing(host, 3);
+        QVERIFY2(transcript().startsWith("<img src=:r/img/info_12.png>&nbsp; <B>Pinging " + shown
+                                         + " with 32 bytes of data:</B><P>"),
+                 qPrintable(transcript()));
+        QCOMPARE(transcript().count("Reply from " + source + ": bytes=32 TTL=" + ttl + " time="), 3);
+        QVERIFY(transcript().contains("3 packets sent, 3 received, 0%  packet loss."));
+        QCOMPARE(ping(4), QString("0"));
+        QVERIFY(ping(1).toDouble() > 0.0);
+    }
+
+    void pingAnUnresolvableName()
+    {
+        runPing(env("KB_LAB_DNS_NXDOMAIN"), 3);
+        QVERIFY(transcript().contains("</B><P>Resolver error: "));
+        for (int column = 1; column <= 5; ++column)
+            QCOMPARE(ping(column), QString("?"));
+    }
+
+    void pingAnUnreachableDestination_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::newRow("ipv4") << env("KB_LAB_UNREACHABLE_V4");
+        QTest::newRow("ipv6") << env("KB_LAB_UNREACHABLE_V6");
+    }
+    void pingAnUnreachableDestination()
+    {
+        QFETCH(QString, host);
+        runPing(host, 2);
+        QCOMPARE(transcript().count("Destination unreachable.<BR>"), 2);
+        QCOMPARE(ping(4), QString("100"));
+        QCOMPARE(ping(1), QString("X"));
+    }
+
+    // 100 requests over a link that drops 30 %: the loss lies within about 4.4 standard
+    // deviations of the drop share.
+    void lossyLinkLosesItsShare()
+    {
+        runPing(env("KB_LAB_LOSSY_V4"), 100, 0.3, 0.1);
+        const int loss = ping(4).toInt();
+        const int share = env("KB_LAB_LOSSY_PERCENT").toInt();
+        QVERIFY2(loss >= share - 20 && loss <= share + 20, qPrintable(ping(4)));
+        QVERIFY(transcript().contains("100 packets sent, " + QString::number(100 - loss)
+                                      + " received, " + ping(4) + "%  packet loss."));
+    }
+
+    void traceToTheTarget_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QStringList>("hops");
+        QTest::addColumn<bool>("reverse");
+        QTest::newRow("ipv4, reverse names")
+            << env("KB_LAB_TARGET_V4")
+            << QStringList{"1. " + env("KB_LAB_HOP1_V4") + " (" + env("KB_LAB_HOP1_NAME") + ")",
+                           "2. " + env("KB_LAB_HOP2_V4") + " (" + env("KB_LAB_HOP2_NAME") + ")",
+                           "3. " + env("KB_LAB_HOP3_V4") + " (" + env("KB_LAB_HOP3_NAME") + ")",
+                           " Final destination reached."}
+            << true;
+        QTest::newRow("ipv6 by name")
+            << env("KB_LAB_TARGET_NAME_V6")
+            << QStringList{"1. " + env("KB_LAB_HOP1_V6"), "2. " + env("KB_LAB_HOP2_V6"),
+                           "3. " + env("KB_LAB_HOP3_V6"), " Final destination reached."}
+            << false;
+    }
+    void traceToTheTarget()
+    {
+        QFETCH(QString, host);
+        QFETCH(QStringList, hops);
+        QFETCH(bool, reverse);
+        startTrace(host, 3, 30, reverse);
+        QTRY_VERIFY_WITH_TIMEOUT(traceIdle(), 60000);
+        QCOMPARE(hopRows(), hops);
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(hop(row, 5) + "/" + hop(row, 6), QString("3/3"));
+        QStandardItem* marker = model(ui->uxTools_Trace_QTreeView)->item(3, 1);
+        QVERIFY(!marker->icon().isNull());
+        QCOMPARE(marker->foreground().color(), QColor(Qt::darkRed));
+    }
+
+    void traceEndsAtTheHopLimit()
+    {
+        startTrace(env("KB_LAB_TARGET_V4"), 2, 2, false);
+        QTRY_VERIFY_WITH_TIMEOUT(traceIdle(), 60000);
+        QCOMPARE(hopRows(), (QStringList{"1. " + env("KB_LAB_HOP1_V4"),
+                                         "2. " + env("KB_LAB_HOP2_V4"),
+                                         "--  Hop count limit reached."}));
+    }
+
+    void traceEndsAtAnUnreachableDestination()
+    {
+        startTrace(env("KB_LAB_UNREACHABLE_V4"), 2, 30, false);
+        QTRY_VERIFY_WITH_TIMEOUT(traceIdle(), 60000);
+        QCOMPARE(hopRows(),
+                 (QStringList{"1. " + env("KB_LAB_HOP1_V4"), "2. " + env("KB_LAB_HOP2_V4"),
+                              "3. Destination host unreachable\nreported by "
+                                  + env("KB_LAB_UNREACHABLE_BY_V4"),
+                              "--  Unable to reach the final destination."}));
+    }
+
+    void cancelledTraceStopsChanging()
+    {
+        startTrace(env("KB_LAB_TARGET_V4"), 0, 30, false);
+        QTRY_VERIFY_WITH_TIMEOUT(hop(2, 5).toInt() >= 2, 60000);
+        ui->uxTools_Trace_SubmitBtn->click();
+        QVERIFY(traceIdle());
+        QTest::qWait(300);
+        QStringList before;
+        for (int row = 0; row < 4; ++row)
+            before << hop(row, 1) + "|" + hop(row, 5) + "|" + hop(row, 6);
+        QTest::qWait(800);
+        QStringList after;
+        for (int row = 0; row < 4; ++row)
+            after << hop(row, 1) + "|" + hop(row, 5) + "|" + hop(row, 6);
+        QCOMPARE(after, before);
+    }
+};
+
+QTEST_MAIN(tst_lab_icmp)
+#include "tst_lab_icmp.moc"
