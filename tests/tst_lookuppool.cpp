@@ -217,14 +217,25 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(receiver.mResults.size(), 4, 30000);
     }
 
+    // Workers finish and delete themselves on their threads while the pool goes on starting
+    // others: the pool never touches a started worker again.
+    void functionsPoolRunsWorkersOnItsThreads_data()
+    {
+        QTest::addColumn<int>("threadCount");
+        QTest::addColumn<int>("workers");
+        QTest::newRow("zero threads run one, three workers") << 0 << 3;
+        QTest::newRow("four threads, many workers") << 4 << 2000;
+    }
     void functionsPoolRunsWorkersOnItsThreads()
     {
+        QFETCH(int, threadCount);
+        QFETCH(int, workers);
         QList<QThread*> ranOn;
-        cxThreadFunctionsPool pool(nullptr, 0);
-        for (int i = 0; i < 3; ++i)
-            pool.mxQueueObject(new cxRecordingWorker(&ranOn), i == 2);
-        QCOMPARE(pool.mxActiveCount(), 1);
-        QTRY_COMPARE(ranOn.size(), 3);
+        cxThreadFunctionsPool pool(nullptr, quint8(threadCount));
+        for (int i = 0; i < workers; ++i)
+            pool.mxQueueObject(new cxRecordingWorker(&ranOn), i % 2 == 0);
+        QCOMPARE(pool.mxActiveCount(), int(pool.mxThreadCount()));
+        QTRY_COMPARE_WITH_TIMEOUT(ranOn.size(), workers, 30000);
         QTRY_COMPARE(pool.mxActiveCount(), 0);
         const QList<QThread*> threads = poolThreads(&pool);
         for (QThread* thread : qAsConst(ranOn))
