@@ -16,6 +16,7 @@
 #include <QStringListModel>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 
 cxToolsGui::cxToolsGui(cxQMainWindow* pxMainWindow)
     : QObject(pxMainWindow), mMainWindow(pxMainWindow), ui(pxMainWindow->ui)
@@ -73,7 +74,7 @@ void cxToolsGui::mxWireWindow()
     mSaveReportMenu = new QMenu(tr("Save As Report"), mMainWindow);
     mFullReportAction = mSaveReportMenu->addAction(tr("Full Report"));
     mCompactReportAction = mSaveReportMenu->addAction(tr("Compact Report"));
-    connect(mSaveReportMenu, SIGNAL(triggered(QAction*)), this, SLOT(mxOnSaveReportBtnMenu(QAction*)));
+    connect(mSaveReportMenu, &QMenu::triggered, this, &cxToolsGui::mxOnSaveReportBtnMenu);
 
     // Each tool's start slot is defined in that tool's own source file.
     mxWireTool(tHistory, QStringLiteral("Ping"), ui->uxTools_Ping_QTreeView,
@@ -84,7 +85,7 @@ void cxToolsGui::mxWireWindow()
     ui->uxTools_Ping_QTreeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     for (int tColumn = 1; tColumn <= 5; ++tColumn)
         ui->uxTools_Ping_QTreeView->header()->resizeSection(tColumn, 62);
-    connect(ui->uxTools_Ping_ListEditBtn, SIGNAL(clicked()), this, SLOT(mxOnListEditBtn()));
+    connect(ui->uxTools_Ping_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
 
     mxWireTool(tHistory, QStringLiteral("Traceroute"), ui->uxTools_Trace_QTreeView, nullptr,
                ui->uxTools_Trace_SubmitBtn, ui->uxTools_Trace_SaveReportBtn,
@@ -104,7 +105,7 @@ void cxToolsGui::mxWireWindow()
     ui->uxTools_WhoisDomain_QTreeView->header()->resizeSection(2, 110);
     connect(ui->uxTools_WhoisDomain_QTreeView, SIGNAL(doubleClicked(QModelIndex)), this,
             SLOT(mxWhoisDomain_DblClick(QModelIndex)));
-    connect(ui->uxTools_WhoisDomain_ListEditBtn, SIGNAL(clicked()), this, SLOT(mxOnListEditBtn()));
+    connect(ui->uxTools_WhoisDomain_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
 
     mxWireTool(tHistory, QStringLiteral("WhoisIp"), ui->uxTools_WhoisIp_QTreeView,
                ui->uxTools_WhoisIp_QTextBrowser, ui->uxTools_WhoisIp_SubmitBtn,
@@ -114,7 +115,7 @@ void cxToolsGui::mxWireWindow()
     ui->uxTools_WhoisIp_QTreeView->header()->resizeSection(0, 130);
     ui->uxTools_WhoisIp_QTreeView->header()->resizeSection(1, 80);
     ui->uxTools_WhoisIp_QTreeView->header()->resizeSection(2, 70);
-    connect(ui->uxTools_WhoisIp_ListEditBtn, SIGNAL(clicked()), this, SLOT(mxOnListEditBtn()));
+    connect(ui->uxTools_WhoisIp_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
 
     mxWireTool(tHistory, QStringLiteral("ReverseDns"), ui->uxTools_ReverseDns_QTreeView,
                ui->uxTools_ReverseDns_QTextEdit, ui->uxTools_ReverseDns_SubmitBtn,
@@ -125,7 +126,7 @@ void cxToolsGui::mxWireWindow()
     ui->uxTools_ReverseDns_QTreeView->header()->resizeSection(0, 140);
     ui->uxTools_ReverseDns_QTreeView->header()->resizeSection(1, 155);
     ui->uxTools_ReverseDns_QTreeView->header()->resizeSection(2, 40);
-    connect(ui->uxTools_ReverseDns_ListEditBtn, SIGNAL(clicked()), this, SLOT(mxOnListEditBtn()));
+    connect(ui->uxTools_ReverseDns_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
 
     mxWireTool(tHistory, QStringLiteral("DnsLookup"), ui->uxTools_DnsLookup_QTreeView,
                ui->uxTools_DnsLookup_QTextEdit, ui->uxTools_DnsLookup_SubmitBtn,
@@ -134,7 +135,7 @@ void cxToolsGui::mxWireWindow()
     mxSetHeader(ui->uxTools_DnsLookup_QTreeView, {tr("Host Name"), tr("Result")});
     ui->uxTools_DnsLookup_QTreeView->header()->resizeSection(0, 150);
     ui->uxTools_DnsLookup_QTreeView->header()->resizeSection(1, 200);
-    connect(ui->uxTools_DnsLookup_ListEditBtn, SIGNAL(clicked()), this, SLOT(mxOnListEditBtn()));
+    connect(ui->uxTools_DnsLookup_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
     const QStringList tRecordTypes = {tr("All"), QStringLiteral("A"), QStringLiteral("AAAA"),
                                       QStringLiteral("CNAME"), QStringLiteral("MX"),
                                       QStringLiteral("NS"), QStringLiteral("PTR"),
@@ -149,8 +150,8 @@ void cxToolsGui::mxWireWindow()
                SLOT(mxPortScan_Start()));
     mxSetHeader(ui->uxTools_PortScan_QTreeView, {tr("Host")});
     ui->uxTools_PortScan_QTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    connect(ui->uxTools_PortScan_ListEditBtn, SIGNAL(clicked()), this, SLOT(mxOnListEditBtn()));
-    connect(ui->uxTools_PortScan_Ports_ListEditBtn, SIGNAL(clicked()), this, SLOT(mxOnListEditBtn()));
+    connect(ui->uxTools_PortScan_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
+    connect(ui->uxTools_PortScan_Ports_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
     const QString tPortRange = tHistory.value(QStringLiteral("PortScan_Range")).toString();
     ui->uxTools_PortScan_Ports->setText(
         tPortRange.isEmpty() ? QStringLiteral("80,443,21,22,23,25,53,110,115,143,587,993,995")
@@ -167,19 +168,18 @@ void cxToolsGui::mxWireWindow()
         ui->uxTools_Blacklist_QTreeView->header()->resizeSection(tColumn, 55);
     connect(ui->uxTools_BlackList_Servers, &QLineEdit::returnPressed,
             ui->uxTools_Blacklist_SubmitBtn, &QPushButton::click, Qt::QueuedConnection);
-    connect(ui->uxTools_Blacklist_ListEditBtn, SIGNAL(clicked()), this, SLOT(mxOnListEditBtn()));
-    connect(ui->uxTools_Blacklist_Servers_ListEditBtn, SIGNAL(clicked()), this,
-            SLOT(mxOnListEditBtn()));
+    connect(ui->uxTools_Blacklist_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
+    connect(ui->uxTools_Blacklist_Servers_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
     const QString tBlacklists = tHistory.value(QStringLiteral("Blacklist_Dnsbl")).toString();
     if (tBlacklists.isEmpty())
-        QMetaObject::invokeMethod(this, "mxBlacklist_SetDefBlacklists"); // the blacklist tool's defaults
+        mxBlacklist_SetDefBlacklists();
     else
         ui->uxTools_BlackList_Servers->setText(tBlacklists);
     if (tHistory.contains(QStringLiteral("Blacklist_CheckMx")))
         ui->uxTools_Blacklist_CheckMailservers->setChecked(
             tHistory.value(QStringLiteral("Blacklist_CheckMx")).toBool());
-    connect(ui->uxTools_Blacklist_Servers_DefaultListBtn, SIGNAL(clicked()), this,
-            SLOT(mxBlacklist_SetDefBlacklists()));
+    connect(ui->uxTools_Blacklist_Servers_DefaultListBtn, &QToolButton::clicked, this,
+            &cxToolsGui::mxBlacklist_SetDefBlacklists);
 
     ui->uxTools_TabWidget_Snmp->hide();
     ui->uxInfo_PartOfKeelwatch_Btn->setText(QString::fromUtf8(kbBuildSettings::InfoButtonText));

@@ -227,8 +227,6 @@ private:
     QList<QPointer<cxPortScanGuiTool>> mPortScan_Engines; // engines of the current scan
 
     // ---------------------------------------------------------------- List editor and reports
-    // Wiring connects every list-edit button's clicked() to mxOnListEditBtn() and the Save As
-    // Report menu's triggered(QAction*) to mxOnSaveReportBtnMenu(QAction*) by name.
 public Q_SLOTS:
     void mxOnListEditBtn();
     void mxOnSaveReportBtnMenu(QAction* pxQAction);
