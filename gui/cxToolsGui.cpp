@@ -103,8 +103,8 @@ void cxToolsGui::mxWireWindow()
     ui->uxTools_WhoisDomain_QTreeView->header()->resizeSection(0, 110);
     ui->uxTools_WhoisDomain_QTreeView->header()->resizeSection(1, 60);
     ui->uxTools_WhoisDomain_QTreeView->header()->resizeSection(2, 110);
-    connect(ui->uxTools_WhoisDomain_QTreeView, SIGNAL(doubleClicked(QModelIndex)), this,
-            SLOT(mxWhoisDomain_DblClick(QModelIndex)));
+    connect(ui->uxTools_WhoisDomain_QTreeView, &QAbstractItemView::doubleClicked, this,
+            &cxToolsGui::mxWhoisDomain_DblClick);
     connect(ui->uxTools_WhoisDomain_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
 
     mxWireTool(tHistory, QStringLiteral("WhoisIp"), ui->uxTools_WhoisIp_QTreeView,
