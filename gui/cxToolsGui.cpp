@@ -76,10 +76,9 @@ void cxToolsGui::mxWireWindow()
     mCompactReportAction = mSaveReportMenu->addAction(tr("Compact Report"));
     connect(mSaveReportMenu, &QMenu::triggered, this, &cxToolsGui::mxOnSaveReportBtnMenu);
 
-    // Each tool's start slot is defined in that tool's own source file.
     mxWireTool(tHistory, QStringLiteral("Ping"), ui->uxTools_Ping_QTreeView,
                ui->uxTools_Ping_QTextEdit, ui->uxTools_Ping_SubmitBtn,
-               ui->uxTools_Ping_SaveReportBtn, ui->uxTools_Ping_QLineEdit, SLOT(mxPing_Start()));
+               ui->uxTools_Ping_SaveReportBtn, ui->uxTools_Ping_QLineEdit, [this] { mxPing_Start(); });
     mxSetHeader(ui->uxTools_Ping_QTreeView, {tr("Host"), tr("Avrg (ms)"), tr("Min (ms)"),
                                              tr("Max (ms)"), tr("Loss (%)"), tr("Jitter (ms)")});
     ui->uxTools_Ping_QTreeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -89,7 +88,7 @@ void cxToolsGui::mxWireWindow()
 
     mxWireTool(tHistory, QStringLiteral("Traceroute"), ui->uxTools_Trace_QTreeView, nullptr,
                ui->uxTools_Trace_SubmitBtn, ui->uxTools_Trace_SaveReportBtn,
-               ui->uxTools_Trace_HostQLineEdit, SLOT(mxTrace_Query()));
+               ui->uxTools_Trace_HostQLineEdit, [this] { mxTrace_Query(); });
     mxSetHeader(ui->uxTools_Trace_QTreeView,
                 {tr("Hop"), tr("Host"), tr("Loss"), tr("Avrg (ms)"), QStringLiteral(" "), tr("Snt"),
                  tr("Rcv"), tr("Last (ms)"), tr("Min (ms)"), tr("Max (ms)"), tr("Jitter (ms)")});
@@ -98,7 +97,7 @@ void cxToolsGui::mxWireWindow()
     mxWireTool(tHistory, QStringLiteral("WhoisDomain"), ui->uxTools_WhoisDomain_QTreeView,
                ui->uxTools_WhoisDomain_QTextBrowser, ui->uxTools_WhoisDomain_SubmitBtn,
                ui->uxTools_WhoisDomain_SaveReportBtn, ui->uxTools_WhoisDomain_QLineEdit,
-               SLOT(mxWhoisDomain_Query()));
+               [this] { mxWhoisDomain_Query(); });
     mxSetHeader(ui->uxTools_WhoisDomain_QTreeView, {tr("Domain"), tr("Status"), tr("Expiration Date")});
     ui->uxTools_WhoisDomain_QTreeView->header()->resizeSection(0, 110);
     ui->uxTools_WhoisDomain_QTreeView->header()->resizeSection(1, 60);
@@ -110,7 +109,7 @@ void cxToolsGui::mxWireWindow()
     mxWireTool(tHistory, QStringLiteral("WhoisIp"), ui->uxTools_WhoisIp_QTreeView,
                ui->uxTools_WhoisIp_QTextBrowser, ui->uxTools_WhoisIp_SubmitBtn,
                ui->uxTools_WhoisIp_SaveReportBtn, ui->uxTools_WhoisIp_QLineEdit,
-               SLOT(mxWhoisIp_Query()));
+               [this] { mxWhoisIp_Query(); });
     mxSetHeader(ui->uxTools_WhoisIp_QTreeView, {tr("IP Address"), tr("User"), tr("Location")});
     ui->uxTools_WhoisIp_QTreeView->header()->resizeSection(0, 130);
     ui->uxTools_WhoisIp_QTreeView->header()->resizeSection(1, 80);
@@ -120,7 +119,7 @@ void cxToolsGui::mxWireWindow()
     mxWireTool(tHistory, QStringLiteral("ReverseDns"), ui->uxTools_ReverseDns_QTreeView,
                ui->uxTools_ReverseDns_QTextEdit, ui->uxTools_ReverseDns_SubmitBtn,
                ui->uxTools_ReverseDns_SaveReportBtn, ui->uxTools_ReverseDns_QLineEdit,
-               SLOT(mxReverseDns_Query()));
+               [this] { mxReverseDns_Query(); });
     mxSetHeader(ui->uxTools_ReverseDns_QTreeView,
                 {tr("IP Address"), tr("Hostname (PTR record)"), tr("IP Match")});
     ui->uxTools_ReverseDns_QTreeView->header()->resizeSection(0, 140);
@@ -131,7 +130,7 @@ void cxToolsGui::mxWireWindow()
     mxWireTool(tHistory, QStringLiteral("DnsLookup"), ui->uxTools_DnsLookup_QTreeView,
                ui->uxTools_DnsLookup_QTextEdit, ui->uxTools_DnsLookup_SubmitBtn,
                ui->uxTools_DnsLookup_SaveReportBtn, ui->uxTools_DnsLookup_QLineEdit,
-               SLOT(mxDnsLookup_Query()));
+               [this] { mxDnsLookup_Query(); });
     mxSetHeader(ui->uxTools_DnsLookup_QTreeView, {tr("Host Name"), tr("Result")});
     ui->uxTools_DnsLookup_QTreeView->header()->resizeSection(0, 150);
     ui->uxTools_DnsLookup_QTreeView->header()->resizeSection(1, 200);
@@ -147,7 +146,7 @@ void cxToolsGui::mxWireWindow()
     mxWireTool(tHistory, QStringLiteral("PortScan"), ui->uxTools_PortScan_QTreeView,
                ui->uxTools_PortScan_QTextEdit, ui->uxTools_PortScan_SubmitBtn,
                ui->uxTools_PortScan_SaveReportBtn, ui->uxTools_PortScan_QLineEdit,
-               SLOT(mxPortScan_Start()));
+               [this] { mxPortScan_Start(); });
     mxSetHeader(ui->uxTools_PortScan_QTreeView, {tr("Host")});
     ui->uxTools_PortScan_QTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(ui->uxTools_PortScan_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
@@ -160,7 +159,7 @@ void cxToolsGui::mxWireWindow()
     mxWireTool(tHistory, QStringLiteral("Blacklist"), ui->uxTools_Blacklist_QTreeView,
                ui->uxTools_Blacklist_QTextBrowser, ui->uxTools_Blacklist_SubmitBtn,
                ui->uxTools_Blacklist_SaveReportBtn, ui->uxTools_Blacklist_QLineEdit,
-               SLOT(mxBlacklist_Start()));
+               [this] { mxBlacklist_Start(); });
     mxSetHeader(ui->uxTools_Blacklist_QTreeView,
                 {tr("Host"), tr("Listed"), tr("Offline"), tr("Not Listed")});
     ui->uxTools_Blacklist_QTreeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -190,7 +189,8 @@ void cxToolsGui::mxWireWindow()
 
 void cxToolsGui::mxWireTool(QSettings& pxHistory, const QString& pxHistoryKey, QTreeView* pxTree,
                             QTextEdit* pxPane, QPushButton* pxSubmitBtn, QPushButton* pxSaveBtn,
-                            QLineEdit* pxHost_QLineEdit, const char* pxStartSlot)
+                            QLineEdit* pxHost_QLineEdit,
+                            const std::function<void()>& pxStart)
 {
     // Traceroute, the one tool without a text pane, also keeps its own Submit captions and
     // takes a single host without rewriting.
@@ -214,7 +214,7 @@ void cxToolsGui::mxWireTool(QSettings& pxHistory, const QString& pxHistoryKey, Q
     connect(pxTree, &QWidget::customContextMenuRequested, this, &cxToolsGui::mxOnListViewMenu);
     if (pxPane)
         connect(pxPane, &QWidget::customContextMenuRequested, this, &cxToolsGui::mxOnTextEditMenu);
-    connect(pxSubmitBtn, SIGNAL(clicked()), this, pxStartSlot);
+    connect(pxSubmitBtn, &QPushButton::clicked, this, pxStart);
     if (!tIsTrace)
         connect(pxTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 QOverload<QModelIndex, QModelIndex>::of(&cxToolsGui::mxSelectionChanged));

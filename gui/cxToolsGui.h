@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "tools/cxDnsBlacklistTable.h"
 
 class cxPortScanGuiTool;
@@ -108,7 +110,7 @@ private:
 
     void mxWireTool(QSettings& pxHistory, const QString& pxHistoryKey, QTreeView* pxTree,
                     QTextEdit* pxPane, QPushButton* pxSubmitBtn, QPushButton* pxSaveBtn,
-                    QLineEdit* pxHost_QLineEdit, const char* pxStartSlot);
+                    QLineEdit* pxHost_QLineEdit, const std::function<void()>& pxStart);
     void mxSetHeader(QTreeView* pxTree, const QStringList& pxLabels);
     QString mxFormHistoryPath() const;
     void mxRunInTool(QTreeView* pxSource, int pxTool, bool pxAllRows);

@@ -111,10 +111,7 @@ void cxToolsGui::mxCancelSelectedPing()
     const QModelIndex tCurrent = ui->uxTools_Ping_QTreeView->currentIndex();
     if (!tCurrent.isValid() || !tCurrent.sibling(tCurrent.row(), 1).data().toString().isEmpty())
         return;
-    // The Ping tool hands the cancel to the ICMP engine.
-    QMetaObject::invokeMethod(
-        this, "mxPing_Cancel",
-        Q_ARG(quint16, quint16(tCurrent.sibling(tCurrent.row(), 0).data(eRole_Id).toUInt())));
+    mxPing_Cancel(quint16(tCurrent.sibling(tCurrent.row(), 0).data(eRole_Id).toUInt()));
 }
 
 void cxToolsGui::mxSavePageText(QTextEdit* pxPane)
