@@ -224,6 +224,9 @@ void cxToolsGui::mxSetHeader(QTreeView* pxTree, const QStringList& pxLabels)
 {
     qobject_cast<QStandardItemModel*>(pxTree->model())->setHorizontalHeaderLabels(pxLabels);
     pxTree->header()->setSectionResizeMode(QHeaderView::Interactive);
+    // Columns that fit their contents measure the visible rows only: measuring every row on
+    // every change costs a thousand-host run far more than the runs themselves.
+    pxTree->header()->setResizeContentsPrecision(0);
 }
 
 bool cxToolsGui::eventFilter(QObject* pxObject, QEvent* pxEvent)

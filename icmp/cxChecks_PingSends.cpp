@@ -16,6 +16,9 @@
 
 namespace {
 constexpr std::size_t ReceiveBufferBytes = 70000;
+// Room in the kernel for a burst: a thousand hosts answering at once, every reply seen by both
+// engines' raw sockets, and on loopback our own requests as well.
+constexpr int SocketBufferBytes = 8 * 1024 * 1024;
 constexpr quint8 SendFailedType = 19;
 constexpr quint8 EchoRequestType = 8;
 }
@@ -57,6 +60,7 @@ void cxChecks_PingSends::mxOpenIpv4Socket()
     if (error)
         return;
     mIpv4Socket.set_option(asio::socket_base::reuse_address(true), error);
+    cxPlatform::mxEnlargeReceiveBuffer(int(mIpv4Socket.native_handle()), SocketBufferBytes);
     mIpv4Socket.bind(asio::ip::icmp::endpoint(asio::ip::address_v4::any(), 0), error);
     mIpv4Available = true;
     mxStartReceive(false);
@@ -69,6 +73,7 @@ void cxChecks_PingSends::mxOpenIpv6Socket()
     if (error)
         return;
     mIpv6Socket.set_option(asio::socket_base::reuse_address(true), error);
+    cxPlatform::mxEnlargeReceiveBuffer(int(mIpv6Socket.native_handle()), SocketBufferBytes);
     // Linux refuses IPV6_V6ONLY on a raw socket (EINVAL); a raw ICMPv6 socket carries IPv6 alone
     // there, so only a refusal elsewhere makes the socket unusable.
     mIpv6Socket.set_option(asio::ip::v6_only(true), error);

@@ -14,6 +14,8 @@ public:
     static bool mxOpenUrl(const QUrl& pxUrl);
     // A raw ICMPv6 socket never carries IPv4, whether or not it accepts IPV6_V6ONLY.
     static bool mxRawIcmpv6IsIpv6Only();
+    // Asks for a receive buffer of at least pxBytes, past the per-user cap where allowed.
+    static void mxEnlargeReceiveBuffer(int pxSocket, int pxBytes);
 
     // The installer is started detached in the package's directory; fire and forget.
     static bool mxStartInstaller(const QString& pxPackagePath);

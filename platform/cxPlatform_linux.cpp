@@ -2,6 +2,7 @@
 
 #include "kbBuildSettings.h"
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 qint64 cxPlatform::mxProcessId()
@@ -27,4 +28,11 @@ QString cxPlatform::mxDefaultInstallerProgram()
 QStringList cxPlatform::mxInstallerArguments(const QString& pxPackagePath)
 {
     return {pxPackagePath};
+}
+
+void cxPlatform::mxEnlargeReceiveBuffer(int pxSocket, int pxBytes)
+{
+    // SO_RCVBUFFORCE passes net.core.rmem_max for a privileged process; otherwise take the cap.
+    if (setsockopt(pxSocket, SOL_SOCKET, SO_RCVBUFFORCE, &pxBytes, sizeof pxBytes) != 0)
+        setsockopt(pxSocket, SOL_SOCKET, SO_RCVBUF, &pxBytes, sizeof pxBytes);
 }

@@ -1,5 +1,6 @@
 #include "platform/cxPlatform.h"
 
+#include <winsock2.h>
 #include <windows.h>
 
 qint64 cxPlatform::mxProcessId()
@@ -25,4 +26,10 @@ QString cxPlatform::mxDefaultInstallerProgram()
 QStringList cxPlatform::mxInstallerArguments(const QString& pxPackagePath)
 {
     return {QStringLiteral("/i"), pxPackagePath};
+}
+
+void cxPlatform::mxEnlargeReceiveBuffer(int pxSocket, int pxBytes)
+{
+    setsockopt(SOCKET(pxSocket), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&pxBytes),
+               sizeof pxBytes);
 }
