@@ -2,6 +2,7 @@
 #include "app/cxMonitoringRecords.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/kbGlobals.h"
+#include "gui/cxIcmpPermissionNotice.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxChecks_PingSends.h"
@@ -58,6 +59,7 @@ void cxToolsGui::mxPing_Start(bool pxInitiatedFromMenu)
     }
     if (mPing_TotalQueries > 0)
         mxSetRunning(ui->uxTools_Ping_QLineEdit, ui->uxTools_Ping_SubmitBtn);
+    cxIcmpPermissionNotice::mxShowOnceIfNeeded(mMainWindow);
 }
 
 void cxToolsGui::mxPing_Cancel(quint16 pxPingId)

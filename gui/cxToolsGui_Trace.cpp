@@ -4,6 +4,7 @@
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/kbGlobals.h"
 #include "gui/cxIconSet.h"
+#include "gui/cxIcmpPermissionNotice.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxChecks_PingSends.h"
@@ -52,6 +53,7 @@ void cxToolsGui::mxTrace_Query(QString pxHost)
         Q_ARG(QList<double>, tTriggers), Q_ARG(cxCheckItemStruct*, nullptr),
         Q_ARG(bool, ui->uxTools_Trace_ReverseDnsCheckMark->isChecked()));
     mxAddToHistory(tHost);
+    cxIcmpPermissionNotice::mxShowOnceIfNeeded(mMainWindow);
 }
 
 void cxToolsGui::mxTraceButtonsState(bool pxEnabledOrNot)

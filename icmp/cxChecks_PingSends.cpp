@@ -7,11 +7,13 @@
 #include "icmp/cxIcmpDatagramParser.h"
 #include "icmp/cxIcmpEchoRequest.h"
 #include "icmp/cxTraceDnsLookupResults.h"
+#include "platform/cxIcmpDatagramSocket.h"
 #include "platform/cxPlatform.h"
 
 #include <QCoreApplication>
 
 #include <asio/ip/unicast.hpp>
+#include <asio/post.hpp>
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
 
 namespace {
@@ -57,8 +59,10 @@ void cxChecks_PingSends::mxOpenIpv4Socket()
 {
     asio::error_code error;
     mIpv4Socket.open(asio::ip::icmp::v4(), error);
-    if (error)
+    if (error) {
+        mIpv4Available = mIpv4Datagram = mxOpenDatagramSocket(false);
         return;
+    }
     mIpv4Socket.set_option(asio::socket_base::reuse_address(true), error);
     cxPlatform::mxEnlargeReceiveBuffer(int(mIpv4Socket.native_handle()), SocketBufferBytes);
     mIpv4Socket.bind(asio::ip::icmp::endpoint(asio::ip::address_v4::any(), 0), error);
@@ -70,8 +74,10 @@ void cxChecks_PingSends::mxOpenIpv6Socket()
 {
     asio::error_code error;
     mIpv6Socket.open(asio::ip::icmp::v6(), error);
-    if (error)
+    if (error) {
+        mIpv6Available = mIpv6Datagram = mxOpenDatagramSocket(true);
         return;
+    }
     mIpv6Socket.set_option(asio::socket_base::reuse_address(true), error);
     cxPlatform::mxEnlargeReceiveBuffer(int(mIpv6Socket.native_handle()), SocketBufferBytes);
     // Linux refuses IPV6_V6ONLY on a raw socket (EINVAL); a raw ICMPv6 socket carries IPv6 alone
@@ -158,6 +164,81 @@ void cxChecks_PingSends::mxOnReceived(bool pxIpv6, const asio::error_code& pxErr
         }
     }
     mxStartReceive(pxIpv6);
+}
+
+bool cxChecks_PingSends::mxOpenDatagramSocket(bool pxIpv6)
+{
+    const int fd = cxIcmpDatagramSocket::mxOpen(pxIpv6);
+    if (fd < 0)
+        return false;
+    asio::error_code error;
+    asio::ip::icmp::socket& socket = pxIpv6 ? mIpv6Socket : mIpv4Socket;
+    socket.assign(pxIpv6 ? asio::ip::icmp::v6() : asio::ip::icmp::v4(), fd, error);
+    if (error) {
+        cxIcmpDatagramSocket::mxClose(fd);
+        return false;
+    }
+    mxWaitDatagram(pxIpv6);
+    return true;
+}
+
+void cxChecks_PingSends::mxWaitDatagram(bool pxIpv6)
+{
+    asio::ip::icmp::socket& socket = pxIpv6 ? mIpv6Socket : mIpv4Socket;
+    socket.async_wait(asio::socket_base::wait_read, [this, pxIpv6](const asio::error_code& pxError) {
+        if (pxError == asio::error::operation_aborted)
+            return;
+        mxOnDatagramReady(pxIpv6);
+    });
+}
+
+// A datagram socket hears only its own engine's replies, and the reports of routers on its
+// error queue; both carry our sequence number. Readiness is signalled once per arrival, so the
+// queues are drained before waiting again.
+void cxChecks_PingSends::mxOnDatagramReady(bool pxIpv6)
+{
+    const int fd = (pxIpv6 ? mIpv6Socket : mIpv4Socket).native_handle();
+    constexpr int MaxPerWake = 256;
+    int handled = 0;
+    for (; handled < MaxPerWake; ++handled) {
+        cxMicroTime stamp;
+        stamp.mxStart();
+        cxIcmpDatagramSocket::sxReceived received;
+        cxIcmpDatagramSocket::eReceive result = cxIcmpDatagramSocket::mxReceive(fd, true, received);
+        if (result == cxIcmpDatagramSocket::eNone)
+            result = cxIcmpDatagramSocket::mxReceive(fd, false, received);
+        if (result == cxIcmpDatagramSocket::eNone)
+            break;
+        if (result == cxIcmpDatagramSocket::eRetry)
+            continue;
+        const quint8* bytes = received.mBytes.data();
+        const std::size_t length = received.mBytes.size();
+        std::optional<sxIcmpReply> reply;
+        if (received.mIsError) {
+            // The error queue returns our own request; the report's type comes beside it.
+            reply = cxIcmpDatagramParser::mxParseIcmpv4Message(bytes, length);
+            if (reply)
+                reply->mType = pxIpv6 ? cxIcmpDatagramParser::mxMapIpv6Type(received.mErrorType)
+                                      : received.mErrorType;
+        } else {
+            reply = pxIpv6 ? cxIcmpDatagramParser::mxParseIpv6(bytes, length)
+                           : cxIcmpDatagramParser::mxParseIcmpv4Message(bytes, length);
+            if (reply && reply->mType == EchoRequestType)
+                reply.reset();
+        }
+        if (!reply)
+            continue;
+        QMetaObject::invokeMethod(this, "mxJointGotPingReply", Qt::QueuedConnection,
+                                  Q_ARG(ushort, reply->mSequence), Q_ARG(bool, true),
+                                  Q_ARG(cxMicroTime, stamp), Q_ARG(uchar, reply->mType),
+                                  Q_ARG(QString, received.mSource),
+                                  Q_ARG(ushort, received.mIsError ? 0 : reply->mBytes),
+                                  Q_ARG(uint, uint(received.mTtl)));
+    }
+    if (handled == MaxPerWake)
+        asio::post(mIoService, [this, pxIpv6] { mxOnDatagramReady(pxIpv6); });
+    else
+        mxWaitDatagram(pxIpv6);
 }
 
 cxChecks_PingSends* cxChecks_PingSends::mxOwnerOf(quint16 pxIdentifier) const

@@ -44,6 +44,8 @@ public:
 
     bool mxIsIpv4Available() const { return mIpv4Available; }
     bool mxIsIpv6Available() const { return mIpv6Available; }
+    bool mxIsIpv4Datagram() const { return mIpv4Datagram; }
+    bool mxIsIpv6Datagram() const { return mIpv6Datagram; }
     bool mxIsMonitoring() const { return mMonitoring; }
     cxHostLookupPool* mxHostLookupPool() const { return mHostLookupPool; }
     // The identifier of this engine's echo requests.
@@ -91,6 +93,9 @@ private:
     void mxOpenIpv6Socket();
     void mxArmTick();
     void mxStartReceive(bool pxIpv6);
+    bool mxOpenDatagramSocket(bool pxIpv6);
+    void mxWaitDatagram(bool pxIpv6);
+    void mxOnDatagramReady(bool pxIpv6);
     void mxOnReceived(bool pxIpv6, const asio::error_code& pxError, std::size_t pxLength);
     cxChecks_PingSends* mxOwnerOf(quint16 pxIdentifier) const;
     void mxSendEchoRequest(const sxRecordPtr& pxRecord, int pxTtl = -1);
@@ -128,6 +133,8 @@ private:
     asio::ip::icmp::socket mIpv6Socket;
     bool mIpv4Available = false;
     bool mIpv6Available = false;
+    bool mIpv4Datagram = false;              // the socket is an ICMP datagram socket, not raw
+    bool mIpv6Datagram = false;
     std::vector<quint8> mIpv4Buffer;         // receive buffers, 70000 bytes per receive
     std::vector<quint8> mIpv6Buffer;
     asio::ip::icmp::endpoint mIpv4Sender;

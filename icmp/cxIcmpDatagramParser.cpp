@@ -48,6 +48,19 @@ std::optional<sxIcmpReply> cxIcmpDatagramParser::mxParseIpv4(const quint8* pxDat
     return reply;
 }
 
+std::optional<sxIcmpReply> cxIcmpDatagramParser::mxParseIcmpv4Message(const quint8* pxData,
+                                                                      std::size_t pxLength)
+{
+    if (pxLength < IcmpHeaderLength)
+        return std::nullopt;
+    sxIcmpReply reply;
+    reply.mType = pxData[0];
+    reply.mIdentifier = mxWord(pxData + 4);
+    reply.mSequence = mxWord(pxData + 6);
+    reply.mBytes = quint16(pxLength - IcmpHeaderLength);
+    return reply;
+}
+
 std::optional<sxIcmpReply> cxIcmpDatagramParser::mxParseIpv6(const quint8* pxData,
                                                              std::size_t pxLength)
 {

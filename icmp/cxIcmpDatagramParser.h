@@ -23,6 +23,9 @@ class cxIcmpDatagramParser
 public:
     // A raw IPv4 socket delivers the IPv4 header in front of the ICMP message.
     static std::optional<sxIcmpReply> mxParseIpv4(const quint8* pxData, std::size_t pxLength);
+    // An ICMP datagram socket delivers the ICMP message alone: an echo reply.
+    static std::optional<sxIcmpReply> mxParseIcmpv4Message(const quint8* pxData,
+                                                           std::size_t pxLength);
     // A raw ICMPv6 socket delivers the ICMPv6 message alone.
     static std::optional<sxIcmpReply> mxParseIpv6(const quint8* pxData, std::size_t pxLength);
 

@@ -1,8 +1,11 @@
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/kbGlobals.h"
+#include "dialogs/cxStatusPopup.h"
+#include "gui/cxQMainWindow.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "kbEngineRecorder.h"
 #include "kbTestApp.h"
+#include "ui_cxQMainWindow.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -210,6 +213,16 @@ private Q_SLOTS:
                  (QStringList{"No response from host", "100%", "0.0", "", "1", "0", "", "", "", ""}));
         QCOMPARE(mRecorder->mxCalls("mxTraceMarkFinalHop").last().mArgs, (QVariantList{2, 1}));
         QCOMPARE(mRecorder->mxCalls("mxTraceComplete").last().mArgs.at(1).toInt(), 2);
+
+        // The tabs say once why their requests time out.
+        Ui::cxQMainWindow* ui = gMainWindow->ui;
+        ui->uxTools_Ping_QLineEdit->setText("127.0.0.9");
+        ui->uxTools_Ping_SubmitBtn->click();
+        ui->uxTools_Trace_HostQLineEdit->setText("127.0.0.9");
+        ui->uxTools_Trace_SubmitBtn->click();
+        QCOMPARE(cxStatusPopup::mxStack().size(), 1);
+        QVERIFY(cxStatusPopup::mxStack().first()->windowTitle().contains(
+            "ICMP is not permitted for this user"));
     }
 };
 
