@@ -178,6 +178,7 @@ bool cxChecks_PingSends::mxOpenDatagramSocket(bool pxIpv6)
         cxIcmpDatagramSocket::mxClose(fd);
         return false;
     }
+    cxPlatform::mxEnlargeReceiveBuffer(fd, SocketBufferBytes);
     mxWaitDatagram(pxIpv6);
     return true;
 }

@@ -225,6 +225,20 @@ private Q_SLOTS:
         QVERIFY(reply->mSourceIp.isEmpty());
     }
 
+    // What an ICMP datagram socket delivers: the message alone, its identifier the kernel's.
+    void parseIcmpv4Message()
+    {
+        const QByteArray reply = echo(0, 0x0402, 9, 32);
+        const auto parsed =
+            cxIcmpDatagramParser::mxParseIcmpv4Message(data(reply), std::size_t(reply.size()));
+        QVERIFY(parsed.has_value());
+        QCOMPARE(int(parsed->mType), 0);
+        QCOMPARE(int(parsed->mIdentifier), 0x0402);
+        QCOMPARE(int(parsed->mSequence), 9);
+        QCOMPARE(int(parsed->mBytes), 32);
+        QVERIFY(!cxIcmpDatagramParser::mxParseIcmpv4Message(data(reply), 7).has_value());
+    }
+
     // Every prefix of every valid datagram is either parsed or refused; none is read past its
     // end (the parser gets an exact-size heap copy, so a sanitizer or valgrind would see it).
     void everyPrefixIsSafe()
@@ -238,6 +252,7 @@ private Q_SLOTS:
                 std::vector<quint8> copy(seed.constData(), seed.constData() + n);
                 cxIcmpDatagramParser::mxParseIpv4(copy.data(), copy.size());
                 cxIcmpDatagramParser::mxParseIpv6(copy.data(), copy.size());
+                cxIcmpDatagramParser::mxParseIcmpv4Message(copy.data(), copy.size());
             }
         }
     }
