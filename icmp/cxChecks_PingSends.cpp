@@ -296,6 +296,24 @@ bool cxChecks_PingSends::mxSendWithTtl(asio::ip::icmp::socket& pxSocket,
     return sent;
 }
 
+cxChecks_PingSends::eDue cxChecks_PingSends::mxDue(sxPingStruct& pxRecord)
+{
+    if (pxRecord.mSendStamp.mInactive)
+        return eWaiting;
+    const double elapsed = pxRecord.mSendStamp.mxElapsedMs();
+    if (pxRecord.mNextRequestDue) {
+        if (elapsed < pxRecord.mIntervalMs)
+            return eWaiting;
+        pxRecord.mNextRequestDue = false;
+        return eSendNext;
+    }
+    if (elapsed <= pxRecord.mReplyTimeoutMs)
+        return eWaiting;
+    // A reply after this finds no entry and is dropped.
+    mSequenceMap.mxRemove(&pxRecord, true);
+    return eTimedOut;
+}
+
 void cxChecks_PingSends::mxJointGotPingReply(ushort pxSequenceId, bool pxIsReplyOrTimeout,
                                              cxMicroTime pxMicroTime, uchar pxIcmpType,
                                              QString pxSourceIp, ushort pxBytes, uint pxHop)

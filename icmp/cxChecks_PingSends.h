@@ -101,6 +101,10 @@ private:
     void mxSendEchoRequest(const sxRecordPtr& pxRecord, int pxTtl = -1);
     static bool mxSendWithTtl(asio::ip::icmp::socket& pxSocket, const QByteArray& pxDatagram,
                               const asio::ip::icmp::endpoint& pxDestination, int pxTtl);
+    // What the time-out checks do for a record now: nothing, its next request, or its time-out
+    // (the request's sequence entry is then gone).
+    enum eDue { eWaiting, eSendNext, eTimedOut };
+    eDue mxDue(sxPingStruct& pxRecord);
     static QString mxAddressText(const asio::ip::icmp::endpoint& pxEndpoint);
     static bool mxIsUnset(const asio::ip::icmp::endpoint& pxEndpoint);
 

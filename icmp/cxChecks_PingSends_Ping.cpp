@@ -124,18 +124,11 @@ void cxChecks_PingSends::mxTimeOutCheck()
 {
     const QList<sxRecordPtr> records = mRuns.values();
     for (const sxRecordPtr& record : records) {
-        if (record->mSendStamp.mInactive)
-            continue;
-        const double elapsed = record->mSendStamp.mxElapsedMs();
-        if (record->mNextRequestDue) {
-            if (elapsed >= record->mIntervalMs) {
-                record->mNextRequestDue = false;
-                mxSendPing(record);
-            }
-        } else if (elapsed > record->mReplyTimeoutMs) {
-            mSequenceMap.mxRemove(record.data(), true);
+        const eDue due = mxDue(*record);
+        if (due == eSendNext)
+            mxSendPing(record);
+        else if (due == eTimedOut)
             mxGotPingReply(record, false, record->mSendStamp, 0, QString(), 0, 0);
-        }
     }
 }
 

@@ -120,18 +120,11 @@ void cxChecks_PingSends::mxTraceTimeOutCheck()
     const auto traces = mTraces;
     for (const QList<sxRecordPtr>& hops : traces) {
         for (const sxRecordPtr& record : hops) {
-            if (record->mSendStamp.mInactive)
-                continue;
-            const double elapsed = record->mSendStamp.mxElapsedMs();
-            if (record->mNextRequestDue) {
-                if (elapsed >= record->mIntervalMs) {
-                    record->mNextRequestDue = false;
-                    mxTraceProbe(record);
-                }
-            } else if (elapsed > record->mReplyTimeoutMs) {
-                mSequenceMap.mxRemove(record.data(), true);
+            const eDue due = mxDue(*record);
+            if (due == eSendNext)
+                mxTraceProbe(record);
+            else if (due == eTimedOut)
                 mxTraceGotPingReply(record, false, record->mSendStamp, TimeExceeded, QString(), 0);
-            }
         }
     }
 }
