@@ -69,6 +69,8 @@ public:
     void mxAddToHistory(const QString& pxHost);
     // Submit reads "Cancel" and the host field is locked while a run is in progress.
     void mxSetRunning(QLineEdit* pxHost_QLineEdit, QPushButton* pxSubmitBtn);
+    // Appends to a row's detail head in place: a line costs the same however long it has grown.
+    static void mxAppendToDetailHead(QStandardItem* pxFirstCell, const QString& pxFragment);
     // The row whose first cell text is exactly pxHost, or nullptr.
     static QStandardItem* mxFindHostRow(QTreeView* pxTree, const QString& pxHost);
     // After a result went into the row of pxFirstCell: refresh the pane if the row is current,

@@ -95,8 +95,7 @@ void cxToolsGui::mxPingResults_ToGui(QString pxHost, ushort pxPingId,
             continue;
         }
         tAnyRow = true;
-        tCell->setData(tCell->data(eRole_DetailHead).toString() + pxFormattedInstantResult,
-                       eRole_DetailHead);
+        mxAppendToDetailHead(tCell, pxFormattedInstantResult);
 
         const QModelIndex tIndex = tCell->index();
         if (tTree->selectionModel()->hasSelection()) {

@@ -5,6 +5,7 @@
 #include "ui_cxQMainWindow.h"
 
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTextCursor>
@@ -148,4 +149,18 @@ void cxToolsGui::mxSelectionChanged(QModelIndex pxQModelIndex, QModelIndex pxQMo
 {
     Q_UNUSED(pxQModelIndex_Previous)
     mxSelectionChanged(pxQModelIndex);
+}
+
+void cxToolsGui::mxAppendToDetailHead(QStandardItem* pxFirstCell, const QString& pxFragment)
+{
+    // Taking the text out of the item first leaves its buffer unshared, so the append does not
+    // copy it, and setting it back finds no old value to compare with. Nobody sees the row
+    // without its text in between: the model is quiet for that step.
+    QString tText = pxFirstCell->data(eRole_DetailHead).toString();
+    {
+        const QSignalBlocker tQuiet(pxFirstCell->model());
+        pxFirstCell->setData(QVariant(), eRole_DetailHead);
+    }
+    tText.append(pxFragment);
+    pxFirstCell->setData(tText, eRole_DetailHead);
 }
