@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTextStream>
+#include <QTimer>
 #include <QTreeView>
 
 #include <sys/resource.h>
@@ -49,6 +50,19 @@ Ui::cxQMainWindow* ui()
     return gMainWindow->ui;
 }
 
+// Sleeps in the event loop until something happens, at least every 20 ms: the driver must not
+// spin, or its own polling would be counted as the program's CPU time.
+void waitForEvents()
+{
+    static QTimer* wake = [] {
+        auto* timer = new QTimer(QCoreApplication::instance());
+        timer->start(20);
+        return timer;
+    }();
+    Q_UNUSED(wake);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // Runs the event loop until pxDone() holds or pxLimitMs has passed; false on the limit.
 template <typename F> bool runUntil(F pxDone, qint64 pxLimitMs)
 {
@@ -57,7 +71,7 @@ template <typename F> bool runUntil(F pxDone, qint64 pxLimitMs)
     while (!pxDone()) {
         if (clock.elapsed() > pxLimitMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        waitForEvents();
     }
     return true;
 }
@@ -127,7 +141,7 @@ int longRun(const QStringList& pxArgs)
     QElapsedTimer wall;
     wall.start();
     while (counted < rounds && wall.elapsed() < qint64(rounds) * 2000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        waitForEvents();
         const QString transcript = model->item(0, 0)->data(Qt::UserRole).toString();
         while (true) {
             const int at = transcript.indexOf(reply, seen);
