@@ -253,11 +253,11 @@ EOF
   for ns in client client-open client-silent; do
     mkdir -p "/etc/netns/$p-$ns"
     cp "$here/hosts" "/etc/netns/$p-$ns/hosts"
-    printf 'nameserver 203.0.113.53\noptions timeout:15 attempts:1\n' >"/etc/netns/$p-$ns/resolv.conf"
+    printf 'nameserver 203.0.113.53\noptions timeout:12 attempts:1\n' >"/etc/netns/$p-$ns/resolv.conf"
   done
   # The resolver's own limit lies beyond the program's 10000 ms, so that a query that gets no
   # answer (the silent blacklist, the silent server) always meets the program's limit first.
-  printf 'nameserver 203.0.113.54\noptions timeout:15 attempts:1\n' \
+  printf 'nameserver 203.0.113.54\noptions timeout:12 attempts:1\n' \
     >"/etc/netns/$p-client-silent/resolv.conf"
 }
 
