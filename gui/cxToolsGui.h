@@ -156,6 +156,7 @@ public Q_SLOTS:
     void mxPing_Cancel(quint16 pxPingId);
 
 private:
+    void mxPingAppendToPane(const QString& pxFragment);
     void mxPingSetCell(QStandardItem* pxFirstCell, int pxColumn, const QString& pxText);
 
     // ---------------------------------------------------------------- Traceroute

@@ -8,6 +8,7 @@
 #include "icmp/cxChecks_PingSends.h"
 #include "ui_cxQMainWindow.h"
 
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTextCursor>
 
@@ -78,6 +79,25 @@ void cxToolsGui::mxPingSetCell(QStandardItem* pxFirstCell, int pxColumn, const Q
         tModel->setItem(tRow, pxColumn, new QStandardItem(pxText));
 }
 
+void cxToolsGui::mxPingAppendToPane(const QString& pxFragment)
+{
+    // A line that ends in a break starts a new paragraph instead: the pane then lays out only
+    // the newest line, where one ever longer paragraph would be laid out again for every reply.
+    static const QRegularExpression tTrailingBreak(QStringLiteral("<br>$"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+    QTextEdit* tPane = ui->uxTools_Ping_QTextEdit;
+    tPane->moveCursor(QTextCursor::End);
+    QTextCursor tCursor = tPane->textCursor();
+    const QRegularExpressionMatch tBreak = tTrailingBreak.match(pxFragment);
+    if (tBreak.hasMatch()) {
+        tCursor.insertHtml(pxFragment.left(tBreak.capturedStart()));
+        tCursor.insertBlock();
+    } else {
+        tCursor.insertHtml(pxFragment);
+    }
+    tPane->moveCursor(QTextCursor::End);
+}
+
 void cxToolsGui::mxPingResults_ToGui(QString pxHost, ushort pxPingId,
                                      QString pxFormattedInstantResult,
                                      QStringList pxFinalResultValues, bool pxAtStart)
@@ -100,10 +120,7 @@ void cxToolsGui::mxPingResults_ToGui(QString pxHost, ushort pxPingId,
         const QModelIndex tIndex = tCell->index();
         if (tTree->selectionModel()->hasSelection()) {
             if (tTree->currentIndex() == tIndex) {
-                QTextEdit* tPane = ui->uxTools_Ping_QTextEdit;
-                tPane->moveCursor(QTextCursor::End);
-                tPane->textCursor().insertHtml(pxFormattedInstantResult);
-                tPane->moveCursor(QTextCursor::End);
+                mxPingAppendToPane(pxFormattedInstantResult);
             }
         } else {
             tTree->setCurrentIndex(tIndex); // shows the whole transcript
