@@ -1,6 +1,7 @@
 // Blacklist Lookup tab: one DNS blacklist check (or mail-server test) per host, its progress and
 // final reports into the host's row.
 #include "app/kbGlobals.h"
+#include "gui/cxHostList.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
@@ -9,7 +10,6 @@
 #include "tools/cxWhoisText.h"
 #include "ui_cxQMainWindow.h"
 
-#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTextCursor>
 #include <QTimer>
@@ -22,16 +22,6 @@ enum eBlacklistRole {
     eRole_Servers = Qt::UserRole + 6    // mail-server mode: number of finished servers
 };
 const char* const kHourglassHeading = "<img src=:r/img/hourglass_12.png>&nbsp;";
-
-// Comma-separated list of the field: blanks removed, empty parts and repeats dropped, in order.
-QStringList mxCommaList(const QString& pxText)
-{
-    QString tText = pxText;
-    tText.remove(QRegularExpression(QStringLiteral("\\s+")));
-    QStringList tList = tText.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    tList.removeDuplicates();
-    return tList;
-}
 } // namespace
 
 void cxToolsGui::mxBlacklist_SetDefBlacklists()
@@ -62,8 +52,8 @@ void cxToolsGui::mxBlacklist_Start(bool pxInitiatedFromMenu)
             return;
     }
 
-    const QStringList tHosts = mxCommaList(ui->uxTools_Blacklist_QLineEdit->text());
-    const QStringList tZones = mxCommaList(ui->uxTools_BlackList_Servers->text());
+    const QStringList tHosts = cxHostList::mxParse(ui->uxTools_Blacklist_QLineEdit->text());
+    const QStringList tZones = cxHostList::mxParse(ui->uxTools_BlackList_Servers->text());
     if (tHosts.isEmpty() || tZones.isEmpty()) {
         QToolTip::showText(tSubmit->mapToGlobal(tSubmit->rect().topRight()),
                            tr("Please enter at least one DNS Blacklist Server."), tSubmit);

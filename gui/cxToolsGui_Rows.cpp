@@ -1,10 +1,10 @@
 // Host lists, host rows, the detail pane and the end of a tool run: shared by every tool.
+#include "gui/cxHostList.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "ui_cxQMainWindow.h"
 
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStringListModel>
@@ -13,10 +13,7 @@
 
 QStringList cxToolsGui::mxReadHostList(QLineEdit* pxHost_QLineEdit, QPushButton* pxSubmitBtn)
 {
-    QString tText = pxHost_QLineEdit->text();
-    tText.remove(QRegularExpression(QStringLiteral("\\s+")));
-    QStringList tHosts = tText.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    tHosts.removeDuplicates();
+    const QStringList tHosts = cxHostList::mxParse(pxHost_QLineEdit->text());
     if (tHosts.isEmpty())
         QToolTip::showText(pxSubmitBtn->mapToGlobal(pxSubmitBtn->rect().topRight()),
                            tr("Please enter at least one target host."), pxSubmitBtn);
