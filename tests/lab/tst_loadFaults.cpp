@@ -1,0 +1,181 @@
+// The program under load and under hostile input in the lab: a flood of malformed ICMP at the
+// client beside a running ping, and a quit while a thousand pings, a trace and twenty port
+// scans are running. Needs root (raw sockets; the flood is sent from the target namespace).
+#include "app/cxQuit.h"
+#include "app/cxThread_Checks_PingSends.h"
+#include "app/cxThread_Checks_PingSends_Tools.h"
+#include "app/kbGlobals.h"
+#include "gui/cxQMainWindow.h"
+#include "icmp/cxChecks_PingSends.h"
+#include "kbEngineRecorder.h"
+#include "kbTestApp.h"
+#include "ui_cxQMainWindow.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+QString lab(const char* pxFact)
+{
+    return qEnvironmentVariable(QByteArray("KB_LAB_") + pxFact);
+}
+
+// Names of the process's threads, sorted. Threads of Qt's own pools ("Thread (pooled)") are
+// left out: they belong to the library, not to a run, and expire by themselves.
+QStringList threadNames()
+{
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task) + "/comm");
+        if (!comm.open(QIODevice::ReadOnly))
+            continue; // ended while we looked
+        const QString name = QString::fromUtf8(comm.readAll()).trimmed();
+        if (name != QLatin1String("Thread (pooled)"))
+            names << name;
+    }
+    names.sort();
+    return names;
+}
+
+// Hosts of the ping runs that have had at least one reply.
+int hostsWithReply(const kbEngineRecorder& pxRecorder)
+{
+    QSet<QString> hosts;
+    for (const kbEngineRecorder::sxCall& call : pxRecorder.mCalls)
+        if (call.mMethod == QLatin1String("mxPingResults_ToGui")
+            && call.mArgs[2].toString().startsWith(QLatin1String("Reply from ")))
+            hosts.insert(call.mArgs[0].toString());
+    return hosts.size();
+}
+
+int count(const QStringList& pxTexts, const QString& pxPrefix)
+{
+    int n = 0;
+    for (const QString& text : pxTexts)
+        n += text.startsWith(pxPrefix) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+class tst_loadFaults : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (lab("PREFIX").isEmpty())
+            QSKIP("runs only inside the lab (lab/lab.sh exec)");
+        if (geteuid() != 0)
+            QSKIP("needs root: raw ICMP sockets here and in the target namespace");
+    }
+
+    // Thousands of malformed datagrams, foreign replies and replies to requests never sent
+    // reach the client's raw sockets while it pings the target on both families: every echo
+    // still gets its reply and the statistics count exactly the real ones.
+    void malformedFloodLeavesARunningPingIntact()
+    {
+        QVERIFY(kbTestApp::mxStart());
+        kbEngineRecorder recorder;
+        recorder.mxAttach(gThreadPingSendsTools->mxEngine());
+        const QString v4 = lab("TARGET_V4");
+        const QString v6 = lab("TARGET_V6");
+        const int rounds = 30;
+        recorder.mxPing(v4, rounds, 32, 2000, 100);
+        recorder.mxPing(v6, rounds, 32, 2000, 100);
+        QTRY_VERIFY_WITH_TIMEOUT(hostsWithReply(recorder) == 2, 10000);
+
+        const quint16 identifier = gThreadPingSendsTools->mxEngine()->mxIdentifier();
+        QProcess flood;
+        flood.setProcessChannelMode(QProcess::MergedChannels);
+        flood.start(lab("SH"), {"exec", lab("STATE"), "target", "python3",
+                                qEnvironmentVariable("KB_SOURCE_DIR") + "/tests/lab/icmp-flood.py",
+                                lab("CLIENT_V4"), lab("CLIENT_V6"), QString::number(identifier),
+                                "4000"});
+        QVERIFY2(flood.waitForFinished(40000), "the flood sender did not finish");
+        const QString floodOutput = QString::fromUtf8(flood.readAll());
+        QVERIFY2(flood.exitCode() == 0 && floodOutput.contains("sent 4000"), qPrintable(floodOutput));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!recorder.mxPingFinal(v4).isEmpty()
+                                     && !recorder.mxPingFinal(v6).isEmpty(),
+                                 30000);
+        for (const QString& host : {v4, v6}) {
+            const QStringList texts = recorder.mxPingTexts(host);
+            QCOMPARE(count(texts, "Reply from " + host + ": "), rounds);
+            QCOMPARE(count(texts, "Reply from "), rounds);
+            QVERIFY2(texts.last().contains(QString("%1 packets sent, %1 received, 0%  packet loss.")
+                                               .arg(rounds)),
+                     qPrintable(texts.last()));
+            QCOMPARE(recorder.mxPingFinal(host).at(3), QString("0"));
+        }
+        recorder.mxDetach();
+        QVERIFY(kbTestApp::mxQuit());
+    }
+
+    // Quitting in the middle of a thousand pings, a trace and port scans of twenty hosts stops
+    // both engines and threads in order before a thread would have to be terminated, saves the
+    // form history and leaves no thread of the program behind.
+    void quitUnderLoadEndsInOrder()
+    {
+        // A first run lets the library create its process-wide threads, so that the names
+        // taken now are what a clean quit must return to.
+        QVERIFY(kbTestApp::mxStart());
+        QVERIFY(kbTestApp::mxQuit());
+        const QStringList before = threadNames();
+
+        QVERIFY(kbTestApp::mxStart());
+        kbEngineRecorder recorder;
+        recorder.mxAttach(gThreadPingSendsTools->mxEngine());
+        for (int i = 0; i < 1000; ++i)
+            recorder.mxPing(QString("127.1.%1.%2").arg(i / 250).arg(i % 250 + 1), 2147483647, 32,
+                            2000, 1000);
+        recorder.mxTrace(lab("TARGET_V4"), 1000, 30, 2000, 100);
+
+        Ui::cxQMainWindow* form = gMainWindow->ui;
+        QStringList scanHosts;
+        for (int i = 1; i <= 20; ++i)
+            scanHosts << QString("127.2.0.%1").arg(i);
+        form->uxTools_PortScan_QLineEdit->setText(scanHosts.join(','));
+        form->uxTools_PortScan_Ports->setText("1-1000");
+        form->uxTools_PortScan_SubmitBtn->click();
+        QCOMPARE(form->uxTools_PortScan_SubmitBtn->text(), QString("Cancel"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(hostsWithReply(recorder) == 1000, 30000);
+        QVERIFY(!recorder.mxCalls("mxTraceResults_ToGui").isEmpty());
+        QCOMPARE(form->uxTools_PortScan_SubmitBtn->text(), QString("Cancel"));
+
+        const QString history = gDataDirectory + "/conf.dat";
+        QFile::remove(history);
+        QStringList destroyedThreads;
+        for (QThread* thread : {static_cast<QThread*>(gThreadPingSends),
+                                static_cast<QThread*>(gThreadPingSendsTools)})
+            connect(thread, &QObject::destroyed, this,
+                    [&destroyedThreads, name = thread->objectName()] { destroyedThreads << name; });
+        QPointer<cxQMainWindow> window = gMainWindow;
+        QMetaObject::invokeMethod(&gQuit, "mxDoQuit", Qt::QueuedConnection);
+        // Each thread gets 15000 ms before it would be terminated.
+        QTRY_VERIFY_WITH_TIMEOUT(!window, 15000);
+        QVERIFY(kbTestApp::mxQuit());
+
+        QCOMPARE(destroyedThreads, QStringList({"Send Ping Tools", "Send Ping"}));
+        QSettings saved(history, QSettings::IniFormat);
+        QCOMPARE(saved.value("FormHistory/PortScan").toString(), scanHosts.join(','));
+        QCOMPARE(saved.value("FormHistory/PortScan_Range").toString(), QString("1-1000"));
+        QTRY_COMPARE_WITH_TIMEOUT(threadNames(), before, 5000);
+    }
+};
+
+QTEST_MAIN(tst_loadFaults)
+#include "tst_loadFaults.moc"
