@@ -49,6 +49,15 @@ QStringList threadNames()
     return names;
 }
 
+// Threads running now that were not running at pxBefore (as many of a name as are more).
+QStringList threadsBeyond(const QStringList& pxBefore)
+{
+    QStringList extra = threadNames();
+    for (const QString& name : pxBefore)
+        extra.removeOne(name);
+    return extra;
+}
+
 // Hosts of the ping runs that have had at least one reply.
 int hostsWithReply(const kbEngineRecorder& pxRecorder)
 {
@@ -129,8 +138,8 @@ private Q_SLOTS:
     // form history and leaves no thread of the program behind.
     void quitUnderLoadEndsInOrder()
     {
-        // A first run lets the library create its process-wide threads, so that the names
-        // taken now are what a clean quit must return to.
+        // A first run lets the library create its process-wide threads, so that a clean quit
+        // leaves none beyond those running now (some of the first run's may still be ending).
         QVERIFY(kbTestApp::mxStart());
         QVERIFY(kbTestApp::mxQuit());
         const QStringList before = threadNames();
@@ -173,7 +182,50 @@ private Q_SLOTS:
         QSettings saved(history, QSettings::IniFormat);
         QCOMPARE(saved.value("FormHistory/PortScan").toString(), scanHosts.join(','));
         QCOMPARE(saved.value("FormHistory/PortScan_Range").toString(), QString("1-1000"));
-        QTRY_COMPARE_WITH_TIMEOUT(threadNames(), before, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(threadsBeyond(before), QStringList(), 10000);
+    }
+
+    // The resolver of client-silent never answers, so name look-ups of the engine's pool (a
+    // ping) and of the program's pool (a port scan) are still blocked when the quit comes:
+    // the pools give their threads 5000 ms each and then end them, so the engine threads still
+    // stop in order, before either would have to be terminated, and the quit completes.
+    void quitWhileLookupsHang()
+    {
+        if (lab("NS") != "client-silent") {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(lab("SH"), {"exec", lab("STATE"), "client-silent",
+                                    QCoreApplication::applicationFilePath(),
+                                    "quitWhileLookupsHang"});
+            QVERIFY(child.waitForFinished(120000));
+            const QByteArray output = child.readAll();
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+                         && output.contains("PASS   : tst_loadFaults::quitWhileLookupsHang()"),
+                     output.constData());
+            return;
+        }
+        QVERIFY(kbTestApp::mxStart());
+        kbEngineRecorder recorder;
+        recorder.mxAttach(gThreadPingSendsTools->mxEngine());
+        recorder.mxPing(lab("DNS_CNAME_TARGET"), 4);
+        Ui::cxQMainWindow* form = gMainWindow->ui;
+        form->uxTools_PortScan_QLineEdit->setText(lab("DNS_CNAME_TARGET"));
+        form->uxTools_PortScan_Ports->setText("80");
+        form->uxTools_PortScan_SubmitBtn->click();
+        QTest::qWait(1000); // both look-ups are now waiting on the silent resolver
+        QVERIFY(recorder.mxPingFinal(lab("DNS_CNAME_TARGET")).isEmpty());
+        QCOMPARE(form->uxTools_PortScan_SubmitBtn->text(), QString("Cancel"));
+
+        QStringList destroyedThreads;
+        for (QThread* thread : {static_cast<QThread*>(gThreadPingSends),
+                                static_cast<QThread*>(gThreadPingSendsTools)})
+            connect(thread, &QObject::destroyed, this,
+                    [&destroyedThreads, name = thread->objectName()] { destroyedThreads << name; });
+        QPointer<cxQMainWindow> window = gMainWindow;
+        QMetaObject::invokeMethod(&gQuit, "mxDoQuit", Qt::QueuedConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(!window, 15000);
+        QVERIFY(kbTestApp::mxQuit());
+        QCOMPARE(destroyedThreads, QStringList({"Send Ping Tools", "Send Ping"}));
     }
 };
 
