@@ -133,9 +133,9 @@ private Q_SLOTS:
         QVERIFY(kbTestApp::mxQuit());
     }
 
-    // Quitting in the middle of a thousand pings, a trace and port scans of twenty hosts stops
-    // both engines and threads in order before a thread would have to be terminated, saves the
-    // form history and leaves no thread of the program behind.
+    // Quitting in the middle of a thousand pings, a trace and port scans of twenty hosts, all
+    // started from their tabs, stops both engines and threads in order before a thread would
+    // have to be terminated, saves the form history and leaves no thread of the program behind.
     void quitUnderLoadEndsInOrder()
     {
         // A first run lets the library create its process-wide threads, so that a clean quit
@@ -145,25 +145,42 @@ private Q_SLOTS:
         const QStringList before = threadNames();
 
         QVERIFY(kbTestApp::mxStart());
-        kbEngineRecorder recorder;
-        recorder.mxAttach(gThreadPingSendsTools->mxEngine());
-        for (int i = 0; i < 1000; ++i)
-            recorder.mxPing(QString("127.1.%1.%2").arg(i / 250).arg(i % 250 + 1), 2147483647, 32,
-                            2000, 1000);
-        recorder.mxTrace(lab("TARGET_V4"), 1000, 30, 2000, 100);
-
         Ui::cxQMainWindow* form = gMainWindow->ui;
+        QStringList pingHosts;
+        for (int i = 0; i < 1000; ++i)
+            pingHosts << QString("127.1.%1.%2").arg(i / 250).arg(i % 250 + 1);
+        form->uxTools_Ping_QLineEdit->setText(pingHosts.join(','));
+        form->uxTools_Ping_RetriesField->setValue(0); // no end
+        form->uxTools_Ping_ReplyTimeoutField->setValue(2);
+        form->uxTools_Ping_TimeBetweenRetriesField->setValue(1);
+        form->uxTools_Ping_SubmitBtn->click();
+
+        form->uxTools_Trace_HostQLineEdit->setText(lab("TARGET_V4"));
+        form->uxTools_Trace_RetriesField->setValue(0);
+        form->uxTools_Trace_HopsField->setValue(30);
+        form->uxTools_Trace_TimeBetweenRetriesField->setValue(0.1);
+        form->uxTools_Trace_SubmitBtn->click();
+
         QStringList scanHosts;
         for (int i = 1; i <= 20; ++i)
             scanHosts << QString("127.2.0.%1").arg(i);
         form->uxTools_PortScan_QLineEdit->setText(scanHosts.join(','));
         form->uxTools_PortScan_Ports->setText("1-1000");
         form->uxTools_PortScan_SubmitBtn->click();
-        QCOMPARE(form->uxTools_PortScan_SubmitBtn->text(), QString("Cancel"));
 
-        QTRY_VERIFY_WITH_TIMEOUT(hostsWithReply(recorder) == 1000, 30000);
-        QVERIFY(!recorder.mxCalls("mxTraceResults_ToGui").isEmpty());
-        QCOMPARE(form->uxTools_PortScan_SubmitBtn->text(), QString("Cancel"));
+        QAbstractItemModel* pings = form->uxTools_Ping_QTreeView->model();
+        QCOMPARE(pings->rowCount(), 1000);
+        const auto everyHostReplied = [pings] {
+            for (int row = 0; row < pings->rowCount(); ++row)
+                if (!pings->index(row, 0).data(Qt::UserRole).toString().contains("Reply from "))
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(everyHostReplied(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(form->uxTools_Trace_QTreeView->model()->rowCount() >= 2, 10000);
+        for (QPushButton* running : {form->uxTools_Ping_SubmitBtn, form->uxTools_Trace_SubmitBtn,
+                                     form->uxTools_PortScan_SubmitBtn})
+            QCOMPARE(running->text(), QString("Cancel"));
 
         const QString history = gDataDirectory + "/conf.dat";
         QFile::remove(history);
@@ -180,6 +197,7 @@ private Q_SLOTS:
 
         QCOMPARE(destroyedThreads, QStringList({"Send Ping Tools", "Send Ping"}));
         QSettings saved(history, QSettings::IniFormat);
+        QCOMPARE(saved.value("FormHistory/Ping").toString(), pingHosts.join(','));
         QCOMPARE(saved.value("FormHistory/PortScan").toString(), scanHosts.join(','));
         QCOMPARE(saved.value("FormHistory/PortScan_Range").toString(), QString("1-1000"));
         QTRY_COMPARE_WITH_TIMEOUT(threadsBeyond(before), QStringList(), 10000);
