@@ -209,6 +209,12 @@ private Q_SLOTS:
     // stop in order, before either would have to be terminated, and the quit completes.
     void quitWhileLookupsHang()
     {
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+        QSKIP("the thread sanitizer cannot follow a thread ended inside its getaddrinfo "
+              "interceptor (\"finished with ignores enabled\"); the other builds run this");
+#endif
+#endif
         if (lab("NS") != "client-silent") {
             QProcess child;
             child.setProcessChannelMode(QProcess::MergedChannels);
