@@ -1,6 +1,6 @@
 // Feeds arbitrary bodies to the update service's version reply. Aborts when a field holds the
-// separator, when the fields do not give back the start of the body, or when an offer lacks
-// what it needs.
+// separator, when the fields do not give back the start of the body, or when an offer lacks a
+// version or a web address.
 #include "update/sxVersionReply.h"
 
 #include <QStringList>
@@ -24,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString head = QStringList(fields.mid(0, present)).join(separator);
     if (!body.startsWith(head))
         std::abort();
-    if (reply.mxIsOffer() != (!reply.mVersion.isEmpty() && !reply.mPackageAddress.isEmpty()))
+    // An offer never sends the download anywhere but to a web address.
+    if (reply.mxIsOffer()
+        && (reply.mVersion.isEmpty()
+            || !reply.mPackageAddress.trimmed().startsWith(QLatin1String("http"), Qt::CaseInsensitive)))
         std::abort();
     return 0;
 }
