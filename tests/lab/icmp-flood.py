@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """icmp-flood.py V4 V6 IDENTIFIER COUNT: sends COUNT malformed or foreign ICMP and ICMPv6
-datagrams, half to each address, from the namespace it runs in. Those that carry IDENTIFIER
-use sequence numbers a ping never sends (65500 and up), so none of them answers a request.
+datagrams, half to each address, from the namespace it runs in. Replies and quotes carry
+IDENTIFIER or another one, always with sequence numbers a ping never sends (65500 and up), so
+none answers a request of this or any other program in the lab.
 Stops after COUNT datagrams or 20 s, whichever comes first."""
 import random
 import socket
@@ -31,7 +32,7 @@ def ipv4_shapes():
     quote = echo(8, ident, unused_seq())
     return [
         bytes(rng.randrange(256) for _ in range(rng.randint(0, 7))),   # shorter than a header
-        echo(0, ident ^ 0x5a5a, rng.randint(1, 65499)),                # someone else's reply
+        echo(0, ident ^ 0x5a5a, unused_seq()),                         # someone else's reply
         echo(0, ident, unused_seq()),                                  # ours, never sent
         echo(0, ident, unused_seq(), b""),                             # header only
         struct.pack("!BBHI", 11, 0, 0, 0) + ipv4_header(5, 28)[:12],   # quote cut short
@@ -50,7 +51,7 @@ def ipv6_shapes():
                         socket.inet_pton(socket.AF_INET6, "2001:db8:3::2"))
     return [
         bytes(rng.randrange(256) for _ in range(rng.randint(0, 7))),
-        echo(129, ident ^ 0x5a5a, rng.randint(1, 65499)),
+        echo(129, ident ^ 0x5a5a, unused_seq()),
         echo(129, ident, unused_seq()),
         struct.pack("!BBHI", 3, 0, 0, 0) + inner[:20],                 # quote cut short
         struct.pack("!BBHI", 1, 3, 0, 0) + inner + quote[:4],           # quoted echo cut
