@@ -6,8 +6,14 @@
 include(GNUInstallDirs)
 
 set(KB_PROGRAM_DIR lib/kitebox)
+# The capability can also be asked for when installing from a build configured without it:
+#   cmake -DKB_INSTALL_SETCAP=ON -DCMAKE_INSTALL_PREFIX=DIR -P BUILD/cmake_install.cmake
 option(KB_INSTALL_SETCAP
        "Give the installed program cap_net_raw+ep so that ordinary users get raw ICMP sockets" OFF)
+find_program(KB_SETCAP setcap PATHS /usr/sbin /sbin)
+if(KB_INSTALL_SETCAP AND NOT KB_SETCAP)
+  message(FATAL_ERROR "KB_INSTALL_SETCAP needs setcap (package libcap2-bin)")
+endif()
 
 install(TARGETS kitebox RUNTIME DESTINATION ${KB_PROGRAM_DIR})
 install(FILES ${KB_BESIDE_EXE} DESTINATION ${KB_PROGRAM_DIR})
@@ -27,15 +33,20 @@ foreach(size ${KB_ICON_SIZES})
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps)
 endforeach()
 
-if(KB_INSTALL_SETCAP)
-  find_program(KB_SETCAP setcap PATHS /usr/sbin /sbin REQUIRED)
-  install(CODE "
+install(CODE "
+  if(NOT DEFINED KB_INSTALL_SETCAP)
+    set(KB_INSTALL_SETCAP ${KB_INSTALL_SETCAP})
+  endif()
+  if(KB_INSTALL_SETCAP)
     set(program \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KB_PROGRAM_DIR}/kitebox\")
-    execute_process(COMMAND ${KB_SETCAP} cap_net_raw+ep \"\${program}\" RESULT_VARIABLE failed)
+    if(NOT EXISTS \"${KB_SETCAP}\")
+      message(FATAL_ERROR \"setcap not found (package libcap2-bin)\")
+    endif()
+    execute_process(COMMAND \"${KB_SETCAP}\" cap_net_raw+ep \"\${program}\" RESULT_VARIABLE failed)
     if(failed)
       message(FATAL_ERROR \"setcap cap_net_raw+ep \${program} failed (it needs root)\")
-    endif()")
-endif()
+    endif()
+  endif()")
 
 # Debian package. Library dependencies come from dpkg-shlibdeps; the rest are named here:
 # xdg-utils opens a downloaded update package, libssl3 is loaded by Qt at run time for HTTPS.

@@ -1,0 +1,81 @@
+#include "kbIcmpTabs.h"
+
+#include "app/kbGlobals.h"
+#include "gui/cxQMainWindow.h"
+#include "ui_cxQMainWindow.h"
+
+#include <QtTest>
+
+namespace {
+constexpr int kRunLimitMs = 60000;
+
+Ui::cxQMainWindow* ui()
+{
+    return gMainWindow->ui;
+}
+}
+
+QString kbIcmpTabs::mxLabEnv(const QString& pxName)
+{
+    return qEnvironmentVariable(qPrintable("KB_LAB_" + pxName));
+}
+
+bool kbIcmpTabs::mxPing(const QString& pxHosts, int pxRounds, double pxTimeoutSeconds)
+{
+    ui()->uxTools_Ping_QLineEdit->setText(pxHosts);
+    ui()->uxTools_Ping_RetriesField->setValue(pxRounds);
+    ui()->uxTools_Ping_ReplyTimeoutField->setValue(pxTimeoutSeconds);
+    ui()->uxTools_Ping_TimeBetweenRetriesField->setValue(0.1);
+    ui()->uxTools_Ping_ReverseDnsCheckMark->setChecked(false);
+    ui()->uxTools_Ping_SubmitBtn->click();
+    return QTest::qWaitFor(
+        [] { return ui()->uxTools_Ping_SubmitBtn->text() == QLatin1String("Ping"); }, kRunLimitMs);
+}
+
+QString kbIcmpTabs::mxPingCell(int pxRow, int pxColumn)
+{
+    return ui()->uxTools_Ping_QTreeView->model()->index(pxRow, pxColumn).data().toString();
+}
+
+QString kbIcmpTabs::mxPingTranscript(int pxRow)
+{
+    return ui()->uxTools_Ping_QTreeView->model()->index(pxRow, 0).data(Qt::UserRole).toString();
+}
+
+bool kbIcmpTabs::mxTrace(const QString& pxHost, int pxRounds, int pxMaxHops,
+                         double pxTimeoutSeconds)
+{
+    ui()->uxTools_Trace_HostQLineEdit->setText(pxHost);
+    ui()->uxTools_Trace_RetriesField->setValue(pxRounds);
+    ui()->uxTools_Trace_HopsField->setValue(pxMaxHops);
+    ui()->uxTools_Trace_ReplyTimeoutField->setValue(pxTimeoutSeconds);
+    ui()->uxTools_Trace_TimeBetweenRetriesField->setValue(0.1);
+    ui()->uxTools_Trace_ReverseDnsCheckMark->setChecked(false);
+    ui()->uxTools_Trace_SubmitBtn->click();
+    return QTest::qWaitFor(
+        [] { return ui()->uxTools_Trace_SubmitBtn->text() == QLatin1String("Start"); },
+        kRunLimitMs);
+}
+
+QStringList kbIcmpTabs::mxHopRows()
+{
+    const QAbstractItemModel* model = ui()->uxTools_Trace_QTreeView->model();
+    QStringList out;
+    for (int row = 0; row < model->rowCount(); ++row)
+        out << model->index(row, 0).data().toString() + " " + model->index(row, 1).data().toString();
+    return out;
+}
+
+QStringList kbIcmpTabs::mxRouteToTarget(const QString& pxFamily)
+{
+    return {"1. " + mxLabEnv("HOP1_" + pxFamily), "2. " + mxLabEnv("HOP2_" + pxFamily),
+            "3. " + mxLabEnv("HOP3_" + pxFamily), " Final destination reached."};
+}
+
+QStringList kbIcmpTabs::mxRouteToUnreachable(const QString& pxFamily)
+{
+    return {"1. " + mxLabEnv("HOP1_" + pxFamily), "2. " + mxLabEnv("HOP2_" + pxFamily),
+            "3. Destination host unreachable\nreported by "
+                + mxLabEnv("UNREACHABLE_BY_" + pxFamily),
+            "--  Unable to reach the final destination."};
+}

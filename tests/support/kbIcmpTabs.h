@@ -1,0 +1,30 @@
+#pragma once
+
+// Runs the Ping and Traceroute+ tabs of the program started by kbTestApp and reads their rows,
+// for the lab tests that check the tabs under different ICMP permissions.
+//
+//   QVERIFY(kbIcmpTabs::mxPing(v4 + "," + v6, 3, 2));   // false when the tab stayed busy
+//   QCOMPARE(kbIcmpTabs::mxPingTranscript(0).count("Reply from "), 3);
+//   QVERIFY(kbIcmpTabs::mxTrace(target, 2, 30, 2));
+//   QCOMPARE(kbIcmpTabs::mxHopRows(), (QStringList{"1. " + hop1, ...}));
+//
+// Waits are bounded (a minute a run); intervals are 0.1 s and reverse names are off.
+#include <QString>
+#include <QStringList>
+
+class kbIcmpTabs
+{
+public:
+    static QString mxLabEnv(const QString& pxName);
+    static bool mxPing(const QString& pxHosts, int pxRounds, double pxTimeoutSeconds);
+    static QString mxPingCell(int pxRow, int pxColumn);
+    static QString mxPingTranscript(int pxRow);
+    static bool mxTrace(const QString& pxHost, int pxRounds, int pxMaxHops,
+                        double pxTimeoutSeconds);
+    // One "HOP HOST" text per row of the Traceroute+ tree.
+    static QStringList mxHopRows();
+    // The rows a trace shows from the client namespaces, pxFamily "V4" or "V6": to the target
+    // (three hops, then the final mark) and to the address behind r2 that it reports unreachable.
+    static QStringList mxRouteToTarget(const QString& pxFamily);
+    static QStringList mxRouteToUnreachable(const QString& pxFamily);
+};
