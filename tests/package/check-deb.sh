@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree and checks it: file layout, dependencies,
-# desktop entry and metainfo. As root under CI (or with KB_TEST_DPKG=1) it also installs the
+# desktop entry and metainfo (desktop-file-validate, appstreamcli). As root under CI (or with KB_TEST_DPKG=1) it also installs the
 # package with dpkg, starts the installed program in a network namespace of its own, and
 # removes the package again.
 set -euo pipefail
@@ -35,12 +35,14 @@ for dep in libqt5widgets5 libqt5network5 libssl3 xdg-utils; do
 done
 dpkg-deb --ctrl-tarfile "$deb" | tar -tf - | grep -qx ./postinst || fail "no postinst"
 
-desktop="$source_dir/packaging/example.orvanto.kitebox.desktop"
+# The desktop entry and the metainfo as the package installs them.
+dpkg-deb -x "$deb" "$work/root"
+desktop="$work/root/usr/share/applications/example.orvanto.kitebox.desktop"
 grep -qx 'Exec=kitebox' "$desktop" && grep -qx 'Icon=kitebox' "$desktop" || fail "desktop entry"
-if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$source_dir/packaging/example.orvanto.kitebox.metainfo.xml" \
-    >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log" >&2; fail "metainfo invalid"; }
-fi
+desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 || true
+[ ! -s "$work/desktop.log" ] || { cat "$work/desktop.log" >&2; fail "desktop entry invalid"; }
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/example.orvanto.kitebox.metainfo.xml" \
+  >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log" >&2; fail "metainfo invalid"; }
 
 if [ "$(id -u)" != 0 ] || { [ "${CI:-}" != true ] && [ "${KB_TEST_DPKG:-}" != 1 ]; }; then
   echo "check-deb: package contents fine; installing it is left to CI (root, CI=true)"
