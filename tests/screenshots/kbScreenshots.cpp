@@ -16,8 +16,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTextEdit>
 #include <QWindow>
 
 #include <cstdio>
@@ -40,7 +42,7 @@ QString hosts(std::initializer_list<const char*> pxNames)
     QStringList out;
     for (const char* name : pxNames)
         out << lab(name);
-    return out.join(", ");
+    return out.join(",");
 }
 
 // Every row has its result: the first cell no longer shows the in-progress icon.
@@ -75,7 +77,11 @@ bool shoot(const QString& pxFile, QWidget* pxTab, QTreeView* pxTree, int pxSelec
     }
     if (pxSelectRow >= 0)
         pxTree->setCurrentIndex(pxTree->model()->index(pxSelectRow, 0));
-    QTest::qWait(800);
+    QTest::qWait(500);
+    // The details from their beginning, where their title is.
+    for (QTextEdit* details : pxTab->findChildren<QTextEdit*>())
+        details->verticalScrollBar()->setValue(0);
+    QTest::qWait(300);
     const QPixmap shot = gMainWindow->windowHandle()->screen()->grabWindow(gMainWindow->winId());
     if (!shot.save(pxFile)) {
         std::fprintf(stderr, "kbScreenshots: cannot write %s\n", qPrintable(pxFile));
@@ -97,14 +103,14 @@ int main(int argc, char** argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!kbTestApp::mxStart())
         return 1;
-    gMainWindow->resize(1040, 660);
+    gMainWindow->resize(1200, 720);
     Ui::cxQMainWindow* form = ui();
     bool ok = true;
 
     ok &= shoot(out.filePath("ping.png"), form->uxTools_Ping_Tab, form->uxTools_Ping_QTreeView, 0,
                 [form] {
                     form->uxTools_Ping_QLineEdit->setText(
-                        hosts({"TARGET_NAME", "TARGET_V4", "LOSSY_V4", "UNREACHABLE_V4"}));
+                        hosts({"TARGET_NAME_V4", "TARGET_V6", "LOSSY_V4", "UNREACHABLE_V4"}));
                     form->uxTools_Ping_RetriesField->setValue(10);
                     form->uxTools_Ping_ReplyTimeoutField->setValue(1);
                     form->uxTools_Ping_TimeBetweenRetriesField->setValue(0.2);

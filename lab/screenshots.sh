@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots (docs/screenshots/*.png): brings a lab up, starts an X server
+# (Xvfb) inside the lab's client namespace, runs every tab of the program there against the
+# lab's hosts (tests/screenshots/kbScreenshots.cpp) and squeezes the pictures with pngquant.
+# Needs root and a built tree; not part of the test suite.
+#
+#   lab/screenshots.sh [BUILD_DIR]      (default: build)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(dirname "$here")
+build=$(realpath "${1:-$source_dir/build}")
+driver=$build/tests/kbScreenshots
+out=$source_dir/docs/screenshots
+
+[ "$(id -u)" = 0 ] || { echo "screenshots.sh: needs root (the lab)" >&2; exit 1; }
+[ -x "$driver" ] || { echo "screenshots.sh: build $driver first" >&2; exit 1; }
+"$source_dir/scripts/install-deps.sh" "$here/screenshots-deps.txt" "$source_dir/scripts/deps.d/lab.txt"
+
+work=$(mktemp -d)
+state=$work/lab.env
+xvfb=""
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  "$here/lab.sh" down "$state" >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$here/lab.sh" up "$state"
+# A display number nobody uses; the server listens on local sockets only, no TCP.
+display=""
+for n in $(seq 90 120); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=$n; break; }
+done
+[ -n "$display" ] || { echo "screenshots.sh: no free X display" >&2; exit 1; }
+"$here/lab.sh" exec "$state" client Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp \
+  >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do
+  [ -S "/tmp/.X11-unix/X$display" ] && break
+  sleep 0.1
+done
+[ -S "/tmp/.X11-unix/X$display" ] || { cat "$work/xvfb.log" >&2; exit 1; }
+
+mkdir -p "$work/shots" "$out"
+"$here/lab.sh" exec "$state" client env DISPLAY=":$display" QT_QPA_PLATFORM=xcb \
+  HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config" \
+  "$driver" "$work/shots"
+for shot in "$work"/shots/*.png; do
+  pngquant --force --quality 60-90 --speed 1 --output "$out/$(basename "$shot")" "$shot"
+done
+du -ch "$out"/*.png | tail -1
