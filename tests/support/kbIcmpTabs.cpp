@@ -2,45 +2,24 @@
 
 #include "app/kbGlobals.h"
 #include "gui/cxQMainWindow.h"
+#include "ui_cxQMainWindow.h"
 
-#include <QCheckBox>
-#include <QDoubleSpinBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QTreeView>
 #include <QtTest>
 
 namespace {
 constexpr int kRunLimitMs = 60000;
 
-template <typename W> W* widget(const QByteArray& pxObjectName)
+Ui::cxQMainWindow* ui()
 {
-    W* found = gMainWindow->findChild<W*>(QString::fromLatin1(pxObjectName));
-    Q_ASSERT(found);
-    return found;
+    return gMainWindow->ui;
 }
 
-void fill(const char* pxTab, int pxRounds, double pxTimeoutSeconds)
+// Presses the tab's button and waits until it shows its idle caption again.
+bool runUntilIdle(QPushButton* pxButton, const QString& pxIdleCaption)
 {
-    const QByteArray tab = QByteArray("uxTools_") + pxTab + "_";
-    widget<QSpinBox>(tab + "RetriesField")->setValue(pxRounds);
-    widget<QDoubleSpinBox>(tab + "ReplyTimeoutField")->setValue(pxTimeoutSeconds);
-    widget<QDoubleSpinBox>(tab + "TimeBetweenRetriesField")->setValue(0.1);
-    widget<QCheckBox>(tab + "ReverseDnsCheckMark")->setChecked(false);
-}
-
-bool runUntilIdle(const char* pxButton, const QString& pxIdleCaption)
-{
-    QPushButton* button = widget<QPushButton>(pxButton);
-    button->click();
-    return QTest::qWaitFor([button, pxIdleCaption] { return button->text() == pxIdleCaption; },
+    pxButton->click();
+    return QTest::qWaitFor([pxButton, pxIdleCaption] { return pxButton->text() == pxIdleCaption; },
                            kRunLimitMs);
-}
-
-QAbstractItemModel* rows(const char* pxTree)
-{
-    return widget<QTreeView>(pxTree)->model();
 }
 }
 
@@ -51,33 +30,39 @@ QString kbIcmpTabs::mxLabEnv(const QString& pxName)
 
 bool kbIcmpTabs::mxPing(const QString& pxHosts, int pxRounds, double pxTimeoutSeconds)
 {
-    widget<QLineEdit>("uxTools_Ping_QLineEdit")->setText(pxHosts);
-    fill("Ping", pxRounds, pxTimeoutSeconds);
-    return runUntilIdle("uxTools_Ping_SubmitBtn", QStringLiteral("Ping"));
+    ui()->uxTools_Ping_QLineEdit->setText(pxHosts);
+    ui()->uxTools_Ping_RetriesField->setValue(pxRounds);
+    ui()->uxTools_Ping_ReplyTimeoutField->setValue(pxTimeoutSeconds);
+    ui()->uxTools_Ping_TimeBetweenRetriesField->setValue(0.1);
+    ui()->uxTools_Ping_ReverseDnsCheckMark->setChecked(false);
+    return runUntilIdle(ui()->uxTools_Ping_SubmitBtn, QStringLiteral("Ping"));
 }
 
 QString kbIcmpTabs::mxPingCell(int pxRow, int pxColumn)
 {
-    return rows("uxTools_Ping_QTreeView")->index(pxRow, pxColumn).data().toString();
+    return ui()->uxTools_Ping_QTreeView->model()->index(pxRow, pxColumn).data().toString();
 }
 
 QString kbIcmpTabs::mxPingTranscript(int pxRow)
 {
-    return rows("uxTools_Ping_QTreeView")->index(pxRow, 0).data(Qt::UserRole).toString();
+    return ui()->uxTools_Ping_QTreeView->model()->index(pxRow, 0).data(Qt::UserRole).toString();
 }
 
 bool kbIcmpTabs::mxTrace(const QString& pxHost, int pxRounds, int pxMaxHops,
                          double pxTimeoutSeconds)
 {
-    widget<QLineEdit>("uxTools_Trace_HostQLineEdit")->setText(pxHost);
-    widget<QSpinBox>("uxTools_Trace_HopsField")->setValue(pxMaxHops);
-    fill("Trace", pxRounds, pxTimeoutSeconds);
-    return runUntilIdle("uxTools_Trace_SubmitBtn", QStringLiteral("Start"));
+    ui()->uxTools_Trace_HostQLineEdit->setText(pxHost);
+    ui()->uxTools_Trace_RetriesField->setValue(pxRounds);
+    ui()->uxTools_Trace_HopsField->setValue(pxMaxHops);
+    ui()->uxTools_Trace_ReplyTimeoutField->setValue(pxTimeoutSeconds);
+    ui()->uxTools_Trace_TimeBetweenRetriesField->setValue(0.1);
+    ui()->uxTools_Trace_ReverseDnsCheckMark->setChecked(false);
+    return runUntilIdle(ui()->uxTools_Trace_SubmitBtn, QStringLiteral("Start"));
 }
 
 QStringList kbIcmpTabs::mxHopRows()
 {
-    const QAbstractItemModel* model = rows("uxTools_Trace_QTreeView");
+    const QAbstractItemModel* model = ui()->uxTools_Trace_QTreeView->model();
     QStringList out;
     for (int row = 0; row < model->rowCount(); ++row)
         out << model->index(row, 0).data().toString() + " " + model->index(row, 1).data().toString();
