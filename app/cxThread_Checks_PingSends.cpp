@@ -4,6 +4,7 @@
 #include "app/cxThreadsContainer.h"
 #include "app/kbGlobals.h"
 #include "icmp/cxChecks_PingSends.h"
+#include "icmp/cxEngineEventDispatcher.h"
 
 cxThread_Checks_PingSends::cxThread_Checks_PingSends() : cxThread_Checks_PingSends(true)
 {
@@ -12,6 +13,8 @@ cxThread_Checks_PingSends::cxThread_Checks_PingSends() : cxThread_Checks_PingSen
 cxThread_Checks_PingSends::cxThread_Checks_PingSends(bool pxMonitoring)
     : QThread(nullptr), mMonitoring(pxMonitoring)
 {
+    // The engine loop is the thread's only wait; the thread owns the dispatcher from here on.
+    setEventDispatcher(new cxEngineEventDispatcher);
 }
 
 void cxThread_Checks_PingSends::run()

@@ -7,7 +7,8 @@ class cxChecks_PingSends;
 
 // Worker thread "Send Ping": owns the monitoring engine. run() constructs the engine, reports
 // ready to the threads container, runs the engine loop until the engine's mxQuit(), then the
-// thread's own event loop until the thread is told to quit.
+// thread's own event loop until the thread is told to quit. Its event dispatcher is a
+// cxEngineEventDispatcher, so Qt events and asio completions share the engine loop.
 class cxThread_Checks_PingSends : public QThread
 {
     Q_OBJECT

@@ -4,17 +4,15 @@
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/kbGlobals.h"
 #include "gui/cxToolsGui.h"
+#include "icmp/cxEngineEventDispatcher.h"
 #include "icmp/cxIcmpDatagramParser.h"
 #include "icmp/cxIcmpEchoRequest.h"
 #include "icmp/cxTraceDnsLookupResults.h"
 #include "platform/cxIcmpDatagramSocket.h"
 #include "platform/cxPlatform.h"
 
-#include <QCoreApplication>
-
 #include <asio/ip/unicast.hpp>
 #include <asio/post.hpp>
-#include <boost/date_time/posix_time/posix_time_duration.hpp>
 
 namespace {
 constexpr std::size_t ReceiveBufferBytes = 70000;
@@ -27,10 +25,9 @@ constexpr quint8 EchoRequestType = 8;
 
 cxChecks_PingSends::cxChecks_PingSends(bool pxMonitoring, QObject* pxParent)
     : QObject(pxParent),
-      mWork(asio::make_work_guard(mIoService)),
-      mTick(mIoService),
-      mIpv4Socket(mIoService),
-      mIpv6Socket(mIoService),
+      mIoService(cxEngineEventDispatcher::mxIoServiceOfThisThread()),
+      mIpv4Socket(*mIoService),
+      mIpv6Socket(*mIoService),
       mMonitoring(pxMonitoring),
       mBaseIdentifier(mxBaseIdentifier(gProcessId)),
       mReportReceiver(gToolsGui),
@@ -42,7 +39,6 @@ cxChecks_PingSends::cxChecks_PingSends(bool pxMonitoring, QObject* pxParent)
     mxOpenIpv6Socket();
     connect(&mPingCheckTimer, &QTimer::timeout, this, &cxChecks_PingSends::mxTimeOutCheck);
     connect(&mTraceCheckTimer, &QTimer::timeout, this, &cxChecks_PingSends::mxTraceTimeOutCheck);
-    mPingCheckTimer.start(10);
 }
 
 cxChecks_PingSends::~cxChecks_PingSends() = default;
@@ -92,24 +88,10 @@ void cxChecks_PingSends::mxOpenIpv6Socket()
     mxStartReceive(true);
 }
 
-void cxChecks_PingSends::mxArmTick()
-{
-    mTick.expires_from_now(boost::posix_time::milliseconds(10));
-    mTick.async_wait([this](const asio::error_code& pxError) {
-        if (pxError == asio::error::operation_aborted)
-            return;
-        mxArmTick();
-        mEventLoop.processEvents(QEventLoop::AllEvents);
-        // Outside a running Qt loop, deletes scheduled from I/O handlers are due only when asked.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    });
-}
-
 void cxChecks_PingSends::mxEngineLoop()
 {
-    mxArmTick();
     try {
-        mIoService.run();
+        mIoService->run();
     } catch (...) {
         // An error thrown inside the I/O library ends the loop; the thread goes on regardless.
     }
@@ -122,9 +104,7 @@ void cxChecks_PingSends::mxQuit()
 {
     mPingCheckTimer.stop();
     mTraceCheckTimer.stop();
-    asio::error_code error;
-    mTick.cancel(error);
-    mIoService.stop();
+    mIoService->stop();
 }
 
 void cxChecks_PingSends::mxStartReceive(bool pxIpv6)
@@ -237,7 +217,11 @@ void cxChecks_PingSends::mxOnDatagramReady(bool pxIpv6)
                                   Q_ARG(uint, uint(received.mTtl)));
     }
     if (handled == MaxPerWake)
-        asio::post(mIoService, [this, pxIpv6] { mxOnDatagramReady(pxIpv6); });
+        asio::post(*mIoService, [this, pxIpv6] {
+            // The thread's own event loop runs what the engine loop left, sockets closed.
+            if ((pxIpv6 ? mIpv6Socket : mIpv4Socket).is_open())
+                mxOnDatagramReady(pxIpv6);
+        });
     else
         mxWaitDatagram(pxIpv6);
 }
@@ -272,13 +256,15 @@ void cxChecks_PingSends::mxSendEchoRequest(const sxRecordPtr& pxRecord, int pxTt
         pxRecord->mSendStamp.mxRestart();
     if (!available)
         return; // the request ends by its time-out
-    if (!mxSendWithTtl(socket, datagram, pxRecord->mDestination, pxTtl))
+    const bool datagramSocket = useIpv4 ? mIpv4Datagram : mIpv6Datagram;
+    if (!mxSendWithTtl(socket, datagram, pxRecord->mDestination, pxTtl, datagramSocket))
         mxJointGotPingReply(sequence, true, pxRecord->mSendStamp, SendFailedType, QString(), 0, 0);
 }
 
 bool cxChecks_PingSends::mxSendWithTtl(asio::ip::icmp::socket& pxSocket,
                                        const QByteArray& pxDatagram,
-                                       const asio::ip::icmp::endpoint& pxDestination, int pxTtl)
+                                       const asio::ip::icmp::endpoint& pxDestination, int pxTtl,
+                                       bool pxDatagramSocket)
 {
     asio::error_code error;
     asio::ip::unicast::hops saved;
@@ -286,8 +272,13 @@ bool cxChecks_PingSends::mxSendWithTtl(asio::ip::icmp::socket& pxSocket,
         pxSocket.get_option(saved, error);
         pxSocket.set_option(asio::ip::unicast::hops(pxTtl), error);
     }
-    pxSocket.send_to(asio::buffer(pxDatagram.constData(), std::size_t(pxDatagram.size())),
-                     pxDestination, 0, error);
+    const auto buffer = asio::buffer(pxDatagram.constData(), std::size_t(pxDatagram.size()));
+    pxSocket.send_to(buffer, pxDestination, 0, error);
+    // A datagram socket fails the next send with the ICMP error of an earlier request (whose
+    // report waits in the error queue) when that error is still pending, and forgets it then;
+    // nothing was sent, so this send is made once more.
+    if (error && pxDatagramSocket)
+        pxSocket.send_to(buffer, pxDestination, 0, error);
     const bool sent = !error;
     if (pxTtl >= 0) {
         asio::error_code restoreError;

@@ -3,13 +3,10 @@
 #include "icmp/cxSequenceMap.h"
 #include "icmp/sxPingStruct.h"
 
-#include <asio/deadline_timer.hpp>
-#include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/icmp.hpp>
 #include <asio/ip/v6_only.hpp>
 
-#include <QEventLoop>
 #include <QHash>
 #include <QHostInfo>
 #include <QList>
@@ -18,6 +15,7 @@
 #include <QTimer>
 #include <QWeakPointer>
 
+#include <memory>
 #include <vector>
 
 class cxHostLookupPool;
@@ -27,7 +25,8 @@ struct cxCheckItemStruct;
 Q_DECLARE_METATYPE(asio::ip::icmp::endpoint)
 
 // The ICMP probe engine. One instance lives on each ICMP worker thread and is touched only
-// there: asio completions and the thread's queued Qt calls both run inside mxEngineLoop().
+// there: asio completions and the thread's queued Qt calls and timers all run inside
+// mxEngineLoop(), through the thread's cxEngineEventDispatcher.
 // Everything that reaches the engine from another thread is a queued call by method name, and
 // the engine reports to the window the same way; it declares no signals.
 class cxChecks_PingSends : public QObject
@@ -37,7 +36,8 @@ public:
     explicit cxChecks_PingSends(bool pxMonitoring, QObject* pxParent = nullptr);
     ~cxChecks_PingSends() override;
 
-    // Runs the I/O service, pumping the thread's Qt events every 10 ms, until mxQuit().
+    // Runs the I/O service until mxQuit(). The thread's event dispatcher must be a
+    // cxEngineEventDispatcher, which serves the Qt events from that same I/O service.
     void mxEngineLoop();
 
     static quint16 mxBaseIdentifier(qint64 pxProcessId);
@@ -91,7 +91,6 @@ private:
     // Transport (cxChecks_PingSends.cpp)
     void mxOpenIpv4Socket();
     void mxOpenIpv6Socket();
-    void mxArmTick();
     void mxStartReceive(bool pxIpv6);
     bool mxOpenDatagramSocket(bool pxIpv6);
     void mxWaitDatagram(bool pxIpv6);
@@ -100,7 +99,8 @@ private:
     cxChecks_PingSends* mxOwnerOf(quint16 pxIdentifier) const;
     void mxSendEchoRequest(const sxRecordPtr& pxRecord, int pxTtl = -1);
     static bool mxSendWithTtl(asio::ip::icmp::socket& pxSocket, const QByteArray& pxDatagram,
-                              const asio::ip::icmp::endpoint& pxDestination, int pxTtl);
+                              const asio::ip::icmp::endpoint& pxDestination, int pxTtl,
+                              bool pxDatagramSocket);
     // What the time-out checks do for a record now: nothing, its next request, or its time-out
     // (the request's sequence entry is then gone).
     enum eDue { eWaiting, eSendNext, eTimedOut };
@@ -130,9 +130,7 @@ private:
     sxRecordPtr mxTraceRecord(const sxPingStruct* pxRecord) const;
     quint16 mxAllocateTraceId();
 
-    asio::io_context mIoService;
-    asio::executor_work_guard<asio::io_context::executor_type> mWork;
-    asio::deadline_timer mTick;              // the 10 ms loop tick
+    std::shared_ptr<asio::io_context> mIoService; // the thread's, shared with its dispatcher
     asio::ip::icmp::socket mIpv4Socket;
     asio::ip::icmp::socket mIpv6Socket;
     bool mIpv4Available = false;
@@ -143,7 +141,6 @@ private:
     std::vector<quint8> mIpv6Buffer;
     asio::ip::icmp::endpoint mIpv4Sender;
     asio::ip::icmp::endpoint mIpv6Sender;
-    QEventLoop mEventLoop;                   // pumps the thread's queued calls from the tick
     bool mMonitoring;
     quint16 mBaseIdentifier;
     QObject* mReportReceiver;                // results go there by queued calls
@@ -151,7 +148,7 @@ private:
 
     cxHostLookupPool* mHostLookupPool;       // child; resolves the runs' host names
     cxTraceDnsLookupResults* mTraceLookups;  // child; receives the trace runs' lookups
-    QTimer mPingCheckTimer;                  // mxTimeOutCheck, every 10 ms
+    QTimer mPingCheckTimer;                  // mxTimeOutCheck, every 10 ms while runs exist
     QTimer mTraceCheckTimer;                 // mxTraceTimeOutCheck, every 10 ms while tracing
 
     // Ping runs

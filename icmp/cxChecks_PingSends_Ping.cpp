@@ -54,6 +54,10 @@ void cxChecks_PingSends::mxSendPingInit(QString pxHost, sxPingStruct* pxPingStru
     record->mCheckItem = pxCheckItemStruct;
     record->mSendStamp.mInactive = true;
     mRuns.insert(record->mPingId, record);
+    // Only while runs exist, so that an idle engine thread sleeps; a restart would shift the
+    // checks of the runs already going.
+    if (!mPingCheckTimer.isActive())
+        mPingCheckTimer.start(10);
     mxHostLookupForPing(pxHost, record);
 }
 
@@ -186,11 +190,13 @@ void cxChecks_PingSends::mxCancelPing(ushort pxPingId)
 void cxChecks_PingSends::mxRemovePing(ushort pxPingId)
 {
     mRuns.remove(pxPingId);
+    if (mRuns.isEmpty())
+        mPingCheckTimer.stop();
 }
 
 void cxChecks_PingSends::mxRemovePingTool(ushort pxPingId)
 {
-    mRuns.remove(pxPingId);
+    mxRemovePing(pxPingId);
     mToolPingActive = false;
     for (const sxRecordPtr& record : qAsConst(mRuns))
         mToolPingActive = mToolPingActive || record->mPingType == ToolPingType;

@@ -243,5 +243,7 @@ void cxChecks_PingSends::mxCancelToolTrace(ushort pxTraceId, bool pxRemoveSequen
             mTraces.erase(trace);
         }
     }
+    if (mTraces.isEmpty())
+        mTraceCheckTimer.stop();
     mToolTraceActive = false;
 }
