@@ -109,9 +109,12 @@ void cxChecks_PingSends::mxQuit()
 
 void cxChecks_PingSends::mxStartReceive(bool pxIpv6)
 {
+    asio::ip::icmp::socket& socket = pxIpv6 ? mIpv6Socket : mIpv4Socket;
+    // A receive that completed just before the engine loop ended arrives after the close.
+    if (!socket.is_open())
+        return;
     std::vector<quint8>& buffer = pxIpv6 ? mIpv6Buffer : mIpv4Buffer;
     buffer.resize(ReceiveBufferBytes);
-    asio::ip::icmp::socket& socket = pxIpv6 ? mIpv6Socket : mIpv4Socket;
     socket.async_receive_from(asio::buffer(buffer), pxIpv6 ? mIpv6Sender : mIpv4Sender,
                               [this, pxIpv6](const asio::error_code& pxError, std::size_t pxLength) {
                                   mxOnReceived(pxIpv6, pxError, pxLength);
@@ -178,7 +181,11 @@ void cxChecks_PingSends::mxWaitDatagram(bool pxIpv6)
 // queues are drained before waiting again.
 void cxChecks_PingSends::mxOnDatagramReady(bool pxIpv6)
 {
-    const int fd = (pxIpv6 ? mIpv6Socket : mIpv4Socket).native_handle();
+    asio::ip::icmp::socket& socket = pxIpv6 ? mIpv6Socket : mIpv4Socket;
+    // After the engine loop the thread's own event loop runs what the loop left, sockets closed.
+    if (!socket.is_open())
+        return;
+    const int fd = socket.native_handle();
     constexpr int MaxPerWake = 256;
     int handled = 0;
     for (; handled < MaxPerWake; ++handled) {
@@ -217,11 +224,7 @@ void cxChecks_PingSends::mxOnDatagramReady(bool pxIpv6)
                                   Q_ARG(uint, uint(received.mTtl)));
     }
     if (handled == MaxPerWake)
-        asio::post(*mIoService, [this, pxIpv6] {
-            // The thread's own event loop runs what the engine loop left, sockets closed.
-            if ((pxIpv6 ? mIpv6Socket : mIpv4Socket).is_open())
-                mxOnDatagramReady(pxIpv6);
-        });
+        asio::post(*mIoService, [this, pxIpv6] { mxOnDatagramReady(pxIpv6); });
     else
         mxWaitDatagram(pxIpv6);
 }

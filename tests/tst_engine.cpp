@@ -87,7 +87,7 @@ private Q_SLOTS:
             QVERIFY(engine.mxIsIpv6Available());
     }
 
-    // The engine's pool and its results live on the engine thread; the 10 ms pump delivers the
+    // The engine's pool and its results live on the engine thread; the engine loop delivers the
     // result, the pool's completion notice and the receiver's own deferred delete.
     void engineThreadPumpsLookupsAndDeletes()
     {
