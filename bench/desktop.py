@@ -115,7 +115,7 @@ def main():
             cpu = after[n][0] - before[n][0]
             share[n] = 100.0 * cpu / IDLE_SECONDS
             wake = (after[n][1] - before[n][1]) / IDLE_SECONDS
-            print(f"{n:15s} cpu {share[n]:.2f} %  wake-ups {wake:.0f}/s  rss {after[n][2] / 1024:.1f} MB")
+            print(f"{n:15s} cpu {share[n]:.2f} %  wake-ups {wake:.1f}/s  rss {after[n][2] / 1024:.1f} MB")
         if share["gnome-nettool"] > 0:
             print(f"ratio cpu kitebox/gnome-nettool {share['kitebox'] / share['gnome-nettool']:.2f}")
         print(f"ratio rss kitebox/gnome-nettool {after['kitebox'][2] / after['gnome-nettool'][2]:.2f}")
