@@ -53,6 +53,27 @@ private Q_SLOTS:
         QVERIFY(kbIcmpTabs::mxTrace(kbIcmpTabs::mxLabEnv("UNREACHABLE_" + family), 2, 30, 2));
         QCOMPARE(kbIcmpTabs::mxHopRows(), kbIcmpTabs::mxRouteToUnreachable(family));
     }
+
+    // The kernel hands every router report on a datagram socket to that socket's next send as
+    // well (the report itself waits on the error queue). Probes without pause keep reports and
+    // sends overlapping; none may end the route as a send failure, and a ping beside an
+    // unreachable destination must lose nothing.
+    void reportsOfEarlierRequestsLeaveLaterSendsAlone()
+    {
+        for (const QString family : {"V4", "V6"}) {
+            QVERIFY(kbIcmpTabs::mxTrace(kbIcmpTabs::mxLabEnv("TARGET_" + family), 10, 30, 2, 0));
+            QCOMPARE(kbIcmpTabs::mxHopRows(), kbIcmpTabs::mxRouteToTarget(family));
+        }
+        QVERIFY(kbIcmpTabs::mxPing(kbIcmpTabs::mxLabEnv("UNREACHABLE_V4") + ","
+                                       + kbIcmpTabs::mxLabEnv("TARGET_V4") + ","
+                                       + kbIcmpTabs::mxLabEnv("UNREACHABLE_V6") + ","
+                                       + kbIcmpTabs::mxLabEnv("TARGET_V6"),
+                                   20, 2, 0));
+        for (const int row : {1, 3}) {
+            QCOMPARE(kbIcmpTabs::mxPingCell(row, 0), kbIcmpTabs::mxLabEnv(row == 1 ? "TARGET_V4" : "TARGET_V6"));
+            QCOMPARE(kbIcmpTabs::mxPingCell(row, 4), QString("0"));
+        }
+    }
 };
 
 QTEST_MAIN(tst_lab_icmp_user)

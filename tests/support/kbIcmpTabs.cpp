@@ -28,12 +28,13 @@ QString kbIcmpTabs::mxLabEnv(const QString& pxName)
     return qEnvironmentVariable(qPrintable("KB_LAB_" + pxName));
 }
 
-bool kbIcmpTabs::mxPing(const QString& pxHosts, int pxRounds, double pxTimeoutSeconds)
+bool kbIcmpTabs::mxPing(const QString& pxHosts, int pxRounds, double pxTimeoutSeconds,
+                        double pxIntervalSeconds)
 {
     ui()->uxTools_Ping_QLineEdit->setText(pxHosts);
     ui()->uxTools_Ping_RetriesField->setValue(pxRounds);
     ui()->uxTools_Ping_ReplyTimeoutField->setValue(pxTimeoutSeconds);
-    ui()->uxTools_Ping_TimeBetweenRetriesField->setValue(0.1);
+    ui()->uxTools_Ping_TimeBetweenRetriesField->setValue(pxIntervalSeconds);
     ui()->uxTools_Ping_ReverseDnsCheckMark->setChecked(false);
     return runUntilIdle(ui()->uxTools_Ping_SubmitBtn, QStringLiteral("Ping"));
 }
@@ -49,13 +50,13 @@ QString kbIcmpTabs::mxPingTranscript(int pxRow)
 }
 
 bool kbIcmpTabs::mxTrace(const QString& pxHost, int pxRounds, int pxMaxHops,
-                         double pxTimeoutSeconds)
+                         double pxTimeoutSeconds, double pxIntervalSeconds)
 {
     ui()->uxTools_Trace_HostQLineEdit->setText(pxHost);
     ui()->uxTools_Trace_RetriesField->setValue(pxRounds);
     ui()->uxTools_Trace_HopsField->setValue(pxMaxHops);
     ui()->uxTools_Trace_ReplyTimeoutField->setValue(pxTimeoutSeconds);
-    ui()->uxTools_Trace_TimeBetweenRetriesField->setValue(0.1);
+    ui()->uxTools_Trace_TimeBetweenRetriesField->setValue(pxIntervalSeconds);
     ui()->uxTools_Trace_ReverseDnsCheckMark->setChecked(false);
     return runUntilIdle(ui()->uxTools_Trace_SubmitBtn, QStringLiteral("Start"));
 }

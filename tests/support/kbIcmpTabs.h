@@ -8,7 +8,7 @@
 //   QVERIFY(kbIcmpTabs::mxTrace(target, 2, 30, 2));
 //   QCOMPARE(kbIcmpTabs::mxHopRows(), (QStringList{"1. " + hop1, ...}));
 //
-// Waits are bounded (a minute a run); intervals are 0.1 s and reverse names are off.
+// Waits are bounded (a minute a run); intervals are 0.1 s unless given, reverse names are off.
 #include <QString>
 #include <QStringList>
 
@@ -16,11 +16,12 @@ class kbIcmpTabs
 {
 public:
     static QString mxLabEnv(const QString& pxName);
-    static bool mxPing(const QString& pxHosts, int pxRounds, double pxTimeoutSeconds);
+    static bool mxPing(const QString& pxHosts, int pxRounds, double pxTimeoutSeconds,
+                       double pxIntervalSeconds = 0.1);
     static QString mxPingCell(int pxRow, int pxColumn);
     static QString mxPingTranscript(int pxRow);
     static bool mxTrace(const QString& pxHost, int pxRounds, int pxMaxHops,
-                        double pxTimeoutSeconds);
+                        double pxTimeoutSeconds, double pxIntervalSeconds = 0.1);
     // One "HOP HOST" text per row of the Traceroute+ tree.
     static QStringList mxHopRows();
     // The rows a trace shows from the client namespaces, pxFamily "V4" or "V6": to the target
