@@ -260,26 +260,16 @@ private Q_SLOTS:
     // so the hop limit reads 0.
     void pingGetsReplies()
     {
-        const QString ttl4 =
-            QString::number(64 - (kbIcmpTabs::mxLabEnv("TARGET_HOPS").toInt() - 1));
         QVERIFY(kbIcmpTabs::mxPing(
             kbIcmpTabs::mxLabEnv("TARGET_V4") + "," + kbIcmpTabs::mxLabEnv("TARGET_V6"), 3, 2));
-        const QStringList ttls{ttl4, "0"};
+        const QStringList ttls{kbIcmpTabs::mxTargetReplyTtl(), "0"};
         for (int row = 0; row < 2; ++row) {
-            const QString host = kbIcmpTabs::mxPingCell(row, 0);
-            QCOMPARE(kbIcmpTabs::mxPingTranscript(row).count(
-                         "Reply from " + host + ": bytes=32 TTL=" + ttls[row] + " time="),
-                     3);
+            QCOMPARE(kbIcmpTabs::mxRepliesWithTtl(row, ttls[row]), 3);
             QCOMPARE(kbIcmpTabs::mxPingCell(row, 4), QString("0"));
         }
     }
 
-    void traceShowsEveryHop_data()
-    {
-        QTest::addColumn<QString>("family");
-        QTest::newRow("ipv4") << "V4";
-        QTest::newRow("ipv6") << "V6";
-    }
+    void traceShowsEveryHop_data() { kbIcmpTabs::mxAddFamilyRows(); }
     void traceShowsEveryHop()
     {
         QFETCH(QString, family);

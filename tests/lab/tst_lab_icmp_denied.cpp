@@ -49,12 +49,7 @@ private Q_SLOTS:
     }
 
     // No hop answers, so the trace walks up to its hop limit.
-    void traceWalksToTheHopLimit_data()
-    {
-        QTest::addColumn<QString>("family");
-        QTest::newRow("ipv4") << "V4";
-        QTest::newRow("ipv6") << "V6";
-    }
+    void traceWalksToTheHopLimit_data() { kbIcmpTabs::mxAddFamilyRows(); }
     void traceWalksToTheHopLimit()
     {
         QFETCH(QString, family);

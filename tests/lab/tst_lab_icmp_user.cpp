@@ -26,25 +26,15 @@ private Q_SLOTS:
     // Both families report the TTL or hop limit the reply arrived with.
     void pingGetsRepliesWithTtl()
     {
-        const QString ttl =
-            QString::number(64 - (kbIcmpTabs::mxLabEnv("TARGET_HOPS").toInt() - 1));
         QVERIFY(kbIcmpTabs::mxPing(
             kbIcmpTabs::mxLabEnv("TARGET_V4") + "," + kbIcmpTabs::mxLabEnv("TARGET_V6"), 3, 2));
         for (int row = 0; row < 2; ++row) {
-            const QString host = kbIcmpTabs::mxPingCell(row, 0);
-            QCOMPARE(kbIcmpTabs::mxPingTranscript(row).count("Reply from " + host
-                                                             + ": bytes=32 TTL=" + ttl + " time="),
-                     3);
+            QCOMPARE(kbIcmpTabs::mxRepliesWithTtl(row, kbIcmpTabs::mxTargetReplyTtl()), 3);
             QCOMPARE(kbIcmpTabs::mxPingCell(row, 4), QString("0"));
         }
     }
 
-    void traceShowsEveryHop_data()
-    {
-        QTest::addColumn<QString>("family");
-        QTest::newRow("ipv4") << "V4";
-        QTest::newRow("ipv6") << "V6";
-    }
+    void traceShowsEveryHop_data() { kbIcmpTabs::mxAddFamilyRows(); }
     void traceShowsEveryHop()
     {
         QFETCH(QString, family);

@@ -28,6 +28,13 @@ QString kbIcmpTabs::mxLabEnv(const QString& pxName)
     return qEnvironmentVariable(qPrintable("KB_LAB_" + pxName));
 }
 
+void kbIcmpTabs::mxAddFamilyRows()
+{
+    QTest::addColumn<QString>("family");
+    QTest::newRow("ipv4") << "V4";
+    QTest::newRow("ipv6") << "V6";
+}
+
 bool kbIcmpTabs::mxPing(const QString& pxHosts, int pxRounds, double pxTimeoutSeconds,
                         double pxIntervalSeconds)
 {
@@ -47,6 +54,17 @@ QString kbIcmpTabs::mxPingCell(int pxRow, int pxColumn)
 QString kbIcmpTabs::mxPingTranscript(int pxRow)
 {
     return ui()->uxTools_Ping_QTreeView->model()->index(pxRow, 0).data(Qt::UserRole).toString();
+}
+
+int kbIcmpTabs::mxRepliesWithTtl(int pxRow, const QString& pxTtl)
+{
+    return mxPingTranscript(pxRow).count("Reply from " + mxPingCell(pxRow, 0)
+                                         + ": bytes=32 TTL=" + pxTtl + " time=");
+}
+
+QString kbIcmpTabs::mxTargetReplyTtl()
+{
+    return QString::number(64 - (mxLabEnv("TARGET_HOPS").toInt() - 1));
 }
 
 bool kbIcmpTabs::mxTrace(const QString& pxHost, int pxRounds, int pxMaxHops,

@@ -16,10 +16,17 @@ class kbIcmpTabs
 {
 public:
     static QString mxLabEnv(const QString& pxName);
+    // Data rows "ipv4" and "ipv6" of a column "family" holding "V4" and "V6", the suffixes of the
+    // KB_LAB_* addresses.
+    static void mxAddFamilyRows();
     static bool mxPing(const QString& pxHosts, int pxRounds, double pxTimeoutSeconds,
                        double pxIntervalSeconds = 0.1);
     static QString mxPingCell(int pxRow, int pxColumn);
     static QString mxPingTranscript(int pxRow);
+    // Reply lines of the row's transcript that carry pxTtl; the TTL a reply of the target has
+    // when it arrives in the client namespaces.
+    static int mxRepliesWithTtl(int pxRow, const QString& pxTtl);
+    static QString mxTargetReplyTtl();
     static bool mxTrace(const QString& pxHost, int pxRounds, int pxMaxHops,
                         double pxTimeoutSeconds, double pxIntervalSeconds = 0.1);
     // One "HOP HOST" text per row of the Traceroute+ tree.
