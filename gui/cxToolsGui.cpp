@@ -2,6 +2,7 @@
 
 #include "dialogs/cxQValidator_Replacement.h"
 #include "gui/cxFunctionsGui.h"
+#include "gui/cxHostRowIndex.h"
 #include "gui/cxQMainWindow.h"
 #include "kbBuildSettings.h"
 #include "ui_cxQMainWindow.h"
@@ -82,6 +83,8 @@ void cxToolsGui::mxWireWindow()
     mxSetHeader(ui->uxTools_Ping_QTreeView, {tr("Host"), tr("Avrg (ms)"), tr("Min (ms)"),
                                              tr("Max (ms)"), tr("Loss (%)"), tr("Jitter (ms)")});
     ui->uxTools_Ping_QTreeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    mPing_Rows = new cxHostRowIndex(
+        qobject_cast<QStandardItemModel*>(ui->uxTools_Ping_QTreeView->model()));
     for (int tColumn = 1; tColumn <= 5; ++tColumn)
         ui->uxTools_Ping_QTreeView->header()->resizeSection(tColumn, 62);
     connect(ui->uxTools_Ping_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);

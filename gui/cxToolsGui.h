@@ -10,6 +10,7 @@
 
 #include "tools/cxDnsBlacklistTable.h"
 
+class cxHostRowIndex;
 class cxPortScanGuiTool;
 class cxQMainWindow;
 class cxToolCheckBase_DnsBlackList;
@@ -158,6 +159,12 @@ public Q_SLOTS:
 private:
     void mxPingAppendToPane(const QString& pxFragment);
     void mxPingSetCell(QStandardItem* pxFirstCell, int pxColumn, const QString& pxText);
+    void mxPingBindRow(QStandardItem* pxFirstCell, ushort pxPingId, const QString& pxHost);
+    void mxPingDeferHostColumnFit();
+
+    bool mPing_FitPending = false; // the host column is fitted once the current burst is shown
+
+    cxHostRowIndex* mPing_Rows = nullptr; // the Ping rows by host; made with the tree's model
 
     // ---------------------------------------------------------------- Traceroute
 public Q_SLOTS:

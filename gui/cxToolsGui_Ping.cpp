@@ -2,15 +2,19 @@
 #include "app/cxMonitoringRecords.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/kbGlobals.h"
+#include "gui/cxHostRowIndex.h"
 #include "gui/cxIcmpPermissionNotice.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "ui_cxQMainWindow.h"
 
+#include <QHeaderView>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <limits>
 
@@ -71,12 +75,10 @@ void cxToolsGui::mxPing_Cancel(quint16 pxPingId)
 
 void cxToolsGui::mxPingSetCell(QStandardItem* pxFirstCell, int pxColumn, const QString& pxText)
 {
+    // Through the model, a missing cell is made without announcing a new layout of the tree,
+    // which setting a new item would do.
     QStandardItemModel* tModel = pxFirstCell->model();
-    const int tRow = pxFirstCell->row();
-    if (QStandardItem* tCell = tModel->item(tRow, pxColumn))
-        tCell->setText(pxText);
-    else
-        tModel->setItem(tRow, pxColumn, new QStandardItem(pxText));
+    tModel->setData(tModel->index(pxFirstCell->row(), pxColumn), pxText);
 }
 
 void cxToolsGui::mxPingAppendToPane(const QString& pxFragment)
@@ -98,22 +100,41 @@ void cxToolsGui::mxPingAppendToPane(const QString& pxFragment)
     tPane->moveCursor(QTextCursor::End);
 }
 
+void cxToolsGui::mxPingBindRow(QStandardItem* pxFirstCell, ushort pxPingId, const QString& pxHost)
+{
+    // No view shows these roles; telling the views would make the tree fit its host column to
+    // the rows' contents again for every host that starts.
+    const QSignalBlocker tQuiet(pxFirstCell->model());
+    pxFirstCell->setData(pxPingId, eRole_Id);
+    pxFirstCell->setData(pxHost, eRole_Host);
+}
+
+void cxToolsGui::mxPingDeferHostColumnFit()
+{
+    // Clearing a row's in-progress icon makes the tree fit the host column to the visible rows
+    // at once; the last results of a thousand hosts come in one burst, which is fitted once.
+    if (mPing_FitPending)
+        return;
+    mPing_FitPending = true;
+    QHeaderView* tHeader = ui->uxTools_Ping_QTreeView->header();
+    tHeader->setSectionResizeMode(0, QHeaderView::Interactive);
+    QTimer::singleShot(0, this, [this, tHeader] {
+        mPing_FitPending = false;
+        tHeader->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    });
+}
+
 void cxToolsGui::mxPingResults_ToGui(QString pxHost, ushort pxPingId,
                                      QString pxFormattedInstantResult,
                                      QStringList pxFinalResultValues, bool pxAtStart)
 {
     QTreeView* tTree = ui->uxTools_Ping_QTreeView;
-    auto* tModel = qobject_cast<QStandardItemModel*>(tTree->model());
-    const QList<QStandardItem*> tFound =
-        tModel->findItems(pxHost, Qt::MatchFixedString, 0).mid(0, MaxRowsPerHost);
     bool tAnyRow = false;
-    for (QStandardItem* tCell : tFound) {
-        if (pxAtStart) {
-            tCell->setData(pxPingId, eRole_Id);
-            tCell->setData(pxHost, eRole_Host);
-        } else if (tCell->data(eRole_Id).toUInt() != pxPingId) {
+    for (QStandardItem* tCell : mPing_Rows->mxRows(pxHost, MaxRowsPerHost)) {
+        if (pxAtStart)
+            mxPingBindRow(tCell, pxPingId, pxHost);
+        else if (tCell->data(eRole_Id).toUInt() != pxPingId)
             continue;
-        }
         tAnyRow = true;
         mxAppendToDetailHead(tCell, pxFormattedInstantResult);
 
@@ -135,6 +156,7 @@ void cxToolsGui::mxPingResults_ToGui(QString pxHost, ushort pxPingId,
         mxPingSetCell(tCell, 3, tLost ? tX : pxFinalResultValues.value(2));
         mxPingSetCell(tCell, 4, pxFinalResultValues.value(3));
         mxPingSetCell(tCell, 5, tLost ? tX : pxFinalResultValues.value(4));
+        mxPingDeferHostColumnFit();
         mxMarkFinal(false, tIndex, ui->uxTools_Ping_QLineEdit, tTree, ui->uxTools_Ping_SubmitBtn,
                     mPing_TotalQueries, mPing_FinishedQueries);
     }

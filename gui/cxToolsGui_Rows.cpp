@@ -151,13 +151,12 @@ void cxToolsGui::mxSelectionChanged(QModelIndex pxQModelIndex, QModelIndex pxQMo
 void cxToolsGui::mxAppendToDetailHead(QStandardItem* pxFirstCell, const QString& pxFragment)
 {
     // Taking the text out of the item first leaves its buffer unshared, so the append does not
-    // copy it, and setting it back finds no old value to compare with. Nobody sees the row
-    // without its text in between: the model is quiet for that step.
+    // copy it, and setting it back finds no old value to compare with. No view shows this role,
+    // and the caller feeds the pane itself: telling the views of every line would only make the
+    // tree fit its columns to their contents again.
+    const QSignalBlocker tQuiet(pxFirstCell->model());
     QString tText = pxFirstCell->data(eRole_DetailHead).toString();
-    {
-        const QSignalBlocker tQuiet(pxFirstCell->model());
-        pxFirstCell->setData(QVariant(), eRole_DetailHead);
-    }
+    pxFirstCell->setData(QVariant(), eRole_DetailHead);
     tText.append(pxFragment);
     pxFirstCell->setData(tText, eRole_DetailHead);
 }

@@ -126,8 +126,9 @@ void cxChecks_PingSends::mxSendPing(const sxRecordPtr& pxRecord)
 
 void cxChecks_PingSends::mxTimeOutCheck()
 {
-    const QList<sxRecordPtr> records = mRuns.values();
-    for (const sxRecordPtr& record : records) {
+    // Nothing in here changes the run table (finished runs are removed by a queued call), so it
+    // is walked in place rather than copied a hundred times a second.
+    for (const sxRecordPtr& record : qAsConst(mRuns)) {
         const eDue due = mxDue(*record);
         if (due == eSendNext)
             mxSendPing(record);
