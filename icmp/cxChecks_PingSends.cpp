@@ -14,6 +14,8 @@
 #include <asio/ip/unicast.hpp>
 #include <asio/post.hpp>
 
+#include <limits>
+
 namespace {
 constexpr std::size_t ReceiveBufferBytes = 70000;
 // Room in the kernel for a burst: a thousand hosts answering at once, every reply seen by both
@@ -306,6 +308,15 @@ cxChecks_PingSends::eDue cxChecks_PingSends::mxDue(sxPingStruct& pxRecord)
     // A reply after this finds no entry and is dropped.
     mSequenceMap.mxRemove(&pxRecord, true);
     return eTimedOut;
+}
+
+double cxChecks_PingSends::mxDueAtUs(const sxPingStruct& pxRecord)
+{
+    const cxMicroTime& stamp = pxRecord.mSendStamp;
+    if (stamp.mInactive)
+        return std::numeric_limits<double>::infinity();
+    const double limitMs = pxRecord.mNextRequestDue ? pxRecord.mIntervalMs : pxRecord.mReplyTimeoutMs;
+    return cxMicroTime::mxMicroseconds(stamp.mStartCounter, stamp.mFrequency) + limitMs * 1000.0;
 }
 
 void cxChecks_PingSends::mxJointGotPingReply(ushort pxSequenceId, bool pxIsReplyOrTimeout,

@@ -105,6 +105,8 @@ private:
     // (the request's sequence entry is then gone).
     enum eDue { eWaiting, eSendNext, eTimedOut };
     eDue mxDue(sxPingStruct& pxRecord);
+    // When mxDue would first act for the record, in µs of the counter; infinite while idle.
+    static double mxDueAtUs(const sxPingStruct& pxRecord);
     static QString mxAddressText(const asio::ip::icmp::endpoint& pxEndpoint);
     static bool mxIsUnset(const asio::ip::icmp::endpoint& pxEndpoint);
 
@@ -156,6 +158,7 @@ private:
     QHash<qint32, QWeakPointer<sxPingStruct>> mPingLookups; // lookup id -> resolving record
     quint16 mPingIdCounter = 0;
     bool mToolPingActive = false;
+    double mPingChecksIdleUntilUs = 0.0; // no run is due before this (µs of the counter)
 
     // Trace runs; the three route counters follow one trace at a time
     QHash<quint16, QList<sxRecordPtr>> mTraces;             // trace id -> hops, in start order

@@ -3,8 +3,11 @@
 #include "app/cxHostLookupPool.h"
 #include "icmp/cxPingStatistics.h"
 #include "icmp/cxPingTranscript.h"
+#include "platform/cxPerformanceCounter.h"
 
 #include <QHostAddress>
+
+#include <limits>
 
 namespace {
 constexpr quint8 ToolPingType = 1;
@@ -122,10 +125,20 @@ void cxChecks_PingSends::mxInformPingStart(const sxRecordPtr& pxRecord)
 void cxChecks_PingSends::mxSendPing(const sxRecordPtr& pxRecord)
 {
     mxSendEchoRequest(pxRecord);
+    mPingChecksIdleUntilUs = 0.0;
 }
 
 void cxChecks_PingSends::mxTimeOutCheck()
 {
+    // Between a round's sends and its replies, and between replies and the next round, no run
+    // is due: the walk over every run is skipped until the earliest one can be (with a margin
+    // for rounding; every send and result makes the next check walk again).
+    const double nowUs = cxMicroTime::mxMicroseconds(cxPerformanceCounter::mxCounter(),
+                                                     cxPerformanceCounter::mxFrequency());
+    if (nowUs < mPingChecksIdleUntilUs)
+        return;
+    constexpr double MarginUs = 1000.0;
+    double earliestUs = std::numeric_limits<double>::infinity();
     // Nothing in here changes the run table (finished runs are removed by a queued call), so it
     // is walked in place rather than copied a hundred times a second.
     for (const sxRecordPtr& record : qAsConst(mRuns)) {
@@ -134,7 +147,9 @@ void cxChecks_PingSends::mxTimeOutCheck()
             mxSendPing(record);
         else if (due == eTimedOut)
             mxGotPingReply(record, false, record->mSendStamp, 0, QString(), 0, 0);
+        earliestUs = qMin(earliestUs, mxDueAtUs(*record));
     }
+    mPingChecksIdleUntilUs = earliestUs - MarginUs;
 }
 
 void cxChecks_PingSends::mxGotPingReply(const sxRecordPtr& pxRecord, bool pxIsReplyOrTimeout,
@@ -159,6 +174,7 @@ void cxChecks_PingSends::mxGotPingReply(const sxRecordPtr& pxRecord, bool pxIsRe
     if (qint64(record.mRequestIndex) < qint64(record.mLastRequestIndex)) {
         ++record.mRequestIndex;
         record.mNextRequestDue = true;
+        mPingChecksIdleUntilUs = 0.0;
         return;
     }
     record.mSendStamp.mInactive = true;
