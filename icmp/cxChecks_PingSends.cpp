@@ -63,6 +63,7 @@ void cxChecks_PingSends::mxOpenIpv4Socket()
     }
     mIpv4Socket.set_option(asio::socket_base::reuse_address(true), error);
     cxPlatform::mxEnlargeReceiveBuffer(int(mIpv4Socket.native_handle()), SocketBufferBytes);
+    cxPlatform::mxIgnoreEchoRequests(int(mIpv4Socket.native_handle()), false);
     mIpv4Socket.bind(asio::ip::icmp::endpoint(asio::ip::address_v4::any(), 0), error);
     mIpv4Available = true;
     mxStartReceive(false);
@@ -78,6 +79,7 @@ void cxChecks_PingSends::mxOpenIpv6Socket()
     }
     mIpv6Socket.set_option(asio::socket_base::reuse_address(true), error);
     cxPlatform::mxEnlargeReceiveBuffer(int(mIpv6Socket.native_handle()), SocketBufferBytes);
+    cxPlatform::mxIgnoreEchoRequests(int(mIpv6Socket.native_handle()), true);
     // Linux refuses IPV6_V6ONLY on a raw socket (EINVAL); a raw ICMPv6 socket carries IPv6 alone
     // there, so only a refusal elsewhere makes the socket unusable.
     mIpv6Socket.set_option(asio::ip::v6_only(true), error);

@@ -16,6 +16,9 @@ public:
     static bool mxRawIcmpv6IsIpv6Only();
     // Asks for a receive buffer of at least pxBytes, past the per-user cap where allowed.
     static void mxEnlargeReceiveBuffer(int pxSocket, int pxBytes);
+    // Keeps echo requests off a raw ICMP socket where the system can filter them: a raw socket
+    // otherwise also receives our own requests to local addresses, only to drop them.
+    static void mxIgnoreEchoRequests(int pxSocket, bool pxIpv6);
 
     // The installer is started detached in the package's directory; fire and forget.
     static bool mxStartInstaller(const QString& pxPackagePath);

@@ -33,3 +33,10 @@ void cxPlatform::mxEnlargeReceiveBuffer(int pxSocket, int pxBytes)
     setsockopt(SOCKET(pxSocket), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&pxBytes),
                sizeof pxBytes);
 }
+
+void cxPlatform::mxIgnoreEchoRequests(int pxSocket, bool pxIpv6)
+{
+    // Winsock has no filter by ICMP type; the engine drops the requests it receives.
+    Q_UNUSED(pxSocket)
+    Q_UNUSED(pxIpv6)
+}

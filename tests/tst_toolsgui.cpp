@@ -376,6 +376,64 @@ private Q_SLOTS:
         });
     }
 
+    // The engine's calls name the host and the run; they must reach the rows that show that
+    // host (letter case aside) and that run, also after the rows were sorted or built anew.
+    void pingResultsReachTheRowsOfTheirHostAndRun()
+    {
+        QTreeView* tTree = ui->uxTools_Ping_QTreeView;
+        QStandardItemModel* tModel = modelOf(tTree);
+        const auto transcriptOf = [&](const QString& pxHost) {
+            QStringList tTexts;
+            for (QStandardItem* tCell : tModel->findItems(pxHost)) // exact case
+                tTexts << tCell->data(Qt::UserRole).toString();
+            return tTexts.join('|');
+        };
+        const auto cells = [&](const QString& pxHost) {
+            const int tRow = tModel->findItems(pxHost).value(0)->row();
+            QStringList tCells;
+            for (int tColumn = 1; tColumn <= 5; ++tColumn)
+                tCells << tModel->index(tRow, tColumn).data().toString();
+            return tCells.join(',');
+        };
+        mTools->mxBuildHostRows(tTree, ui->uxTools_Ping_QTextEdit,
+                                {"a.example", "b.example", "A.example"}, 3, false);
+
+        // Both spellings match either start call; the later run takes both rows.
+        mTools->mxPingResults_ToGui("a.example", 1, "start1 ", {}, true);
+        mTools->mxPingResults_ToGui("A.example", 2, "start2 ", {}, true);
+        mTools->mxPingResults_ToGui("a.example", 1, "line1 ");
+        mTools->mxPingResults_ToGui("A.example", 2, "line2 ");
+        QCOMPARE(transcriptOf("a.example"), QString("start1 start2 line2 "));
+        QCOMPARE(transcriptOf("A.example"), QString("start1 start2 line2 "));
+        QCOMPARE(tModel->findItems("A.example").value(0)->data(Qt::UserRole + 1).toString(),
+                 QString("A.example"));
+
+        // Sorted, the rows are found in their new order: with nothing selected, the first
+        // row that reports becomes current.
+        tTree->sortByColumn(0, Qt::AscendingOrder);
+        QCOMPARE(tModel->index(0, 0).data().toString(), QString("A.example"));
+        tTree->selectionModel()->clear();
+        mTools->mxPingResults_ToGui("a.example", 2, "line2b ");
+        QCOMPARE(tTree->currentIndex(), tModel->index(0, 0));
+        QCOMPARE(transcriptOf("a.example"), QString("start1 start2 line2 line2b "));
+        mTools->mxPingResults_ToGui("b.example", 3, "start3 ", {}, true);
+        mTools->mxPingResults_ToGui("b.example", 3, "stats3 ", {"0.0", "-1.0", "-1.0", "100", ""});
+        mTools->mxPingResults_ToGui("a.example", 2, "stats2 ", {"1.5", "1.0", "2.0", "0", "0.50"});
+        QCOMPARE(transcriptOf("b.example"), QString("start3 stats3 "));
+        QCOMPARE(cells("b.example"), QString("X,X,X,100,X"));
+        QCOMPARE(cells("a.example"), QString("1.5,1.0,2.0,0,0.50"));
+        QCOMPARE(cells("A.example"), QString("1.5,1.0,2.0,0,0.50"));
+        for (int tRow = 0; tRow < tModel->rowCount(); ++tRow)
+            QVERIFY(tModel->item(tRow, 0)->icon().isNull());
+
+        // A new run's rows take nothing of the old run that is still reporting.
+        mTools->mxBuildHostRows(tTree, ui->uxTools_Ping_QTextEdit, {"b.example"}, 3, false);
+        mTools->mxPingResults_ToGui("b.example", 4, "start4 ", {}, true);
+        mTools->mxPingResults_ToGui("b.example", 3, "late3 ");
+        mTools->mxPingResults_ToGui("b.example", 4, "line4 ");
+        QCOMPARE(transcriptOf("b.example"), QString("start4 line4 "));
+    }
+
     void savePageTextWritesTheFileOrSaysWhyNot_data()
     {
         QTest::addColumn<bool>("writable");
