@@ -143,11 +143,12 @@ void cxChecks_PingSends::mxOnReceived(bool pxIpv6, const asio::error_code& pxErr
         // A raw socket also sees our own requests to local addresses; they answer nothing.
         if (reply && reply->mType != EchoRequestType) {
             if (cxChecks_PingSends* owner = mxOwnerOf(reply->mIdentifier))
-                QMetaObject::invokeMethod(owner, "mxJointGotPingReply", Qt::QueuedConnection,
-                                          Q_ARG(ushort, reply->mSequence), Q_ARG(bool, true),
-                                          Q_ARG(cxMicroTime, stamp), Q_ARG(uchar, reply->mType),
-                                          Q_ARG(QString, reply->mSourceIp),
-                                          Q_ARG(ushort, reply->mBytes), Q_ARG(uint, reply->mTtl));
+                mJointGotPingReplyCall.mxInvoke(owner, Q_ARG(ushort, reply->mSequence),
+                                                Q_ARG(bool, true), Q_ARG(cxMicroTime, stamp),
+                                                Q_ARG(uchar, reply->mType),
+                                                Q_ARG(QString, reply->mSourceIp),
+                                                Q_ARG(ushort, reply->mBytes),
+                                                Q_ARG(uint, reply->mTtl));
         }
     }
     mxStartReceive(pxIpv6);
@@ -220,12 +221,11 @@ void cxChecks_PingSends::mxOnDatagramReady(bool pxIpv6)
         }
         if (!reply)
             continue;
-        QMetaObject::invokeMethod(this, "mxJointGotPingReply", Qt::QueuedConnection,
-                                  Q_ARG(ushort, reply->mSequence), Q_ARG(bool, true),
-                                  Q_ARG(cxMicroTime, stamp), Q_ARG(uchar, reply->mType),
-                                  Q_ARG(QString, received.mSource),
-                                  Q_ARG(ushort, received.mIsError ? 0 : reply->mBytes),
-                                  Q_ARG(uint, uint(received.mTtl)));
+        mJointGotPingReplyCall.mxInvoke(this, Q_ARG(ushort, reply->mSequence), Q_ARG(bool, true),
+                                        Q_ARG(cxMicroTime, stamp), Q_ARG(uchar, reply->mType),
+                                        Q_ARG(QString, received.mSource),
+                                        Q_ARG(ushort, received.mIsError ? 0 : reply->mBytes),
+                                        Q_ARG(uint, uint(received.mTtl)));
     }
     if (handled == MaxPerWake)
         asio::post(*mIoService, [this, pxIpv6] { mxOnDatagramReady(pxIpv6); });

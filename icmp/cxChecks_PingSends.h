@@ -1,5 +1,6 @@
 #pragma once
 #include "icmp/cxMicroTime.h"
+#include "icmp/cxQueuedMethod.h"
 #include "icmp/cxSequenceMap.h"
 #include "icmp/sxPingStruct.h"
 
@@ -146,6 +147,10 @@ private:
     bool mMonitoring;
     quint16 mBaseIdentifier;
     QObject* mReportReceiver;                // results go there by queued calls
+    // The calls made for every reply, their slots looked up once.
+    cxQueuedMethod mJointGotPingReplyCall{
+        "mxJointGotPingReply(ushort,bool,cxMicroTime,uchar,QString,ushort,uint)"};
+    cxQueuedMethod mPingResultsCall{"mxPingResults_ToGui(QString,ushort,QString,QStringList,bool)"};
     cxSequenceMap mSequenceMap;              // sequence number -> record that sent it
 
     cxHostLookupPool* mHostLookupPool;       // child; resolves the runs' host names

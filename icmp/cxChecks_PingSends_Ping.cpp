@@ -7,6 +7,7 @@
 
 #include <QHostAddress>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -189,12 +190,9 @@ void cxChecks_PingSends::mxGotPingReply(const sxRecordPtr& pxRecord, bool pxIsRe
 void cxChecks_PingSends::mxPingResultsToGui(const sxPingStruct& pxRecord, const QString& pxText,
                                             const QStringList& pxFinalValues, bool pxAtStart)
 {
-    if (!mReportReceiver)
-        return;
-    QMetaObject::invokeMethod(mReportReceiver, "mxPingResults_ToGui", Qt::QueuedConnection,
-                              Q_ARG(QString, pxRecord.mHost), Q_ARG(ushort, pxRecord.mPingId),
-                              Q_ARG(QString, pxText), Q_ARG(QStringList, pxFinalValues),
-                              Q_ARG(bool, pxAtStart));
+    mPingResultsCall.mxInvoke(mReportReceiver, Q_ARG(QString, pxRecord.mHost),
+                              Q_ARG(ushort, pxRecord.mPingId), Q_ARG(QString, pxText),
+                              Q_ARG(QStringList, pxFinalValues), Q_ARG(bool, pxAtStart));
 }
 
 void cxChecks_PingSends::mxCancelPing(ushort pxPingId)
@@ -214,9 +212,11 @@ void cxChecks_PingSends::mxRemovePing(ushort pxPingId)
 void cxChecks_PingSends::mxRemovePingTool(ushort pxPingId)
 {
     mxRemovePing(pxPingId);
-    mToolPingActive = false;
-    for (const sxRecordPtr& record : qAsConst(mRuns))
-        mToolPingActive = mToolPingActive || record->mPingType == ToolPingType;
+    // Stops at the first tool ping: with a thousand of them, rechecking them all for every one
+    // that finishes would take half a million steps.
+    mToolPingActive = std::any_of(mRuns.cbegin(), mRuns.cend(), [](const sxRecordPtr& pxRecord) {
+        return pxRecord->mPingType == ToolPingType;
+    });
 }
 
 void cxChecks_PingSends::mxPrioritizeHostToBeLookedFirst(QString pxHost)

@@ -37,11 +37,10 @@ QString cxPingTranscript::mxReplyLine(const sxPingStruct& pxRecord, const QStrin
     QString shown = pxSource;
     if (!pxRecord.mResolvedName.isEmpty())
         shown = pxRecord.mResolvedName + " (" + pxSource + ")";
+    // One pass over the pattern; a name that holds "%2" stays as it is.
     return QStringLiteral("Reply from %1: bytes=%2 TTL=%3 time=%4ms <BR>")
-        .arg(shown.toHtmlEscaped())
-        .arg(pxBytes)
-        .arg(pxTtl)
-        .arg(cxPingStatistics::mxMs(pxMs));
+        .arg(shown.toHtmlEscaped(), QString::number(pxBytes), QString::number(pxTtl),
+             cxPingStatistics::mxMs(pxMs));
 }
 
 QString cxPingTranscript::mxErrorLine(quint8 pxIcmpType)
