@@ -2,6 +2,8 @@
 
 #include <QStandardItemModel>
 
+#include <algorithm>
+
 cxHostRowIndex::cxHostRowIndex(QStandardItemModel* pxModel) : QObject(pxModel), mModel(pxModel)
 {
     const auto tInvalidate = [this] { mStale = true; };
@@ -30,6 +32,10 @@ QVector<QStandardItem*> cxHostRowIndex::mxRows(const QString& pxHost, int pxLimi
 
 QString cxHostRowIndex::mxKey(const QString& pxText)
 {
+    // Addresses and most names are plain ASCII, where folding is lowering A to Z.
+    const auto tAscii = [](QChar pxChar) { return pxChar.unicode() < 0x80; };
+    if (std::all_of(pxText.cbegin(), pxText.cend(), tAscii))
+        return pxText.toLower();
     QVector<uint> tCodes = pxText.toUcs4();
     for (uint& tCode : tCodes)
         tCode = QChar::toCaseFolded(tCode);

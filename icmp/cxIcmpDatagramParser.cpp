@@ -9,6 +9,25 @@ constexpr quint8 Ipv6Unreachable = 1;
 constexpr quint8 Ipv6TimeExceeded = 3;
 }
 
+QString cxIcmpDatagramParser::mxDottedQuad(const quint8* pxAddress)
+{
+    // Every datagram has its source written out, both engines' copies alike: plain digits cost
+    // a fraction of formatting through QString::arg.
+    char text[16];
+    char* end = text;
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0)
+            *end++ = '.';
+        const unsigned value = pxAddress[part];
+        if (value >= 100)
+            *end++ = char('0' + value / 100);
+        if (value >= 10)
+            *end++ = char('0' + value / 10 % 10);
+        *end++ = char('0' + value % 10);
+    }
+    return QString::fromLatin1(text, int(end - text));
+}
+
 std::size_t cxIcmpDatagramParser::mxIpv4HeaderLength(const quint8* pxData, std::size_t pxLength)
 {
     if (pxLength < 20 || (pxData[0] >> 4) != 4)
@@ -31,8 +50,7 @@ std::optional<sxIcmpReply> cxIcmpDatagramParser::mxParseIpv4(const quint8* pxDat
     reply.mType = icmp[0];
     reply.mBytes = quint16(pxLength - headerLength - IcmpHeaderLength);
     reply.mTtl = pxData[8];
-    reply.mSourceIp = QStringLiteral("%1.%2.%3.%4")
-                          .arg(pxData[12]).arg(pxData[13]).arg(pxData[14]).arg(pxData[15]);
+    reply.mSourceIp = mxDottedQuad(pxData + 12);
 
     const quint8* echo = icmp;
     if (reply.mType == Ipv4Unreachable || reply.mType == Ipv4TimeExceeded) {

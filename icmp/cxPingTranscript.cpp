@@ -2,6 +2,8 @@
 
 #include "icmp/cxPingStatistics.h"
 
+#include <QStringBuilder>
+
 namespace {
 qint64 mxSent(const sxPingStruct& pxRecord) { return qint64(pxRecord.mLastRequestIndex) + 1; }
 }
@@ -37,10 +39,10 @@ QString cxPingTranscript::mxReplyLine(const sxPingStruct& pxRecord, const QStrin
     QString shown = pxSource;
     if (!pxRecord.mResolvedName.isEmpty())
         shown = pxRecord.mResolvedName + " (" + pxSource + ")";
-    // One pass over the pattern; a name that holds "%2" stays as it is.
-    return QStringLiteral("Reply from %1: bytes=%2 TTL=%3 time=%4ms <BR>")
-        .arg(shown.toHtmlEscaped(), QString::number(pxBytes), QString::number(pxTtl),
-             cxPingStatistics::mxMs(pxMs));
+    // Built in one piece: this is the line of every reply.
+    return QLatin1String("Reply from ") % shown.toHtmlEscaped() % QLatin1String(": bytes=")
+           % QString::number(pxBytes) % QLatin1String(" TTL=") % QString::number(pxTtl)
+           % QLatin1String(" time=") % cxPingStatistics::mxMs(pxMs) % QLatin1String("ms <BR>");
 }
 
 QString cxPingTranscript::mxErrorLine(quint8 pxIcmpType)
@@ -57,19 +59,19 @@ QString cxPingTranscript::mxErrorLine(quint8 pxIcmpType)
 QString cxPingTranscript::mxStatisticsText(const sxPingStruct& pxRecord)
 {
     const QString deviation = cxPingStatistics::mxDeviationText(pxRecord);
-    QString text = "<b><span style='color:#707070;'>Ping statistics for "
-                   + pxRecord.mHost.toHtmlEscaped() + "</span></b><br>"
-                   + QString::number(mxSent(pxRecord)) + " packets sent, "
-                   + QString::number(pxRecord.mReceived) + " received, "
-                   + cxPingStatistics::mxLossText(pxRecord.mReceived, mxSent(pxRecord))
-                   + "%  packet loss.";
+    QString text = QLatin1String("<b><span style='color:#707070;'>Ping statistics for ")
+                   % pxRecord.mHost.toHtmlEscaped() % QLatin1String("</span></b><br>")
+                   % QString::number(mxSent(pxRecord)) % QLatin1String(" packets sent, ")
+                   % QString::number(pxRecord.mReceived) % QLatin1String(" received, ")
+                   % cxPingStatistics::mxLossText(pxRecord.mReceived, mxSent(pxRecord))
+                   % QLatin1String("%  packet loss.");
     if (!deviation.isEmpty())
-        text += "<BR>Approximate round trip times:<BR>Minimum="
-                + cxPingStatistics::mxMs(pxRecord.mMinRtt) + "ms, Maximum="
-                + cxPingStatistics::mxMs(pxRecord.mMaxRtt) + "ms, Average="
-                + cxPingStatistics::mxMs(cxPingStatistics::mxAverage(pxRecord))
-                + "ms, StdDev=" + deviation + "ms";
-    return text + "<BR><BR>";
+        text += QLatin1String("<BR>Approximate round trip times:<BR>Minimum=")
+                % cxPingStatistics::mxMs(pxRecord.mMinRtt) % QLatin1String("ms, Maximum=")
+                % cxPingStatistics::mxMs(pxRecord.mMaxRtt) % QLatin1String("ms, Average=")
+                % cxPingStatistics::mxMs(cxPingStatistics::mxAverage(pxRecord))
+                % QLatin1String("ms, StdDev=") % deviation % QLatin1String("ms");
+    return text + QLatin1String("<BR><BR>");
 }
 
 QStringList cxPingTranscript::mxFinalValues(const sxPingStruct& pxRecord)

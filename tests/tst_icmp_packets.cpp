@@ -134,6 +134,9 @@ private Q_SLOTS:
         const QByteArray reply = ipv4Header(20, 61, {10, 0, 3, 2}) + echo(0, 0x1001, 7, 32);
         QTest::newRow("echo reply") << reply << true << 0 << 0x1001 << 7 << 32 << 61
                                     << "10.0.3.2";
+        QTest::newRow("source with three-digit and zero digits")
+            << ipv4Header(20, 255, {203, 100, 10, 0}) + echo(0, 1, 2, 0) << true << 0 << 1 << 2
+            << 0 << 255 << "203.100.10.0";
         QTest::newRow("header with options")
             << ipv4Header(28, 64, {127, 0, 0, 1}) + echo(0, 5, 9, 4) << true << 0 << 5 << 9 << 4
             << 64 << "127.0.0.1";
