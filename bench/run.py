@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Kitebox against its peers, side by side in one run. Needs root (network namespaces).
 
-    sudo bench/run.py [--long-rounds N] [--skip-desktop]
+    sudo bench/run.py [--long-rounds N] [--skip-desktop] [--only 2,6]
 
 Builds the program and the driver (bench/kbBench.cpp) in build/, installs the peers
 (bench/packages.txt), brings the test lab up for the routed measurements and prints, for each
@@ -123,7 +123,10 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--long-rounds", type=int, default=20000)
     ap.add_argument("--skip-desktop", action="store_true")
+    ap.add_argument("--only", default="1,2,3,4,5,6,7",
+                    help="comma-separated benchmark numbers (4, 5 and 7 run together in desktop.py)")
     args = ap.parse_args()
+    only = {int(n) for n in args.only.split(",") if n.strip()}
     if os.geteuid() != 0:
         sys.exit("bench/run.py needs root for its network namespaces")
     sh([os.path.join(ROOT, "scripts", "install-deps.sh")])
@@ -131,17 +134,23 @@ def main():
     sh(["cmake", "-S", ROOT, "-B", BUILD, "-G", "Ninja"], stdout=subprocess.DEVNULL)
     sh(["cmake", "--build", BUILD, "--target", "kitebox", "kbBench"], stdout=subprocess.DEVNULL)
     print(f"# Kitebox benchmarks, {time.strftime('%Y-%m-%d')}, {os.cpu_count()} cores")
-    ping_scale()
-    rtt("loopback", loopback, "127.0.0.1")
-    state = tempfile.mktemp(prefix="kb-bench-lab-", suffix=".env")
-    sh([LAB, "up", state], stdout=subprocess.DEVNULL)
-    try:
-        rtt("three hops through the lab", lambda a: in_lab(state, a), "203.0.113.2")
-        port_scan(state, "203.0.113.2")
-    finally:
-        sh([LAB, "down", state], stdout=subprocess.DEVNULL)
-    long_run(args.long_rounds)
-    if not args.skip_desktop:
+    if only & {1, 7}:
+        ping_scale()
+    if 2 in only:
+        rtt("loopback", loopback, "127.0.0.1")
+    if only & {2, 6}:
+        state = tempfile.mktemp(prefix="kb-bench-lab-", suffix=".env")
+        sh([LAB, "up", state], stdout=subprocess.DEVNULL)
+        try:
+            if 2 in only:
+                rtt("three hops through the lab", lambda a: in_lab(state, a), "203.0.113.2")
+            if 6 in only:
+                port_scan(state, "203.0.113.2")
+        finally:
+            sh([LAB, "down", state], stdout=subprocess.DEVNULL)
+    if 3 in only:
+        long_run(args.long_rounds)
+    if only & {4, 5, 7} and not args.skip_desktop:
         sys.stdout.flush()
         sh([sys.executable, os.path.join(ROOT, "bench", "desktop.py"), os.path.join(BUILD, "kitebox")])
 

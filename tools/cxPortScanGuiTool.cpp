@@ -24,6 +24,9 @@ cxPortScanGuiTool::cxPortScanGuiTool(cxToolsGui* pxParent, const QString& pxHost
       mTimeoutMs(pxTimeoutMs), mDelayMs(pxDelayMs), mHost(pxHost),
       mRemainingPorts(mxParsePortList(pxPortList))
 {
+    mPause.setSingleShot(true);
+    mPause.setTimerType(Qt::PreciseTimer);
+    connect(&mPause, &QTimer::timeout, this, &cxPortScanGuiTool::mxRunOneInTheList);
     // Queued, so that a list without ports reports only after the controller has counted this
     // host and switched the tab to running.
     QMetaObject::invokeMethod(this, &cxPortScanGuiTool::mxRunOneInTheList, Qt::QueuedConnection);
@@ -54,7 +57,9 @@ QList<quint16> cxPortScanGuiTool::mxParsePortList(const QString& pxPortList)
 void cxPortScanGuiTool::mxRunOneInTheList()
 {
     if (mRemainingPorts.isEmpty()) {
-        // A probe still in flight (after a cancel) must not report into the finished table.
+        // After a cancel neither the pause nor a probe still in flight may add to the finished
+        // table.
+        mPause.stop();
         delete mCurrentProbe;
         mCurrentProbe = nullptr;
         mToolsGui->mxPortScan_ResultsToGui(mToolId, mHost, mIpAddress, mResultPorts,
@@ -78,7 +83,9 @@ void cxPortScanGuiTool::mxConnectionResult(bool pxSuccessful, QAbstractSocket::S
     mIpAddress = pxQHostAddress.toString(); // empty when no address was chosen
     mResultPorts.append(QString::number(mCurrentPort));
     mResultStatuses.append(pxSuccessful ? tr("OPEN") : tr("CLOSED"));
+    // The pause counts from the result, so the time the window takes to show it (a growing
+    // table laid out again) runs within the pause rather than after it.
+    mPause.start(mDelayMs);
     mToolsGui->mxPortScan_ResultsToGui(mToolId, mHost, mIpAddress, mResultPorts,
                                        mResultStatuses, false);
-    QTimer::singleShot(mDelayMs, this, &cxPortScanGuiTool::mxRunOneInTheList);
 }

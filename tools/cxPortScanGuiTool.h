@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 class cxQTcpSocketPlus;
 class cxToolsGui;
@@ -44,4 +45,5 @@ private:
     QStringList mResultPorts;           // tested ports, decimal, in test order
     QStringList mResultStatuses;        // "OPEN" or "CLOSED", parallel to mResultPorts
     QString mIpAddress;                 // address used by the latest probe
+    QTimer mPause;                      // the pause after a result, then the next port
 };
