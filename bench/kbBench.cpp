@@ -1,12 +1,15 @@
 // Drives the whole program in-process for the benchmarks: fills a tab's fields by their object
 // names, presses Submit and reports what the run cost. Prints key=value lines for bench/run.py.
 //
-//   kbBench ping HOSTS_FILE ROUNDS INTERVAL_S TIMEOUT_S   all hosts of the file in the Ping tab
+//   kbBench ping HOSTS_FILE ROUNDS INTERVAL_S TIMEOUT_S   all hosts of the file in the Ping tab;
+//                                                         one host: its round-trip times in µs
 //   kbBench longrun HOST ROUNDS INTERVAL_S                "Rounds:" 0, row selected, cancel after ROUNDS
 //   kbBench portscan HOST PORTS DELAY_MS                  one host in the Port Scan tab
 #include "kbTestApp.h"
 
+#include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/kbGlobals.h"
+#include "icmp/cxChecks_PingSends.h"
 #include "gui/cxQMainWindow.h"
 #include "ui_cxQMainWindow.h"
 
@@ -26,6 +29,30 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+
+// Hears the tools engine's round-trip times at the precision it measures them, while the tab
+// shows them with one decimal.
+class cxRoundTrips : public QObject
+{
+    Q_OBJECT
+public:
+    explicit cxRoundTrips(cxChecks_PingSends* pxEngine) : mEngine(pxEngine) { mxSetReceiver(this); }
+    ~cxRoundTrips() override { mxSetReceiver(nullptr); }
+
+    QStringList mMicroseconds;
+
+public Q_SLOTS:
+    void mxRoundTrip(ushort, double pxMs) { mMicroseconds << QString::number(pxMs * 1000.0, 'f', 1); }
+
+private:
+    void mxSetReceiver(QObject* pxReceiver)
+    {
+        QMetaObject::invokeMethod(mEngine, "mxSetRoundTripReceiver", Qt::BlockingQueuedConnection,
+                                  Q_ARG(QObject*, pxReceiver));
+    }
+
+    cxChecks_PingSends* mEngine;
+};
 
 namespace {
 
@@ -93,6 +120,7 @@ int ping(const QStringList& pxArgs)
     ui()->uxTools_Ping_ReplyTimeoutField->setValue(pxArgs.value(3).toDouble());
     auto* submit = ui()->uxTools_Ping_SubmitBtn;
     const QString idle = submit->text();
+    cxRoundTrips roundTrips(gThreadPingSendsTools->mxEngine());
     const long rssBefore = residentKiB();
     const double cpu0 = cpuSeconds();
     QElapsedTimer wall;
@@ -110,13 +138,8 @@ int ping(const QStringList& pxArgs)
     print("hosts_without_loss", lossless);
     print("rss_before_kib", rssBefore);
     print("rss_after_kib", residentKiB());
-    if (model->rowCount() == 1) {
-        const QRegularExpression time("time=([0-9.]+)ms");
-        QStringList times;
-        for (auto it = time.globalMatch(model->item(0, 0)->data(Qt::UserRole).toString()); it.hasNext();)
-            times << it.next().captured(1);
-        std::printf("rtt_ms=%s\n", qPrintable(times.join(',')));
-    }
+    if (model->rowCount() == 1)
+        std::printf("rtt_us=%s\n", qPrintable(roundTrips.mMicroseconds.join(',')));
     return finished ? 0 : 1;
 }
 
@@ -205,3 +228,5 @@ int main(int argc, char* argv[])
     kbTestApp::mxQuit();
     return status;
 }
+
+#include "kbBench.moc"

@@ -83,16 +83,17 @@ def rtt(label, wrap, host):
     hostfile.close()
     for _ in range(4):  # alternate blocks of 50 rounds so that noise hits both alike
         out, _, _ = timed(wrap([KBBENCH, "ping", hostfile.name, "50", "0.1", "2"]), bench_env())
-        ours += [float(v) for v in keys(out).get("rtt_ms", "").split(",") if v]
+        # The engine's own measurements in µs; the transcript shows them with one decimal in ms.
+        ours += [float(v) for v in keys(out).get("rtt_us", "").split(",") if v]
         out, _, _ = timed(wrap(["ping", "-n", "-c", "50", "-i", "0.1", host]))
-        theirs += [float(l.split("time=")[1].split()[0]) for l in out.splitlines() if "time=" in l]
-    print(f"## 2. Round-trip times, {label}: {len(ours)} and {len(theirs)} rounds (ms)")
+        theirs += [float(l.split("time=")[1].split()[0]) * 1000 for l in out.splitlines() if "time=" in l]
+    print(f"## 2. Round-trip times, {label}: {len(ours)} and {len(theirs)} rounds (µs)")
     for name, v in (("kitebox", ours), ("ping", theirs)):
         if v:
-            print(f"{name:8s} median {statistics.median(v):.3f}  p90 {percentile(v, 0.9):.3f}")
+            print(f"{name:8s} median {statistics.median(v):.1f}  p90 {percentile(v, 0.9):.1f}")
     if ours and theirs:
-        print(f"ratio median kitebox/ping {statistics.median(ours) / statistics.median(theirs):.2f} "
-              "(kitebox shows round-trip times with one decimal)")
+        mo, mt = statistics.median(ours), statistics.median(theirs)
+        print(f"ratio median kitebox/ping {mo / mt:.2f}, difference {mo - mt:.1f} µs")
 
 
 def long_run(rounds):

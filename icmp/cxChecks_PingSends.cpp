@@ -63,6 +63,7 @@ void cxChecks_PingSends::mxOpenIpv4Socket()
     }
     mIpv4Socket.set_option(asio::socket_base::reuse_address(true), error);
     cxPlatform::mxEnlargeReceiveBuffer(int(mIpv4Socket.native_handle()), SocketBufferBytes);
+    cxPlatform::mxKeepArrivalTimes(int(mIpv4Socket.native_handle()));
     cxPlatform::mxIgnoreEchoRequests(int(mIpv4Socket.native_handle()), false);
     mIpv4Socket.bind(asio::ip::icmp::endpoint(asio::ip::address_v4::any(), 0), error);
     mIpv4Available = true;
@@ -79,6 +80,7 @@ void cxChecks_PingSends::mxOpenIpv6Socket()
     }
     mIpv6Socket.set_option(asio::socket_base::reuse_address(true), error);
     cxPlatform::mxEnlargeReceiveBuffer(int(mIpv6Socket.native_handle()), SocketBufferBytes);
+    cxPlatform::mxKeepArrivalTimes(int(mIpv6Socket.native_handle()));
     cxPlatform::mxIgnoreEchoRequests(int(mIpv6Socket.native_handle()), true);
     // Linux refuses IPV6_V6ONLY on a raw socket (EINVAL); a raw ICMPv6 socket carries IPv6 alone
     // there, so only a refusal elsewhere makes the socket unusable.
@@ -133,6 +135,10 @@ void cxChecks_PingSends::mxOnReceived(bool pxIpv6, const asio::error_code& pxErr
     if (pxError == asio::error::operation_aborted)
         return;
     if (!pxError) {
+        // The engine may still have been busy when the datagram came in (on loopback the reply
+        // is there before the send returns): the kernel's arrival time leaves that wait out.
+        cxPlatform::mxBackdateToArrival(
+            int((pxIpv6 ? mIpv6Socket : mIpv4Socket).native_handle()), stamp.mStartCounter);
         const std::vector<quint8>& buffer = pxIpv6 ? mIpv6Buffer : mIpv4Buffer;
         std::optional<sxIcmpReply> reply =
             pxIpv6 ? cxIcmpDatagramParser::mxParseIpv6(buffer.data(), pxLength)
@@ -167,6 +173,7 @@ bool cxChecks_PingSends::mxOpenDatagramSocket(bool pxIpv6)
         return false;
     }
     cxPlatform::mxEnlargeReceiveBuffer(fd, SocketBufferBytes);
+    cxPlatform::mxKeepArrivalTimes(fd);
     mxWaitDatagram(pxIpv6);
     return true;
 }
@@ -204,6 +211,7 @@ void cxChecks_PingSends::mxOnDatagramReady(bool pxIpv6)
             break;
         if (result == cxIcmpDatagramSocket::eRetry)
             continue;
+        cxPlatform::mxBackdateToArrival(fd, stamp.mStartCounter);
         const quint8* bytes = received.mBytes.data();
         const std::size_t length = received.mBytes.size();
         std::optional<sxIcmpReply> reply;

@@ -54,6 +54,10 @@ public:
     // The object whose result slots (mxPingResults_ToGui, mxTrace...) hear from this engine;
     // the tools controller unless set otherwise. Call it on the engine's thread.
     Q_INVOKABLE void mxSetReportReceiver(QObject* pxReceiver) { mReportReceiver = pxReceiver; }
+    // An object whose slot mxRoundTrip(ushort pxPingId, double pxMs) hears every measured ping
+    // round-trip time at full precision (the transcript shows one decimal); none unless set.
+    // Call it on the engine's thread.
+    Q_INVOKABLE void mxSetRoundTripReceiver(QObject* pxReceiver) { mRoundTripReceiver = pxReceiver; }
 
 public Q_SLOTS:
     void mxQuit();
@@ -151,6 +155,7 @@ private:
     cxQueuedMethod mJointGotPingReplyCall{
         "mxJointGotPingReply(ushort,bool,cxMicroTime,uchar,QString,ushort,uint)"};
     cxQueuedMethod mPingResultsCall{"mxPingResults_ToGui(QString,ushort,QString,QStringList,bool)"};
+    QObject* mRoundTripReceiver = nullptr;   // measured round-trip times go there, if set
     cxSequenceMap mSequenceMap;              // sequence number -> record that sent it
 
     cxHostLookupPool* mHostLookupPool;       // child; resolves the runs' host names

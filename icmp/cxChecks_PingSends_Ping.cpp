@@ -162,6 +162,9 @@ void cxChecks_PingSends::mxGotPingReply(const sxRecordPtr& pxRecord, bool pxIsRe
     if (pxIsReplyOrTimeout && pxIcmpType == 0) {
         const double ms = pxMicroTime.mxRoundTripMs(record.mSendStamp);
         cxPingStatistics::mxAddRoundTrip(record, ms);
+        if (mRoundTripReceiver)
+            QMetaObject::invokeMethod(mRoundTripReceiver, "mxRoundTrip", Qt::QueuedConnection,
+                                      Q_ARG(ushort, record.mPingId), Q_ARG(double, ms));
         if (tool) {
             const QString source =
                 pxSourceIp.isEmpty() ? mxAddressText(record.mDestination) : pxSourceIp;

@@ -19,6 +19,11 @@ public:
     // Keeps echo requests off a raw ICMP socket where the system can filter them: a raw socket
     // otherwise also receives our own requests to local addresses, only to drop them.
     static void mxIgnoreEchoRequests(int pxSocket, bool pxIpv6);
+    // Asks the system to note when each datagram for pxSocket arrives.
+    static void mxKeepArrivalTimes(int pxSocket);
+    // Moves pxCounter (a performance-counter stamp taken after the read) back to the moment the
+    // datagram last read from pxSocket arrived, where the system noted it; unchanged otherwise.
+    static void mxBackdateToArrival(int pxSocket, qint64& pxCounter);
 
     // The installer is started detached in the package's directory; fire and forget.
     static bool mxStartInstaller(const QString& pxPackagePath);

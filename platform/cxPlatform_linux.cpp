@@ -1,12 +1,23 @@
 #include "platform/cxPlatform.h"
 
 #include "kbBuildSettings.h"
+#include "platform/cxPerformanceCounter.h"
 
 #include <linux/icmp.h>
+#include <linux/sockios.h>
 #include <netinet/icmp6.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
+
+namespace {
+qint64 nanoseconds(const timespec& pxTime)
+{
+    return qint64(pxTime.tv_sec) * 1000000000 + pxTime.tv_nsec;
+}
+} // namespace
 
 qint64 cxPlatform::mxProcessId()
 {
@@ -51,4 +62,27 @@ void cxPlatform::mxIgnoreEchoRequests(int pxSocket, bool pxIpv6)
     }
     icmp_filter tFilter{1u << ICMP_ECHO}; // a set bit blocks that type
     setsockopt(pxSocket, SOL_RAW, ICMP_FILTER, &tFilter, sizeof tFilter);
+}
+
+void cxPlatform::mxKeepArrivalTimes(int pxSocket)
+{
+    // The first question for a socket's last arrival switches the kernel's receive stamps on.
+    timespec stamp{};
+    ioctl(pxSocket, SIOCGSTAMPNS, &stamp);
+}
+
+void cxPlatform::mxBackdateToArrival(int pxSocket, qint64& pxCounter)
+{
+    timespec stamp{};
+    if (ioctl(pxSocket, SIOCGSTAMPNS, &stamp) != 0)
+        return;
+    // The kernel stamps on the wall clock; the counter runs on the monotonic one, in nanoseconds.
+    // The age of the datagram carries over from one to the other.
+    timespec wall{};
+    clock_gettime(CLOCK_REALTIME, &wall);
+    const qint64 now = cxPerformanceCounter::mxCounter();
+    const qint64 age = nanoseconds(wall) - nanoseconds(stamp);
+    // A wall clock set back meanwhile gives a negative age; the later stamp then stays.
+    if (age >= 0 && now - age < pxCounter)
+        pxCounter = now - age;
 }

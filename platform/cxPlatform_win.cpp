@@ -40,3 +40,12 @@ void cxPlatform::mxIgnoreEchoRequests(int pxSocket, bool pxIpv6)
     Q_UNUSED(pxSocket)
     Q_UNUSED(pxIpv6)
 }
+
+void cxPlatform::mxKeepArrivalTimes(int)
+{
+}
+
+// Windows notes no arrival time for a received datagram; the stamp of the read stays.
+void cxPlatform::mxBackdateToArrival(int, qint64&)
+{
+}

@@ -168,8 +168,12 @@ private Q_SLOTS:
         startTrace(host, 3, 30, reverse);
         QTRY_VERIFY_WITH_TIMEOUT(traceIdle(), 60000);
         QCOMPARE(hopRows(), hops);
-        for (int row = 0; row < 3; ++row)
+        for (int row = 0; row < 3; ++row) {
             QCOMPARE(hop(row, 5) + "/" + hop(row, 6), QString("3/3"));
+            // Times run from the probe's send to the report's arrival, never backwards.
+            QVERIFY2(!hop(row, 8).startsWith('-') && hop(row, 8).toDouble() >= 0.0,
+                     qPrintable(hop(row, 8)));
+        }
         QStandardItem* marker = model(ui->uxTools_Trace_QTreeView)->item(3, 1);
         QVERIFY(!marker->icon().isNull());
         QCOMPARE(marker->foreground().color(), QColor(Qt::darkRed));

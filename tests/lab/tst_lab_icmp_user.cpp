@@ -7,7 +7,16 @@
 #include "kbIcmpTabs.h"
 #include "kbTestApp.h"
 
+#include <QTreeView>
 #include <QtTest>
+
+namespace {
+QString hopCell(int pxRow, int pxColumn)
+{
+    const auto* tree = gMainWindow->findChild<QTreeView*>("uxTools_Trace_QTreeView");
+    return tree->model()->index(pxRow, pxColumn).data().toString();
+}
+} // namespace
 
 class tst_lab_icmp_user : public QObject
 {
@@ -31,6 +40,7 @@ private Q_SLOTS:
         for (int row = 0; row < 2; ++row) {
             QCOMPARE(kbIcmpTabs::mxRepliesWithTtl(row, kbIcmpTabs::mxTargetReplyTtl()), 3);
             QCOMPARE(kbIcmpTabs::mxPingCell(row, 4), QString("0"));
+            QVERIFY(kbIcmpTabs::mxPingCell(row, 1).toDouble() > 0.0); // the average round trip
         }
     }
 
@@ -40,6 +50,11 @@ private Q_SLOTS:
         QFETCH(QString, family);
         QVERIFY(kbIcmpTabs::mxTrace(kbIcmpTabs::mxLabEnv("TARGET_" + family), 2, 30, 2));
         QCOMPARE(kbIcmpTabs::mxHopRows(), kbIcmpTabs::mxRouteToTarget(family));
+        // Router reports come from the error queue, replies from the socket: either way a hop's
+        // times run from the probe's send to the arrival, never backwards.
+        for (int row = 0; row < 3; ++row)
+            QVERIFY2(!hopCell(row, 8).startsWith('-') && hopCell(row, 8).toDouble() >= 0.0,
+                     qPrintable(hopCell(row, 8)));
         QVERIFY(kbIcmpTabs::mxTrace(kbIcmpTabs::mxLabEnv("UNREACHABLE_" + family), 2, 30, 2));
         QCOMPARE(kbIcmpTabs::mxHopRows(), kbIcmpTabs::mxRouteToUnreachable(family));
     }
