@@ -3,6 +3,7 @@
 // range lets everyone open ICMP datagram sockets: the engine falls back to them.
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/kbGlobals.h"
+#include "gui/cxQMainWindow.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "kbIcmpTabs.h"
 #include "kbTestApp.h"
