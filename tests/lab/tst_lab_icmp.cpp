@@ -104,7 +104,9 @@ private Q_SLOTS:
         QCOMPARE(transcript().count("Reply from " + source + ": bytes=32 TTL=" + ttl + " time="), 3);
         QVERIFY(transcript().contains("3 packets sent, 3 received, 0%  packet loss."));
         QCOMPARE(ping(4), QString("0"));
-        QVERIFY(ping(1).toDouble() > 0.0);
+        // The average is a measured time; over these links it may round to 0.0.
+        bool measured = false;
+        QVERIFY2(ping(1).toDouble(&measured) >= 0.0 && measured, qPrintable(ping(1)));
     }
 
     void pingAnUnresolvableName()

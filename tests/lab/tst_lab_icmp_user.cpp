@@ -41,7 +41,10 @@ private Q_SLOTS:
         for (int row = 0; row < 2; ++row) {
             QCOMPARE(kbIcmpTabs::mxRepliesWithTtl(row, kbIcmpTabs::mxTargetReplyTtl()), 3);
             QCOMPARE(kbIcmpTabs::mxPingCell(row, 4), QString("0"));
-            QVERIFY(kbIcmpTabs::mxPingCell(row, 1).toDouble() > 0.0); // the average round trip
+            // The average is a measured time; over these links it may round to 0.0.
+            bool measured = false;
+            QVERIFY2(kbIcmpTabs::mxPingCell(row, 1).toDouble(&measured) >= 0.0 && measured,
+                     qPrintable(kbIcmpTabs::mxPingCell(row, 1)));
         }
     }
 
