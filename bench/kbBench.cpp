@@ -9,8 +9,8 @@
 
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/kbGlobals.h"
-#include "icmp/cxChecks_PingSends.h"
 #include "gui/cxQMainWindow.h"
+#include "icmp/cxChecks_PingSends.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QApplication>
