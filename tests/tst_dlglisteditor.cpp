@@ -242,8 +242,7 @@ private Q_SLOTS:
         QVERIFY(kbModalDriver::mxAnswer<QFileDialog>(
             [&]() { QTest::mouseClick(mxW<QPushButton>(tDialog, "uxBtnExportFile"), Qt::LeftButton); },
             [&](QFileDialog* pxDialog) {
-                pxDialog->selectFile(tPath);
-                QMetaObject::invokeMethod(pxDialog, "accept");
+                kbModalDriver::mxChooseFile(pxDialog, tPath);
             }));
         QCOMPARE(mxReadAll(tPath), QByteArray("a\r\nb\r\n"));
     }
@@ -279,8 +278,7 @@ private Q_SLOTS:
         QVERIFY(kbModalDriver::mxAnswer<QFileDialog>(
             [&]() { QTest::mouseClick(mxW<QPushButton>(tDialog, "uxBtnImportFile"), Qt::LeftButton); },
             [&](QFileDialog* pxDialog) {
-                pxDialog->selectFile(tPath);
-                QMetaObject::invokeMethod(pxDialog, "accept");
+                kbModalDriver::mxChooseFile(pxDialog, tPath);
             }));
         QCOMPARE(mxRows(*tDialog), (QStringList{"a.b", "c.d", ""}));
 

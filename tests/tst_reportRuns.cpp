@@ -27,8 +27,7 @@ class tst_reportRuns : public QObject
             [&]() { pxSaveBtn->menu()->actions().at(pxFull ? 0 : 1)->trigger(); },
             [&](QFileDialog* pxDialog) {
                 pxDialog->selectNameFilter(pxFilter);
-                pxDialog->selectFile(tPath);
-                QMetaObject::invokeMethod(pxDialog, "accept");
+                kbModalDriver::mxChooseFile(pxDialog, tPath);
             });
         QFile tFile(tPath);
         return tFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(tFile.readAll()) : QString();

@@ -58,8 +58,7 @@ class tst_reports : public QObject
                 if (pxProposed)
                     *pxProposed = QFileInfo(pxDialog->selectedFiles().value(0)).fileName();
                 pxDialog->selectNameFilter(pxFilter);
-                pxDialog->selectFile(tPath);
-                QMetaObject::invokeMethod(pxDialog, "accept");
+                kbModalDriver::mxChooseFile(pxDialog, tPath);
             });
         return tAnswered ? tPath : QString();
     }
@@ -252,8 +251,7 @@ private Q_SLOTS:
             },
             [&](QFileDialog* pxDialog) {
                 tSaved = mDir.filePath("confirmed.html");
-                pxDialog->selectFile(tSaved);
-                QMetaObject::invokeMethod(pxDialog, "accept");
+                kbModalDriver::mxChooseFile(pxDialog, tSaved);
             });
         QCOMPARE(tQuestion, QString("Confirmation required|The tool is still in progress... \n\nYou should "
                                     "save the results when they are fully complete. Are you sure you want to continue?"));
@@ -292,8 +290,7 @@ private Q_SLOTS:
         QVERIFY(kbModalDriver::mxAnswer<QMessageBox>(
             [&]() {
                 QVERIFY(kbModalDriver::mxAnswer<QFileDialog>(tOpenSaveDialog, [&](QFileDialog* pxDialog) {
-                    pxDialog->selectFile(tPath);
-                    QMetaObject::invokeMethod(pxDialog, "accept");
+                    kbModalDriver::mxChooseFile(pxDialog, tPath);
                 }));
             },
             [&](QMessageBox* pxBox) {

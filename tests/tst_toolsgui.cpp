@@ -5,6 +5,7 @@
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "ui_cxQMainWindow.h"
+#include "kbModalDriver.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -469,10 +470,9 @@ private Q_SLOTS:
                 return false;
             tProposed = tDialog->selectedFiles().value(0);
             tDialog->selectNameFilter(filter);
-            tDialog->selectFile(tPath);
             if (!writable)
                 whenReady(tHandleBox);
-            static_cast<QDialog*>(tDialog)->accept(); // runs the save dialog's own checks
+            kbModalDriver::mxChooseFile(tDialog, tPath); // runs the save dialog's own checks
             return true;
         };
         mxWithContextMenu(ui->uxTools_DnsLookup_QTextEdit, [&](QMenu* pxMenu) {

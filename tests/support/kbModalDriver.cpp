@@ -1,7 +1,10 @@
 #include "kbModalDriver.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
+#include <QtTest>
 
 #include <memory>
 
@@ -24,4 +27,19 @@ QObject* kbModalDriver::mxPoll(const std::function<bool()>& pxTry)
     });
     tTimer->start();
     return tTimer;
+}
+
+void kbModalDriver::mxChooseFile(QFileDialog* pxDialog, const QString& pxPath)
+{
+    auto* tField = pxDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (tField == nullptr) {
+        pxDialog->reject();
+        QFAIL("the file dialog has no file-name field (a native dialog?)");
+    }
+    tField->setText(pxPath);
+    static_cast<QDialog*>(pxDialog)->accept(); // QFileDialog makes it protected
+    if (pxDialog->isVisible()) {
+        pxDialog->reject();
+        QFAIL(qPrintable(QStringLiteral("the file dialog refused %1").arg(pxPath)));
+    }
 }

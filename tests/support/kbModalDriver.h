@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+class QFileDialog;
+
 #include <functional>
 
 // Answers the next modal dialog or pop-up menu that a test's action opens. The action runs a
@@ -29,6 +31,12 @@ public:
         delete tPoller; // the handler refers to this stack frame
         return tAnswered;
     }
+
+    // Types pxPath into the non-native file dialog's own file-name field and accepts, as a user
+    // would. QFileDialog::selectFile() leaves that field alone while it has the focus, and
+    // whether it has depends on window activation. A dialog that stays open (it refused the
+    // name) is rejected so that the test fails instead of hanging.
+    static void mxChooseFile(QFileDialog* pxDialog, const QString& pxPath);
 
 private:
     static QWidget* mxTopWidget();
