@@ -201,7 +201,7 @@ EOF
     echo "addr add 2001:db8:3::2/64 dev to-r2 nodad"
     local host
     # service addresses of the target: lossy, DNS, silent DNS, whois fixtures, update service
-    for host in 3 43 44 45 46 47 48 49 50 53 54 60; do
+    for host in 3 43 44 45 46 47 48 49 50 51 53 54 60; do
       echo "addr add 203.0.113.$host/32 dev to-r2"
       echo "addr add 2001:db8:3::$host/128 dev to-r2 nodad"
     done
@@ -291,7 +291,7 @@ start_servers() {
   start_server "$target" "$dir/whois.log" "$python" "$here/whois-fixture.py" \
     --lifetime "$lifetime" --log "$dir/whois-queries.log" \
     root=203.0.113.43 thin=203.0.113.44 registrar=203.0.113.45 rir=203.0.113.46 \
-    silent=203.0.113.47 stream=203.0.113.49 markup=203.0.113.50
+    silent=203.0.113.47 stream=203.0.113.49 markup=203.0.113.50 partial=203.0.113.51
 
   # update service over HTTP and HTTPS
   make_update_files "$dir"
@@ -454,6 +454,8 @@ KB_LAB_WHOIS_STREAM=whois.stream.lab.test
 KB_LAB_WHOIS_STREAM_V4=203.0.113.49
 KB_LAB_WHOIS_MARKUP=whois.markup.lab.test
 KB_LAB_WHOIS_MARKUP_V4=203.0.113.50
+KB_LAB_WHOIS_PARTIAL=whois.partial.lab.test
+KB_LAB_WHOIS_PARTIAL_V4=203.0.113.51
 KB_LAB_WHOIS_LOG=$dir/whois-queries.log
 KB_LAB_WHOIS_DOMAIN_TAKEN=kitebox-lab.com
 KB_LAB_WHOIS_DOMAIN_FREE=available-kitebox-lab.com
@@ -462,7 +464,12 @@ KB_LAB_WHOIS_DOMAIN_SILENT=kitebox-lab.silent
 KB_LAB_WHOIS_DOMAIN_DROPPED=kitebox-lab.dropped
 KB_LAB_WHOIS_DOMAIN_STREAM=kitebox-lab.stream
 KB_LAB_WHOIS_DOMAIN_MARKUP=kitebox-lab.markup
+KB_LAB_WHOIS_DOMAIN_PARTIAL=kitebox-lab.partial
+KB_LAB_WHOIS_DOMAIN_REGISTRAR_PARTIAL=registrar-partial-kitebox-lab.com
+KB_LAB_WHOIS_DOMAIN_UNRESOLVABLE=kitebox-lab.unresolvable
+KB_LAB_WHOIS_DOMAIN_REFUSED=kitebox-lab.refused
 KB_LAB_WHOIS_EXPIRY=2030-01-01T00:00:00Z
+KB_LAB_WHOIS_PARTIAL_EXPIRY=2032-02-02T00:00:00Z
 KB_LAB_WHOIS_IP_ORG=203.0.113.2
 KB_LAB_WHOIS_IP_ORG_NAME=Kitebox-Lab-Networks
 KB_LAB_WHOIS_IP_NETNAME=198.51.100.2

@@ -3,16 +3,19 @@
 
 Each ROLE=ADDRESS argument starts one server on ADDRESS, port 43:
   root       the root registry: "refer:"/"whois:" lines naming the server for a TLD or address
-             (com, net, test -> thin; silent, dropped, stream, markup -> that fixture;
+             (com, net, test -> thin; silent, dropped, stream, markup, partial -> that
+             fixture; unresolvable -> a name without address; refused -> a closed port;
              192.0.2.0/24 -> no referral, "status: RESERVED"; other addresses -> rir;
              anything else -> no object)
   thin       a thin registry (its name contains "verisign"): answers only "domain NAME" queries,
-             with "Registrar WHOIS Server:"; names starting with "available" or "nomatch" give
+             with "Registrar WHOIS Server:" (the partial fixture for names starting with
+             "registrar-partial"); names starting with "available" or "nomatch" give
              "No match for"
   registrar  the registrar: "Registrar Registration Expiration Date: 2030-01-01T00:00:00Z"
   rir        a regional address registry: 203.0.113.0/24 and 2001:db8::/32 with "OrgName:" and
              "Country: us", 198.51.100.0/24 with "netname:" and "country: DE"
   silent     accepts, reads the query and never answers
+  partial    sends the first lines of an answer (an expiration date) and never closes
   stream     answers without end (about 640 KiB/s)
   markup     an answer full of HTML markup
 Every query is appended to --log as "ROLE<TAB>QUERY". Stops by itself after --lifetime
@@ -39,7 +42,11 @@ REFERRALS = {
     "dropped": "whois.dropped.lab.test",
     "stream": "whois.stream.lab.test",
     "markup": "whois.markup.lab.test",
+    "partial": "whois.partial.lab.test",
+    "unresolvable": "whois.missing.lab.test",
+    "refused": "whois.refused.lab.test",
 }
+PARTIAL_EXPIRY = "2032-02-02T00:00:00Z"
 
 
 def text(*lines):
@@ -83,9 +90,11 @@ def thin_answer(query):
     name = query[len("domain "):].strip().upper()
     if name.lower().startswith(("available", "nomatch")):
         return text('No match for "%s".' % name, ">>> Last update of the lab database <<<")
+    registrar = "whois.partial.lab.test" if name.lower().startswith("registrar-partial") \
+        else "whois.registrar.lab.test"
     return text("   Domain Name: " + name,
                 "   Registry Domain ID: 1_DOMAIN_LAB",
-                "   Registrar WHOIS Server: whois.registrar.lab.test",
+                "   Registrar WHOIS Server: " + registrar,
                 "   Registrar URL: http://registrar.lab.test",
                 "   Updated Date: 2025-01-01T00:00:00Z",
                 "   Creation Date: 2020-01-01T00:00:00Z",
@@ -139,8 +148,13 @@ def markup_answer(query):
                 "Note: 1 < 2 && 3 > 2")
 
 
+def partial_answer(query):
+    return text("Domain Name: " + query.upper(),
+                "Registrar Registration Expiration Date: " + PARTIAL_EXPIRY)
+
+
 ANSWERS = {"root": root_answer, "thin": thin_answer, "registrar": registrar_answer,
-           "rir": rir_answer, "markup": markup_answer}
+           "rir": rir_answer, "markup": markup_answer, "partial": partial_answer}
 
 
 class Handler(socketserver.BaseRequestHandler):
@@ -185,6 +199,8 @@ class Handler(socketserver.BaseRequestHandler):
             if role == "stream":
                 return self.stream()
             self.request.sendall(ANSWERS[role](query))
+            if role == "partial":
+                return self.hold()
         except OSError:
             pass
 

@@ -132,12 +132,24 @@ void cxWhois::mxReadAvailable()
 QString cxWhois::mxTakeAnswer()
 {
     mAnswerTimer.stop();
-    mAnswer += mProbe->read(kAnswerLimitBytes - mAnswer.size());
+    if (mProbe && mProbe->isReadable())
+        mAnswer += mProbe->read(kAnswerLimitBytes - mAnswer.size());
     QString answer = QString::fromUtf8(mAnswer);
     if (mAnswer.size() >= kAnswerLimitBytes)
         answer += "\n\n" + tr("[The answer was longer than 1 MiB; the rest was dropped.]");
+    mAnswer.clear();
     mxDropProbe();
     return answer;
+}
+
+void cxWhois::mxKeepAnswer(const QString& pxAnswer)
+{
+    if (mStep == 1)
+        mRootAnswer = pxAnswer;
+    else if (mStep == 2)
+        mResultText += pxAnswer;
+    else
+        mResultText = pxAnswer + kSeparator + mResultText;
 }
 
 void cxWhois::mxFinished()
@@ -145,6 +157,7 @@ void cxWhois::mxFinished()
     if (mDone || !mProbe)
         return;
     const QString answer = mxTakeAnswer();
+    mxKeepAnswer(answer);
     if (mStep == 1) {
         mReferralServer = cxWhoisText::mxReferral(answer);
         if (!mDomainMode)
@@ -169,7 +182,6 @@ void cxWhois::mxFinished()
         return;
     }
     if (mStep == 2) {
-        mResultText += answer;
         const QString registrar = cxWhoisText::mxReferral(mResultText);
         if (registrar.isEmpty()) {
             mxProcessResult(true);
@@ -178,17 +190,24 @@ void cxWhois::mxFinished()
         mxConnectStep(3, registrar);
         return;
     }
-    mResultText = answer + kSeparator + mResultText;
     mxProcessResult(true);
 }
 
 void cxWhois::mxCloseNoSuccess()
 {
-    mNoticeHtml = tr("Network error while trying to query the Domain's Whois server. The possible "
-                     "reasons are: <UL><LI> This machine cannot connect to the outgoing(remote) TCP "
-                     "port 43.</LI><LI> You are sending too many whois requests in one run. Please "
-                     "try again in a few minutes.</LI></UL>");
-    mResultText.clear();
+    if (mDone)
+        return;
+    // What the servers sent before the failure stays on the page, above the error, and the
+    // columns are read from it: a partial answer of this step counts too.
+    if (mProbe && mStep > 0) {
+        const QString partial = mxTakeAnswer();
+        if (!partial.isEmpty())
+            mxKeepAnswer(partial);
+    }
+    mErrorHtml = tr("Network error while trying to query the Domain's Whois server. The possible "
+                    "reasons are: <UL><LI> This machine cannot connect to the outgoing(remote) TCP "
+                    "port 43.</LI><LI> You are sending too many whois requests in one run. Please "
+                    "try again in a few minutes.</LI></UL>");
     mxProcessResult(false);
 }
 
@@ -201,10 +220,13 @@ void cxWhois::mxProcessResult(bool pxSuccessful)
     mAnswerTimer.stop();
     mxDropProbe();
 
+    // After a network failure the answers of the servers beyond the root still tell the
+    // columns; the root's answer alone speaks of the registry, not of the entry.
+    const bool answered = pxSuccessful || (!mErrorHtml.isEmpty() && !mResultText.isEmpty());
     QString column1;
     QString column2;
     if (mDomainMode) {
-        if (!pxSuccessful) {
+        if (!answered) {
             column1 = "?";
         } else if (cxWhoisText::mxIsAvailable(mResultText)) {
             column1 = tr("Available");
@@ -213,7 +235,7 @@ void cxWhois::mxProcessResult(bool pxSuccessful)
             column2 = cxWhoisText::mxExpirationDate(mResultText);
         }
     } else {
-        if (pxSuccessful) {
+        if (answered) {
             const QString code = cxWhoisText::mxFieldValue(mResultText, "country:");
             if (!code.isNull()) {
                 const QStringList country = gLists->mxCountry(code.toUpper());
@@ -227,9 +249,13 @@ void cxWhois::mxProcessResult(bool pxSuccessful)
             column1 = mRegistryStatus;
     }
 
+    // A failure at the referred server leaves the root's answer as all there is to show.
+    const QString& shownText =
+        mResultText.isEmpty() && !mErrorHtml.isEmpty() ? mRootAnswer : mResultText;
     const QString title = mDomainMode ? tr("Whois Result for ") : tr("Whois Result for IP address ");
     const QString page = "<img src=:/r/img/info_12.png>&nbsp; <B>" + title + mQuery.toHtmlEscaped()
-                         + "</B><p>" + mNoticeHtml + cxWhoisText::mxAnswerToHtml(mResultText);
+                         + "</B><p>" + mNoticeHtml + cxWhoisText::mxAnswerToHtml(shownText)
+                         + mErrorHtml;
     const QString rowEntry = mEntry.isEmpty() ? mQuery : mEntry;
     const QString firstCell = mEntry.isEmpty() ? mQuery : mQuery + " (" + mEntry + ")";
     emit mxSig_Result(mDomainMode, rowEntry, firstCell, page, column1, column2);

@@ -44,13 +44,16 @@ private:
     void mxConnectStep(int pxStep, const QString& pxServer);
     void mxDropProbe();
     QString mxTakeAnswer();
+    void mxKeepAnswer(const QString& pxAnswer); // files the current step's answer
 
     cxHostLookupPool* mPool;            // name lookups
     cxQTcpSocketPlus* mProbe = nullptr; // connection of the current step
     qint32 mStep = 0;                   // 1 = root server, 2 = referred server, 3 = registrar
     QString mQuery;                     // text sent to the servers; starts as the entry
-    QString mResultText;                // collected answers (plain text)
+    QString mRootAnswer;                // the root server's answer (plain text)
+    QString mResultText;                // collected answers beyond the root (plain text)
     QString mNoticeHtml;                // our own message shown above the answers (HTML)
+    QString mErrorHtml;                 // the network error shown below them (HTML)
     QTimer mStartTimer;                 // delays the start
     QTimer mTimeoutTimer;               // limit of one connection attempt, repeating
     QTimer mAnswerTimer;                // limit of one answer once the query is sent

@@ -72,12 +72,18 @@ private Q_SLOTS:
         const QString dropped = lab("KB_LAB_WHOIS_DOMAIN_DROPPED");
         const QString stream = lab("KB_LAB_WHOIS_DOMAIN_STREAM");
         const QString markup = lab("KB_LAB_WHOIS_DOMAIN_MARKUP");
+        const QString partial = lab("KB_LAB_WHOIS_DOMAIN_PARTIAL");
+        const QString registrarPartial = lab("KB_LAB_WHOIS_DOMAIN_REGISTRAR_PARTIAL");
+        const QString unresolvable = lab("KB_LAB_WHOIS_DOMAIN_UNRESOLVABLE");
+        const QString refused = lab("KB_LAB_WHOIS_DOMAIN_REFUSED");
         const QString withPtr = lab("KB_LAB_PTR_MATCH_V4");
         const QString withoutPtr = lab("KB_LAB_PTR_NONE_V4");
         QHash<QString, QStringList> rows;
         mxRun(ui->uxTools_WhoisDomain_QLineEdit, ui->uxTools_WhoisDomain_SubmitBtn, ui->uxTools_WhoisDomain_QTreeView,
-              {taken, free, silent, dropped, stream, markup, withPtr, withoutPtr}, rows);
-        QCOMPARE(rows.size(), 8);
+              {taken, free, silent, dropped, stream, markup, withPtr, withoutPtr, partial, registrarPartial,
+               unresolvable, refused},
+              rows);
+        QCOMPARE(rows.size(), 12);
 
         // Thin registry: root, registry (asked with "domain "), registrar; the registrar's
         // answer comes first, the registry's below the separator.
@@ -101,10 +107,29 @@ private Q_SLOTS:
 
         QCOMPARE(rows.value(free).mid(1, 2), (QStringList{"Available", ""}));
 
-        for (const QString& failing : {silent, dropped}) {
-            QCOMPARE(rows.value(failing).mid(1, 2), (QStringList{"?", ""}));
-            QVERIFY2(rows.value(failing).at(3).endsWith("</B><p>" + kNetworkError), qPrintable(rows.value(failing).at(3)));
+        // A referred server that cannot be reached, by any of the ways a connection fails: the
+        // root's answer stays on the page above the error; it says nothing of the domain itself.
+        for (const QString& failing : {silent, dropped, unresolvable, refused}) {
+            const QStringList& f = rows.value(failing);
+            QCOMPARE(f.mid(1, 2), (QStringList{"?", ""}));
+            QVERIFY2(f.at(3).endsWith(kNetworkError), qPrintable(f.at(3)));
+            const int rootAnswer = f.at(3).indexOf("refer:        whois.");
+            QVERIFY2(rootAnswer > f.at(3).indexOf("</B><p>") && rootAnswer < f.at(3).indexOf(kNetworkError),
+                     qPrintable(f.at(3)));
         }
+        // A server that sends part of its answer and never ends it: the part is kept and tells the
+        // columns, at the referred server as at the registrar (the registry's answer below it).
+        for (const QString& cut : {partial, registrarPartial}) {
+            const QStringList& c = rows.value(cut);
+            QCOMPARE(c.mid(1, 2), (QStringList{"Taken", " " + lab("KB_LAB_WHOIS_PARTIAL_EXPIRY")}));
+            const int part = c.at(3).indexOf("Registrar Registration Expiration Date:");
+            QVERIFY2(part > 0 && c.at(3).indexOf(kNetworkError) > part && c.at(3).endsWith(kNetworkError),
+                     qPrintable(c.at(3)));
+        }
+        const QString& registrarPage = rows.value(registrarPartial).at(3);
+        QVERIFY2(registrarPage.indexOf(kSeparator) > registrarPage.indexOf("Registrar Registration Expiration Date:")
+                     && registrarPage.indexOf("Registry Expiry Date:") > registrarPage.indexOf(kSeparator),
+                 qPrintable(registrarPage));
 
         const QString& streamPage = rows.value(stream).at(3);
         QVERIFY2(streamPage.contains("[The answer was longer than 1 MiB; the rest was dropped.]"), qPrintable(streamPage.right(300)));
