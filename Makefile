@@ -6,9 +6,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
-# A test that fails is run once more before the suite fails: lab tests share one machine with the
-# whole parallel suite, and a second failure in a row is a real one.
-CTEST := ctest --output-on-failure --repeat until-pass:2
+CTEST := ctest --output-on-failure
 SAN_DIR := $(CURDIR)/tests/sanitizers
 CHECKED := CC=clang CXX=clang++ cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 export ASAN_OPTIONS := detect_leaks=1:abort_on_error=1

@@ -117,8 +117,7 @@ private Q_SLOTS:
         });
         QPointer<cxToolCheckBase_DnsBlackList> alive(check);
         check->mxStart();
-        QTRY_VERIFY_WITH_TIMEOUT(!alive, 30000);
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(!alive, 30000); // gone, with its lookups: it can report no more
         QCOMPARE(reports.mReports.size(), 2);
         QCOMPARE(reports.mReports.last().marker, QString("@F"));
         QCOMPARE(reports.mReports.last().offline, QStringList{"one.zone.test"});

@@ -135,8 +135,8 @@ private Q_SLOTS:
             QThread::msleep(30);
         }, Qt::QueuedConnection);
         QTRY_VERIFY_WITH_TIMEOUT(called.load(), 10000);
+        // Gone, so none can fire again.
         QTRY_VERIFY_WITH_TIMEOUT(mTickerGone.load() && mPairGone.load() == 2, 10000);
-        QTest::qWait(100);
         QCOMPARE(mTicks.load(), 3);
         QCOMPARE(mPairFires.load(), 1);
     }

@@ -27,12 +27,6 @@ class tst_icmp_engine : public QObject
         return pxTexts.filter(QRegularExpression(pxPattern)).size();
     }
 
-    // Waits until the engine has handled everything queued so far, then lets its calls arrive.
-    void settle()
-    {
-        mRecorder->mxAttach(gThreadPingSendsTools->mxEngine());
-        QTest::qWait(300);
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -67,7 +61,7 @@ private Q_SLOTS:
         QFETCH(QString, ttl);
         mRecorder->mxPing(host, 4, 56);
         QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxPingFinal(host).isEmpty(), 20000);
-        settle();
+        kbTestApp::mxDrainToolsEngine();
         const QStringList texts = mRecorder->mxPingTexts(host);
         QCOMPARE(texts.first(), "<img src=:r/img/info_12.png>&nbsp; <B>Pinging " + host
                                     + " with 56 bytes of data:</B><P>");
@@ -110,7 +104,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(count(mRecorder->mxPingTexts("127.0.0.1"), "^Reply") >= 1, 20000);
         mRecorder->mxCancelPing(mRecorder->mxPingId("127.0.0.1"));
         QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxPingFinal("127.0.0.1").isEmpty(), 20000);
-        settle();
+        kbTestApp::mxDrainToolsEngine();
         const QStringList texts = mRecorder->mxPingTexts("127.0.0.1");
         const int replies = count(texts, "^Reply");
         QVERIFY2(replies >= 1 && replies <= 3, qPrintable(texts.join('\n')));
@@ -123,7 +117,7 @@ private Q_SLOTS:
     {
         mRecorder->mxPing("nosuch.invalid", 4);
         QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxPingFinal("nosuch.invalid").isEmpty(), 20000);
-        settle();
+        kbTestApp::mxDrainToolsEngine();
         const auto calls = mRecorder->mxCalls("mxPingResults_ToGui");
         QCOMPARE(calls.size(), 1);
         QVERIFY(calls[0].mArgs[4].toBool());
@@ -138,7 +132,7 @@ private Q_SLOTS:
     {
         mRecorder->mxTrace("127.0.0.1", 3, 30);
         QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxCalls("mxTraceComplete").isEmpty(), 20000);
-        settle();
+        kbTestApp::mxDrainToolsEngine();
         const quint16 traceId = quint16(mRecorder->mxCalls("mxTraceUpdateTraceId")[0].mArgs[0].toUInt());
         const auto results = mRecorder->mxCalls("mxTraceResults_ToGui");
         QCOMPARE(results.size(), 3);
@@ -162,10 +156,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(mRecorder->mxCalls("mxTraceResults_ToGui").size() >= 2, 20000);
         mRecorder->mxCancelTrace(
             quint16(mRecorder->mxCalls("mxTraceUpdateTraceId")[0].mArgs[0].toUInt()));
-        settle();
-        const int before = mRecorder->mCalls.size();
-        QTest::qWait(500);
-        QCOMPARE(mRecorder->mCalls.size(), before);
+        kbTestApp::mxDrainToolsEngine();
+        const int before = mRecorder->mxCalls("mxTraceResults_ToGui").size();
+        // A ping of three rounds on the same engine outlasts several of the trace's intervals.
+        mRecorder->mxPing("127.0.0.1", 3);
+        QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxPingFinal("127.0.0.1").isEmpty(), 20000);
+        QCOMPARE(mRecorder->mxCalls("mxTraceResults_ToGui").size(), before);
         QVERIFY(mRecorder->mxCalls("mxTraceComplete").isEmpty());
     }
 
@@ -173,7 +169,7 @@ private Q_SLOTS:
     {
         mRecorder->mxTrace("nosuch.invalid", 3, 30);
         QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxCalls("mxTraceAppendInfoRow").isEmpty(), 20000);
-        settle();
+        kbTestApp::mxDrainToolsEngine();
         QCOMPARE(mRecorder->mCalls.size(), 2);
         QCOMPARE(mRecorder->mCalls[0].mMethod, QString("mxTraceUpdateTraceId"));
         QCOMPARE(mRecorder->mCalls[1].mArgs.mid(1),

@@ -1,7 +1,9 @@
 // Port Scan and DNS Lookup tabs driven through their widgets, against loopback listeners.
 #include "app/kbGlobals.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxToolsGui.h"
 #include "kbTestApp.h"
+#include "tools/cxPortScanGuiTool.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QLineEdit>
@@ -144,7 +146,8 @@ private Q_SLOTS:
             for (int i = 0; i < tested.size(); ++i)
                 QVERIFY2(tested[i].startsWith(QString::number(i + 1) + ":CLOSED"), qPrintable(tested[i]));
         }
-        QTest::qWait(500); // several pauses between ports: a scan still going would have moved on
+        // Once the scanning engines are gone nothing can add to the pages.
+        QTRY_VERIFY_WITH_TIMEOUT(gToolsGui->findChildren<cxPortScanGuiTool*>().isEmpty(), 20000);
         QCOMPARE(QStringList() << page(0) << page(1), before);
         QCOMPARE(scanButton()->text(), QString("Scan"));
     }

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -58,7 +59,10 @@ public:
             ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
             mFillFds << fd;
         }
-        QTest::qWait(100); // let the handshakes of the fillers settle into the queue
+        // A listener reads as readable once a connection waits in its queue; with a backlog
+        // of 0 that one fills it.
+        pollfd queued{mListenFd, POLLIN, 0};
+        ::poll(&queued, 1, 5000);
     }
     ~cxSilentListener()
     {

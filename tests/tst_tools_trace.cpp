@@ -1,6 +1,7 @@
 // The Traceroute+ tab of the running program over loopback: a route of one hop.
 #include "app/kbGlobals.h"
 #include "gui/cxQMainWindow.h"
+#include "kbIcmpTabs.h"
 #include "kbTestApp.h"
 #include "ui_cxQMainWindow.h"
 
@@ -92,7 +93,7 @@ private Q_SLOTS:
                                   QString("The DNS Name 'nosuch.invalid' could not be resolved to"
                                           " an IP address."),
                                   20000);
-        QTest::qWait(300);
+        kbTestApp::mxDrainToolsEngine(); // all the engine says about the name has arrived
         QCOMPARE(ui->uxTools_Trace_SubmitBtn->text(), QString("Cancel"));
         ui->uxTools_Trace_SubmitBtn->click();
         QVERIFY(idle());
@@ -105,9 +106,10 @@ private Q_SLOTS:
         ui->uxTools_Trace_SubmitBtn->click();
         QVERIFY(idle());
         QVERIFY(ui->uxTools_Trace_HostQLineEdit->isEnabled());
-        QTest::qWait(300);
+        kbTestApp::mxDrainToolsEngine();
         const QStringList snapshot = rows();
-        QTest::qWait(500);
+        // A ping of three rounds on the same engine outlasts several of the trace's intervals.
+        QVERIFY(kbIcmpTabs::mxPing("127.0.0.1", 3, 2));
         QCOMPARE(rows(), snapshot);
     }
 };

@@ -2,6 +2,7 @@
 // target, a destination a router reports unreachable, and a link that drops echo requests.
 #include "app/kbGlobals.h"
 #include "gui/cxQMainWindow.h"
+#include "kbIcmpTabs.h"
 #include "kbTestApp.h"
 #include "ui_cxQMainWindow.h"
 
@@ -207,11 +208,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(hop(2, 5).toInt() >= 2, 60000);
         ui->uxTools_Trace_SubmitBtn->click();
         QVERIFY(traceIdle());
-        QTest::qWait(300);
+        kbTestApp::mxDrainToolsEngine();
         QStringList before;
         for (int row = 0; row < 4; ++row)
             before << hop(row, 1) + "|" + hop(row, 5) + "|" + hop(row, 6);
-        QTest::qWait(800);
+        // A ping of three rounds on the same engine outlasts several of the trace's intervals.
+        QVERIFY(kbIcmpTabs::mxPing(env("KB_LAB_TARGET_V4"), 3, 2));
         QStringList after;
         for (int row = 0; row < 4; ++row)
             after << hop(row, 1) + "|" + hop(row, 5) + "|" + hop(row, 6);

@@ -3,7 +3,9 @@
 #include "app/cxQuit.h"
 #include "app/cxStartUp.h"
 #include "app/cxThreadsContainer.h"
+#include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/kbGlobals.h"
+#include "icmp/cxChecks_PingSends.h"
 #include "gui/cxQMainWindow.h"
 
 #include <QApplication>
@@ -60,4 +62,10 @@ bool kbTestApp::mxQuit()
     gThreadPingSendsTools = nullptr;
     gUpdatePackagePath.clear();
     return true;
+}
+
+void kbTestApp::mxDrainToolsEngine()
+{
+    QMetaObject::invokeMethod(gThreadPingSendsTools->mxEngine(), [] {}, Qt::BlockingQueuedConnection);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }

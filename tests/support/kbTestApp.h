@@ -22,4 +22,7 @@ public:
     // been processed (the first worker thread started, nothing shown yet).
     static bool mxStart(const std::function<void()>& pxRightAfterStartUp = {});
     static bool mxQuit();
+    // Returns once the tools engine has handled everything queued to it so far and what it
+    // reported meanwhile has reached its receivers on this thread.
+    static void mxDrainToolsEngine();
 };
