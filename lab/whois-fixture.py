@@ -10,7 +10,7 @@ Each ROLE=ADDRESS argument starts one server on ADDRESS, port 43:
   thin       a thin registry (its name contains "verisign"): answers only "domain NAME" queries,
              with "Registrar WHOIS Server:" (the partial fixture for names starting with
              "registrar-partial"); names starting with "available" or "nomatch" give
-             "No match for"
+             "No match for"; names starting with "nul-" get an answer with a NUL byte inside
   registrar  the registrar: "Registrar Registration Expiration Date: 2030-01-01T00:00:00Z"
   rir        a regional address registry: 203.0.113.0/24 and 2001:db8::/32 with "OrgName:" and
              "Country: us", 198.51.100.0/24 with "netname:" and "country: DE"
@@ -47,6 +47,7 @@ REFERRALS = {
     "refused": "whois.refused.lab.test",
 }
 PARTIAL_EXPIRY = "2032-02-02T00:00:00Z"
+NUL_EXPIRY = "2033-03-03T00:00:00Z"
 
 
 def text(*lines):
@@ -88,6 +89,10 @@ def thin_answer(query):
         # this registry answers domain queries only
         return text('No match for "%s".' % query.upper())
     name = query[len("domain "):].strip().upper()
+    if name.lower().startswith("nul-"):
+        # a NUL byte inside the answer, the status and date after it
+        return text("   Domain Name: " + name, "   Registry Domain ID: \0" + "NUL_LAB",
+                    "   Registrar Registration Expiration Date: " + NUL_EXPIRY)
     if name.lower().startswith(("available", "nomatch")):
         return text('No match for "%s".' % name, ">>> Last update of the lab database <<<")
     registrar = "whois.partial.lab.test" if name.lower().startswith("registrar-partial") \

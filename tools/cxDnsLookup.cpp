@@ -1,6 +1,7 @@
 #include "tools/cxDnsLookup.h"
 
 #include "gui/cxToolsGui.h"
+#include "tools/cxRemoteText.h"
 
 #include <QHostAddress>
 
@@ -179,7 +180,7 @@ void cxDnsLookup::mxAppendSection(const QDnsLookup* pxLookup)
         header = threeColumns;
         for (const QDnsTextRecord& record : pxLookup->textRecords()) {
             for (const QByteArray& text : record.values()) {
-                const QString value = QString::fromUtf8(text);
+                const QString value = cxRemoteText::mxDecode(text);
                 rows += row({record.name(), value, QString::number(record.timeToLive())});
                 values << value;
             }

@@ -1,6 +1,7 @@
 #include "tools/cxToolCheckBase_DnsBlackList.h"
 
 #include "app/cxHostLookupPool.h"
+#include "tools/cxRemoteText.h"
 
 #include <QDnsLookup>
 #include <QTimer>
@@ -116,7 +117,7 @@ void cxToolCheckBase_DnsBlackList::mxOnDnsRecordResult(bool pxComesFromTimeOut)
         if (!pxComesFromTimeOut && !mListed.isEmpty() && !records.isEmpty()) {
             QString reason;
             for (const QDnsTextRecord& record : records)
-                reason += QString::fromUtf8(record.values().value(0)) + '\n';
+                reason += cxRemoteText::mxDecode(record.values().value(0)) + '\n';
             mListed.last() += ',' + reason;
         }
         mxQueueLookupNext();

@@ -5,6 +5,7 @@
 #include "kbBuildSettings.h"
 #include "tools/cxLists.h"
 #include "tools/cxQTcpSocketPlus.h"
+#include "tools/cxRemoteText.h"
 #include "tools/cxWhoisText.h"
 
 #include <QHostAddress>
@@ -134,7 +135,7 @@ QString cxWhois::mxTakeAnswer()
     mAnswerTimer.stop();
     if (mProbe && mProbe->isReadable())
         mAnswer += mProbe->read(kAnswerLimitBytes - mAnswer.size());
-    QString answer = QString::fromUtf8(mAnswer);
+    QString answer = cxRemoteText::mxDecode(mAnswer);
     if (mAnswer.size() >= kAnswerLimitBytes)
         answer += "\n\n" + tr("[The answer was longer than 1 MiB; the rest was dropped.]");
     mAnswer.clear();

@@ -214,6 +214,9 @@ private Q_SLOTS:
         QTest::newRow("record data is escaped")
             << lab("DNS_MARKUP") << 9 << "<b>bold</b> & <script>alert(1)</script>"
             << QStringList{"<TD>&lt;b&gt;bold&lt;/b&gt; &amp; &lt;script&gt;alert(1)&lt;/script&gt;</TD>"};
+        const QString nul = QString("status") + QChar(QChar::ReplacementCharacter) + "after the NUL";
+        QTest::newRow("NUL byte inside a TXT string")
+            << lab("DNS_NUL") << 9 << nul << QStringList{"<TD>" + nul + "</TD>"};
         QTest::newRow("no such name")
             << lab("DNS_NXDOMAIN") << 1 << "No records"
             << QStringList{"<P><B>Record type: A </B><BR>Lookup for the A DNS record failed. Error: "};

@@ -76,14 +76,15 @@ private Q_SLOTS:
         const QString registrarPartial = lab("KB_LAB_WHOIS_DOMAIN_REGISTRAR_PARTIAL");
         const QString unresolvable = lab("KB_LAB_WHOIS_DOMAIN_UNRESOLVABLE");
         const QString refused = lab("KB_LAB_WHOIS_DOMAIN_REFUSED");
+        const QString nul = lab("KB_LAB_WHOIS_DOMAIN_NUL");
         const QString withPtr = lab("KB_LAB_PTR_MATCH_V4");
         const QString withoutPtr = lab("KB_LAB_PTR_NONE_V4");
         QHash<QString, QStringList> rows;
         mxRun(ui->uxTools_WhoisDomain_QLineEdit, ui->uxTools_WhoisDomain_SubmitBtn, ui->uxTools_WhoisDomain_QTreeView,
               {taken, free, silent, dropped, stream, markup, withPtr, withoutPtr, partial, registrarPartial,
-               unresolvable, refused},
+               unresolvable, refused, nul},
               rows);
-        QCOMPARE(rows.size(), 12);
+        QCOMPARE(rows.size(), 13);
 
         // Thin registry: root, registry (asked with "domain "), registrar; the registrar's
         // answer comes first, the registry's below the separator.
@@ -130,6 +131,12 @@ private Q_SLOTS:
         QVERIFY2(registrarPage.indexOf(kSeparator) > registrarPage.indexOf("Registrar Registration Expiration Date:")
                      && registrarPage.indexOf("Registry Expiry Date:") > registrarPage.indexOf(kSeparator),
                  qPrintable(registrarPage));
+
+        // A NUL byte in an answer shows as U+FFFD, and what follows it still counts.
+        QCOMPARE(rows.value(nul).mid(1, 2), (QStringList{"Taken", " " + lab("KB_LAB_WHOIS_NUL_EXPIRY")}));
+        QVERIFY2(rows.value(nul).at(3).contains(QString("Registry Domain ID: ") + QChar(QChar::ReplacementCharacter)
+                                                + "NUL_LAB"),
+                 qPrintable(rows.value(nul).at(3)));
 
         const QString& streamPage = rows.value(stream).at(3);
         QVERIFY2(streamPage.contains("[The answer was longer than 1 MiB; the rest was dropped.]"), qPrintable(streamPage.right(300)));

@@ -1,0 +1,9 @@
+#include "tools/cxRemoteText.h"
+
+QString cxRemoteText::mxDecode(const QByteArray& pxBytes)
+{
+    // The QByteArray overload of fromUtf8 stops at the first NUL; the length form does not.
+    QString text = QString::fromUtf8(pxBytes.constData(), pxBytes.size());
+    text.replace(QChar(0), QChar(QChar::ReplacementCharacter));
+    return text;
+}
