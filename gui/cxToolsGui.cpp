@@ -3,7 +3,9 @@
 #include "dialogs/cxQValidator_Replacement.h"
 #include "gui/cxFunctionsGui.h"
 #include "gui/cxHostRowIndex.h"
+#include "gui/cxPingRoundTrips.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxTraceHopChart.h"
 #include "kbBuildSettings.h"
 #include "ui_cxQMainWindow.h"
 
@@ -85,6 +87,10 @@ void cxToolsGui::mxWireWindow()
     ui->uxTools_Ping_QTreeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     mPing_Rows = new cxHostRowIndex(
         qobject_cast<QStandardItemModel*>(ui->uxTools_Ping_QTreeView->model()));
+    mPing_RoundTrips =
+        new cxPingRoundTrips(ui->uxTools_Ping_QTreeView, eRole_Id, ui->uxTools_Ping_Timeline);
+    ui->uxTools_Ping_DetailSplitter->setStretchFactor(0, 3);
+    ui->uxTools_Ping_DetailSplitter->setStretchFactor(1, 2);
     for (int tColumn = 1; tColumn <= 5; ++tColumn)
         ui->uxTools_Ping_QTreeView->header()->resizeSection(tColumn, 62);
     connect(ui->uxTools_Ping_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
@@ -96,6 +102,10 @@ void cxToolsGui::mxWireWindow()
                 {tr("Hop"), tr("Host"), tr("Loss"), tr("Avrg (ms)"), QStringLiteral(" "), tr("Snt"),
                  tr("Rcv"), tr("Last (ms)"), tr("Min (ms)"), tr("Max (ms)"), tr("Jitter (ms)")});
     ui->uxTools_Trace_QTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui->uxTools_Trace_HopChart->mxFollow(ui->uxTools_Trace_QTreeView->model(),
+                                         ui->uxTools_Trace_QTreeView->selectionModel());
+    ui->uxTools_Trace_Splitter->setStretchFactor(0, 3);
+    ui->uxTools_Trace_Splitter->setStretchFactor(1, 1);
 
     mxWireTool(tHistory, QStringLiteral("WhoisDomain"), ui->uxTools_WhoisDomain_QTreeView,
                ui->uxTools_WhoisDomain_QTextBrowser, ui->uxTools_WhoisDomain_SubmitBtn,

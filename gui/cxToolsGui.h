@@ -11,6 +11,7 @@
 #include "tools/cxDnsBlacklistTable.h"
 
 class cxHostRowIndex;
+class cxPingRoundTrips;
 class cxPortScanGuiTool;
 class cxQMainWindow;
 class cxToolCheckBase_DnsBlackList;
@@ -165,6 +166,7 @@ private:
     bool mPing_FitPending = false; // the host column is fitted once the current burst is shown
 
     cxHostRowIndex* mPing_Rows = nullptr; // the Ping rows by host; made with the tree's model
+    cxPingRoundTrips* mPing_RoundTrips = nullptr; // each run's round trips, for the timeline
 
     // ---------------------------------------------------------------- Traceroute
 public Q_SLOTS:
@@ -254,6 +256,8 @@ private:
         bool mDetails = false;  // with the details column
         int mLeftOutColumn = -1;
         bool mColours = false;  // cells get colour swatches
+        // A picture after the details of the row of that first cell, in HTML reports only.
+        std::function<QString(const QModelIndex&)> mRowPicture;
     };
     sxReportSource mxReportSource(bool pxFullOrCompact) const;
     QString mxReportText(const sxReportSource& pxSource, const QString& pxFilter) const;

@@ -4,6 +4,7 @@
 #include "app/kbGlobals.h"
 #include "gui/cxHostRowIndex.h"
 #include "gui/cxIcmpPermissionNotice.h"
+#include "gui/cxPingRoundTrips.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxChecks_PingSends.h"
@@ -50,6 +51,7 @@ void cxToolsGui::mxPing_Start(bool pxInitiatedFromMenu)
     mPing_FinishedQueries = 0;
     // The host role is set by the engine's first call for the host.
     mxBuildHostRows(ui->uxTools_Ping_QTreeView, ui->uxTools_Ping_QTextEdit, tHosts, 3, false);
+    mPing_RoundTrips->mxClear();
     const QList<double> tTriggers{900, ui->uxTools_Ping_ReplyTimeoutField->value() * 1000, 50, 95,
                                   ui->uxTools_Ping_TimeBetweenRetriesField->value() * 1000};
     for (const QString& tHost : tHosts) {
@@ -163,4 +165,6 @@ void cxToolsGui::mxPingResults_ToGui(QString pxHost, ushort pxPingId,
     // The rows of this run have gone (a new run, "Run in Tool"): stop the orphaned run.
     if (!tAnyRow)
         mxPing_Cancel(pxPingId);
+    else
+        mPing_RoundTrips->mxAddPiece(pxPingId, pxFormattedInstantResult);
 }

@@ -3,8 +3,10 @@
 #include "app/kbGlobals.h"
 #include "dialogs/cxTextFile.h"
 #include "gui/cxFunctionsGui.h"
+#include "gui/cxPingRoundTrips.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxReport.h"
+#include "gui/cxTraceHopChart.h"
 #include "kbBuildSettings.h"
 #include "ui_cxQMainWindow.h"
 
@@ -63,10 +65,17 @@ cxToolsGui::sxReportSource cxToolsGui::mxReportSource(bool pxFullOrCompact) cons
                 .arg(ui->uxTools_Ping_RetriesField->text(), ui->uxTools_Ping_ReplyTimeoutField->text(),
                      ui->uxTools_Ping_TimeBetweenRetriesField->text(),
                      ui->uxTools_Ping_BytesField->text());
+        if (pxFullOrCompact)
+            tSource.mRowPicture = [this](const QModelIndex& pxFirstCell) {
+                return mPing_RoundTrips->mxSvg(quint16(pxFirstCell.data(eRole_Id).toUInt()),
+                                               pxFirstCell.data().toString());
+            };
     } else if (tPage == ui->uxTools_Trace_Tab) {
         const QString tHost = ui->uxTools_Trace_HostQLineEdit->text();
         tSource.mTitle += tHost;
         tSource.mHead = tr("<b>Host: </b>") + tHost.toHtmlEscaped() + QStringLiteral("<p>");
+        if (pxFullOrCompact)
+            tSource.mHead += cxTraceHopChart::mxSvg(ui->uxTools_Trace_QTreeView->model());
         tSource.mDetails = false;
     } else if (tPage == ui->uxTools_DnsLookup_Tab) {
         // The details hold everything the "Result" column sums up.
@@ -81,9 +90,13 @@ cxToolsGui::sxReportSource cxToolsGui::mxReportSource(bool pxFullOrCompact) cons
 
 QString cxToolsGui::mxReportText(const sxReportSource& pxSource, const QString& pxFilter) const
 {
-    const sxReportTable tTable = cxReport::mxTableFromModel(
+    sxReportTable tTable = cxReport::mxTableFromModel(
         pxSource.mTree->model(), pxSource.mDetails, pxSource.mLeftOutColumn, pxSource.mColours);
     if (pxFilter.contains(QLatin1String("html"))) {
+        if (pxSource.mRowPicture)
+            for (int tRow = 0; tRow < tTable.mDetails.size(); ++tRow)
+                tTable.mDetails[tRow] +=
+                    pxSource.mRowPicture(pxSource.mTree->model()->index(tRow, 0));
         const QString tHead = cxReport::mxDateLine(QDateTime::currentDateTime()) + pxSource.mHead;
         return cxReport::mxHtmlPage(pxSource.mTitle.toHtmlEscaped(), cxReport::mxHtmlRows(tTable),
                                     tHead, gProductName.toHtmlEscaped(),

@@ -6,6 +6,10 @@
 
 namespace {
 qint64 mxSent(const sxPingStruct& pxRecord) { return qint64(pxRecord.mLastRequestIndex) + 1; }
+
+const QLatin1String kReplyStart("Reply from ");
+const QLatin1String kReplyTime(" time=");
+const QLatin1String kReplyEnd("ms <BR>");
 }
 
 QString cxPingTranscript::mxHead(const QString& pxText)
@@ -40,9 +44,9 @@ QString cxPingTranscript::mxReplyLine(const sxPingStruct& pxRecord, const QStrin
     if (!pxRecord.mResolvedName.isEmpty())
         shown = pxRecord.mResolvedName + " (" + pxSource + ")";
     // Built in one piece: this is the line of every reply.
-    return QLatin1String("Reply from ") % shown.toHtmlEscaped() % QLatin1String(": bytes=")
+    return kReplyStart % shown.toHtmlEscaped() % QLatin1String(": bytes=")
            % QString::number(pxBytes) % QLatin1String(" TTL=") % QString::number(pxTtl)
-           % QLatin1String(" time=") % cxPingStatistics::mxMs(pxMs) % QLatin1String("ms <BR>");
+           % kReplyTime % cxPingStatistics::mxMs(pxMs) % kReplyEnd;
 }
 
 QString cxPingTranscript::mxErrorLine(quint8 pxIcmpType)
@@ -54,6 +58,28 @@ QString cxPingTranscript::mxErrorLine(quint8 pxIcmpType)
     case 19: return QStringLiteral("Destination not valid in its context.<BR>");
     default: return QString();
     }
+}
+
+cxPingTranscript::eRoundTrip cxPingTranscript::mxRoundTripOf(const QString& pxPiece, double* pxMs)
+{
+    if (pxPiece.startsWith(kReplyStart) && pxPiece.endsWith(kReplyEnd)) {
+        // Read from the end: the name earlier in the line is remote text.
+        const int tEnd = pxPiece.size() - kReplyEnd.size();
+        const int tKey = pxPiece.lastIndexOf(kReplyTime, tEnd);
+        if (tKey < 0)
+            return eRoundTrip_None;
+        const int tStart = tKey + kReplyTime.size();
+        bool tOk = false;
+        const double tMs = pxPiece.midRef(tStart, tEnd - tStart).toDouble(&tOk);
+        if (!tOk || !(tMs >= 0) || tMs > 1e9)
+            return eRoundTrip_None;
+        *pxMs = tMs;
+        return eRoundTrip_Reply;
+    }
+    for (const quint8 tType : {0, 3, 11, 19})
+        if (pxPiece == mxErrorLine(tType))
+            return eRoundTrip_Lost;
+    return eRoundTrip_None;
 }
 
 QString cxPingTranscript::mxStatisticsText(const sxPingStruct& pxRecord)

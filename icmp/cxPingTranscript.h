@@ -16,6 +16,10 @@ public:
     static QString mxReplyLine(const sxPingStruct& pxRecord, const QString& pxSource,
                                quint16 pxBytes, quint32 pxTtl, double pxMs);
     static QString mxErrorLine(quint8 pxIcmpType);
+    // What one piece of the transcript says about a request: a reply, with its round trip in
+    // ms in pxMs; no reply (an error line); or neither (the head, the statistics).
+    enum eRoundTrip { eRoundTrip_None, eRoundTrip_Reply, eRoundTrip_Lost };
+    static eRoundTrip mxRoundTripOf(const QString& pxPiece, double* pxMs);
     // The statistics block followed by "<BR><BR>", for a finished run.
     static QString mxStatisticsText(const sxPingStruct& pxRecord);
     // Average, minimum, maximum, loss, deviation.

@@ -1,0 +1,243 @@
+#include "gui/cxTraceHopChart.h"
+
+#include "gui/cxChartSvg.h"
+
+#include <QAbstractItemModel>
+#include <QFontMetrics>
+#include <QItemSelectionModel>
+#include <QPainter>
+#include <QtMath>
+
+namespace {
+// Columns of the Traceroute tree that the chart reads.
+enum eColumn {
+    eColumn_Hop = 0,
+    eColumn_Loss = 2,
+    eColumn_Average = 3,
+    eColumn_Received = 6,
+    eColumn_Last = 7,
+    eColumn_Min = 8,
+    eColumn_Max = 9
+};
+constexpr int Margin = 6;       // around the chart, px
+constexpr int LossWidth = 36;   // the loss bar, px
+
+const QColor TextColour(69, 69, 75);
+const QColor RangeColour(31, 119, 180);
+const QColor LossColour(213, 37, 48);
+
+double number(const QAbstractItemModel* pxModel, int pxRow, int pxColumn, bool* pxOk = nullptr)
+{
+    QString tText = pxModel->index(pxRow, pxColumn).data().toString().trimmed();
+    if (tText.endsWith(QLatin1Char('%')))
+        tText.chop(1);
+    return tText.toDouble(pxOk);
+}
+
+double niceCeiling(double pxValue)
+{
+    if (pxValue <= 0)
+        return 1;
+    const double tPower = qPow(10, qFloor(std::log10(pxValue)));
+    for (const double tStep : {1.0, 2.0, 5.0, 10.0})
+        if (tStep * tPower >= pxValue * (1 - 1e-9))
+            return tStep * tPower;
+    return 10 * tPower;
+}
+
+int labelWidth(const QFontMetrics& pxMetrics)
+{
+    return pxMetrics.horizontalAdvance(QStringLiteral("00."));
+}
+
+int lossTextWidth(const QFontMetrics& pxMetrics)
+{
+    return pxMetrics.horizontalAdvance(QStringLiteral("100%"));
+}
+
+int rowHeight(const QFontMetrics& pxMetrics)
+{
+    return pxMetrics.height() + 6;
+}
+}
+
+cxTraceHopChart::cxTraceHopChart(QWidget* pxParent)
+    : QWidget(pxParent)
+{
+}
+
+void cxTraceHopChart::mxFollow(QAbstractItemModel* pxModel, QItemSelectionModel* pxSelection)
+{
+    mModel = pxModel;
+    mSelection = pxSelection;
+    for (const auto tSignal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(pxModel, tSignal, this, &cxTraceHopChart::mxRefresh);
+    connect(pxModel, &QAbstractItemModel::dataChanged, this, &cxTraceHopChart::mxRefresh);
+    connect(pxModel, &QAbstractItemModel::modelReset, this, &cxTraceHopChart::mxRefresh);
+    connect(pxSelection, &QItemSelectionModel::currentChanged, this,
+            QOverload<>::of(&QWidget::update));
+    mxRefresh();
+}
+
+void cxTraceHopChart::mxRefresh()
+{
+    mHops = mxHopsOf(mModel);
+    update();
+}
+
+QVector<sxHopBar> cxTraceHopChart::mxHopsOf(const QAbstractItemModel* pxModel)
+{
+    QVector<sxHopBar> tHops;
+    if (!pxModel)
+        return tHops;
+    for (int tRow = 0; tRow < pxModel->rowCount(); ++tRow) {
+        // Hop rows read "3."; the marker row reads "" or "-- ".
+        const QString tLabel = pxModel->index(tRow, eColumn_Hop).data().toString();
+        bool tIsHop = false;
+        if (tLabel.endsWith(QLatin1Char('.')))
+            tLabel.leftRef(tLabel.size() - 1).toInt(&tIsHop);
+        if (!tIsHop)
+            continue;
+        sxHopBar tHop;
+        tHop.mRow = tRow;
+        tHop.mLabel = tLabel;
+        bool tHasCounts = false;
+        const double tReceived = number(pxModel, tRow, eColumn_Received, &tHasCounts);
+        tHop.mAnswered = tHasCounts && tReceived > 0;
+        tHop.mLossPercent = qBound(0.0, number(pxModel, tRow, eColumn_Loss), 100.0);
+        if (tHop.mAnswered) {
+            tHop.mMinMs = qMax(0.0, number(pxModel, tRow, eColumn_Min));
+            tHop.mAverageMs = qMax(0.0, number(pxModel, tRow, eColumn_Average));
+            tHop.mMaxMs = qMax(tHop.mMinMs, number(pxModel, tRow, eColumn_Max));
+            bool tHasLast = false;
+            const double tLast = number(pxModel, tRow, eColumn_Last, &tHasLast);
+            tHop.mLastMs = tHasLast && tLast >= 0 ? tLast : -1;
+        }
+        tHops.append(tHop);
+    }
+    return tHops;
+}
+
+double cxTraceHopChart::mxTopMs(const QVector<sxHopBar>& pxHops)
+{
+    double tMax = 0;
+    for (const sxHopBar& tHop : pxHops)
+        if (tHop.mAnswered)
+            tMax = qMax(tMax, qMax(tHop.mMaxMs, tHop.mLastMs));
+    return niceCeiling(qMax(0.1, tMax * 1.05));
+}
+
+QRect cxTraceHopChart::mxBarRect(const QRect& pxRect, const QFont& pxFont, int pxIndex)
+{
+    const QFontMetrics tMetrics(pxFont);
+    const int tLeft = pxRect.left() + Margin + labelWidth(tMetrics) + 6;
+    const int tRight = pxRect.right() - Margin - LossWidth - lossTextWidth(tMetrics) - 10;
+    const int tTop = pxRect.top() + Margin + tMetrics.height() + 4 + pxIndex * rowHeight(tMetrics);
+    return QRect(QPoint(tLeft, tTop),
+                 QPoint(qMax(tLeft + 1, tRight), tTop + rowHeight(tMetrics) - 1));
+}
+
+double cxTraceHopChart::mxXOf(const QRect& pxBar, double pxTopMs, double pxMs)
+{
+    return pxBar.left() + qBound(0.0, pxMs / pxTopMs, 1.0) * pxBar.width();
+}
+
+void cxTraceHopChart::mxPaint(QPainter& pxPainter, const QRect& pxRect,
+                              const QVector<sxHopBar>& pxHops, int pxSelectedRow)
+{
+    pxPainter.fillRect(pxRect, Qt::white);
+    const QFontMetrics tMetrics(pxPainter.font());
+    const double tTopMs = mxTopMs(pxHops);
+
+    // The ms axis along the top, with its grid down through every hop.
+    const QRect tFirst = mxBarRect(pxRect, pxPainter.font(), 0);
+    const int tGridBottom =
+        pxHops.isEmpty() ? tFirst.bottom() : mxBarRect(pxRect, pxPainter.font(), pxHops.size() - 1).bottom();
+    const double tStep = niceCeiling(tTopMs / 4);
+    for (double tMs = 0; tMs <= tTopMs * (1 + 1e-9); tMs += tStep) {
+        const int tX = qRound(mxXOf(tFirst, tTopMs, tMs));
+        pxPainter.setPen(QColor(232, 232, 236));
+        pxPainter.drawLine(tX, tFirst.top(), tX, tGridBottom);
+        pxPainter.setPen(TextColour);
+        const QString tLabel = QString::number(tMs, 'g', 6);
+        const int tWidth = tMetrics.horizontalAdvance(tLabel);
+        const int tLeft = qBound(pxRect.left(), tX - tWidth / 2, pxRect.right() - tWidth);
+        pxPainter.drawText(QRect(tLeft, pxRect.top() + Margin, tWidth, tMetrics.height()),
+                           Qt::AlignCenter, tLabel);
+    }
+    pxPainter.setPen(TextColour);
+    pxPainter.drawText(QRect(pxRect.left() + Margin, pxRect.top() + Margin, labelWidth(tMetrics) + 6,
+                             tMetrics.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ms"));
+    pxPainter.drawText(QRect(tFirst.right() + 10, pxRect.top() + Margin,
+                             LossWidth + lossTextWidth(tMetrics), tMetrics.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, tr("Loss"));
+
+    pxPainter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < pxHops.size(); ++i) {
+        const sxHopBar& tHop = pxHops.at(i);
+        const QRect tBar = mxBarRect(pxRect, pxPainter.font(), i);
+        if (tBar.top() > pxRect.bottom())
+            break;
+        if (tHop.mRow == pxSelectedRow)
+            pxPainter.fillRect(QRect(pxRect.left(), tBar.top(), pxRect.width(), tBar.height()),
+                               QColor(255, 236, 160));
+        pxPainter.setPen(TextColour);
+        pxPainter.drawText(QRect(pxRect.left() + Margin, tBar.top(), labelWidth(tMetrics),
+                                 tBar.height()),
+                           Qt::AlignRight | Qt::AlignVCenter, tHop.mLabel);
+        const double tMid = tBar.center().y() + 0.5;
+        if (tHop.mAnswered) {
+            const double tFrom = mxXOf(tBar, tTopMs, tHop.mMinMs);
+            const double tTo = qMax(tFrom + 2, mxXOf(tBar, tTopMs, tHop.mMaxMs));
+            QColor tRange = RangeColour;
+            tRange.setAlpha(90);
+            pxPainter.fillRect(QRectF(tFrom, tMid - 4, tTo - tFrom, 8), tRange);
+            pxPainter.setPen(QPen(RangeColour.darker(130), 2));
+            const double tAverage = mxXOf(tBar, tTopMs, tHop.mAverageMs);
+            pxPainter.drawLine(QPointF(tAverage, tMid - 6), QPointF(tAverage, tMid + 6));
+            if (tHop.mLastMs >= 0) {
+                pxPainter.setPen(Qt::NoPen);
+                pxPainter.setBrush(Qt::black);
+                pxPainter.drawEllipse(QPointF(mxXOf(tBar, tTopMs, tHop.mLastMs), tMid), 2.5, 2.5);
+                pxPainter.setBrush(Qt::NoBrush);
+            }
+        } else {
+            // No answer from this hop: a gap, its place marked faintly.
+            pxPainter.setPen(QPen(QColor(190, 190, 196), 1, Qt::DotLine));
+            pxPainter.drawLine(QPointF(tBar.left(), tMid), QPointF(tBar.right(), tMid));
+        }
+        const QRectF tLoss(tBar.right() + 10, tMid - 4, LossWidth, 8);
+        pxPainter.setPen(QColor(200, 200, 206));
+        pxPainter.setBrush(QColor(240, 240, 243));
+        pxPainter.drawRect(tLoss);
+        pxPainter.setBrush(Qt::NoBrush);
+        pxPainter.fillRect(QRectF(tLoss.left(), tLoss.top(), tLoss.width() * tHop.mLossPercent / 100,
+                                  tLoss.height()),
+                           LossColour);
+        pxPainter.setPen(TextColour);
+        pxPainter.drawText(QRectF(tLoss.right() + 4, tBar.top(), lossTextWidth(tMetrics) + 2,
+                                  tBar.height()),
+                           Qt::AlignRight | Qt::AlignVCenter,
+                           QString::number(qRound(tHop.mLossPercent)) + QLatin1Char('%'));
+    }
+}
+
+QString cxTraceHopChart::mxSvg(const QAbstractItemModel* pxModel)
+{
+    const QVector<sxHopBar> tHops = mxHopsOf(pxModel);
+    if (tHops.isEmpty())
+        return QString();
+    const QFontMetrics tMetrics{QFont()};
+    const QSize tSize(560, 2 * Margin + tMetrics.height() + 4 + tHops.size() * rowHeight(tMetrics));
+    return cxChartSvg::mxInline(tSize, [&](QPainter& pxPainter, const QRect& pxRect) {
+        mxPaint(pxPainter, pxRect, tHops, -1);
+    });
+}
+
+void cxTraceHopChart::paintEvent(QPaintEvent*)
+{
+    QPainter tPainter(this);
+    const QModelIndex tCurrent = mSelection ? mSelection->currentIndex() : QModelIndex();
+    mxPaint(tPainter, rect(), mHops, tCurrent.isValid() ? tCurrent.row() : -1);
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <QVector>
+#include <QWidget>
+
+class QAbstractItemModel;
+class QItemSelectionModel;
+class QPainter;
+
+// One hop of the route as the chart draws it, read from the Traceroute tree's row.
+struct sxHopBar {
+    int mRow = 0;          // row of the hop in the tree
+    QString mLabel;        // "3." as the Hop column shows it
+    bool mAnswered = false; // the hop answered at least once; a gap otherwise
+    double mLossPercent = 0;
+    double mMinMs = 0;
+    double mAverageMs = 0;
+    double mMaxMs = 0;
+    double mLastMs = -1;   // the newest round trip, ms; < 0 when the last round got none
+};
+
+// Beside the Traceroute tree: per hop the range from the shortest to the longest round trip,
+// the average as a mark, the newest value as a point and the loss as a red share. Hops that did
+// not answer are gaps; the selected hop row is highlighted.
+class cxTraceHopChart : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit cxTraceHopChart(QWidget* pxParent = nullptr);
+
+    // The tree whose rows the chart shows; the chart follows its changes and its selection.
+    void mxFollow(QAbstractItemModel* pxModel, QItemSelectionModel* pxSelection);
+
+    // The hop rows of a Traceroute tree: the marker and placeholder rows are left out.
+    static QVector<sxHopBar> mxHopsOf(const QAbstractItemModel* pxModel);
+    // The whole chart into pxRect; pxSelectedRow (or -1) is highlighted.
+    static void mxPaint(QPainter& pxPainter, const QRect& pxRect, const QVector<sxHopBar>& pxHops,
+                        int pxSelectedRow);
+    // The chart of pxModel's hops as an inline SVG picture, for reports; empty without hops.
+    static QString mxSvg(const QAbstractItemModel* pxModel);
+    // The longest round trip the chart's axis reaches for pxHops, ms.
+    static double mxTopMs(const QVector<sxHopBar>& pxHops);
+    // Where the bar of hop pxIndex (position in pxHops) lies inside pxRect.
+    static QRect mxBarRect(const QRect& pxRect, const QFont& pxFont, int pxIndex);
+    // The x position of pxMs inside a bar rectangle, for the axis top pxTopMs.
+    static double mxXOf(const QRect& pxBar, double pxTopMs, double pxMs);
+
+    QSize sizeHint() const override { return {280, 200}; }
+    QSize minimumSizeHint() const override { return {160, 80}; }
+
+protected:
+    void paintEvent(QPaintEvent* pxEvent) override;
+
+private:
+    void mxRefresh();
+
+    QAbstractItemModel* mModel = nullptr;
+    QItemSelectionModel* mSelection = nullptr;
+    QVector<sxHopBar> mHops; // read again when the rows change; a trace has a few dozen
+};
