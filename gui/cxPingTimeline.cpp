@@ -12,6 +12,7 @@ namespace {
 constexpr int Margin = 6;         // around the plot, px
 constexpr double PointRadius = 2.5;
 constexpr int LossMarkSize = 5;   // height of a loss mark on the time axis, px
+constexpr int LossMarkRows = 3;   // overlaid hosts' loss marks take turns in these rows
 
 // 1, 2 or 5 times a power of ten, at least pxValue.
 double niceCeiling(double pxValue)
@@ -96,7 +97,7 @@ QRect cxPingTimeline::mxPlotRect(const QRect& pxRect, const QFont& pxFont, const
         tLabelWidth = qMax(tLabelWidth, tMetrics.horizontalAdvance(msLabel(tMs)));
     const int tLeft = pxRect.left() + Margin + tLabelWidth + 4;
     const int tTop = pxRect.top() + Margin + tMetrics.height() / 2 + tMetrics.height();
-    const int tBottom = pxRect.bottom() - Margin - tMetrics.height() - LossMarkSize - 2;
+    const int tBottom = pxRect.bottom() - Margin - tMetrics.height() - LossMarkRows * LossMarkSize - 2;
     const int tRight = pxRect.right() - Margin - tMetrics.horizontalAdvance(QString::number(pxScale.mRounds)) / 2;
     return QRect(QPoint(tLeft, tTop), QPoint(qMax(tLeft + 1, tRight), qMax(tTop + 1, tBottom)));
 }
@@ -144,7 +145,7 @@ void cxPingTimeline::mxPaintBase(QPainter& pxPainter, const QRect& pxRect,
                            Qt::AlignRight | Qt::AlignVCenter, msLabel(tMs));
     }
     const int tRoundStep = int(niceCeiling(pxScale.mRounds / 5.0));
-    const int tLabelTop = tPlot.bottom() + LossMarkSize + 2;
+    const int tLabelTop = tPlot.bottom() + LossMarkRows * LossMarkSize + 2;
     for (int tRound = 0; tRound <= pxScale.mRounds; tRound += tRoundStep) {
         const int tShown = qMax(1, tRound);
         const int tX = qRound(mxPointAt(tPlot, pxScale, tShown - 1, 0).x());
@@ -159,13 +160,14 @@ void cxPingTimeline::mxPaintBase(QPainter& pxPainter, const QRect& pxRect,
     pxPainter.drawLine(tPlot.bottomLeft(), tPlot.bottomRight());
     pxPainter.drawLine(tPlot.bottomLeft(), tPlot.topLeft());
 
-    for (const sxTimelineTrace& tTrace : pxTraces)
-        mxPaintSamples(pxPainter, tPlot, pxScale, tTrace, 0, tTrace.mSeries->mxCount());
+    for (int i = 0; i < pxTraces.size(); ++i)
+        mxPaintSamples(pxPainter, tPlot, pxScale, pxTraces.at(i), i, 0,
+                       pxTraces.at(i).mSeries->mxCount());
 }
 
 void cxPingTimeline::mxPaintSamples(QPainter& pxPainter, const QRect& pxPlot,
                                     const sxScale& pxScale, const sxTimelineTrace& pxTrace,
-                                    int pxFrom, int pxTo)
+                                    int pxTraceIndex, int pxFrom, int pxTo)
 {
     pxPainter.save();
     pxPainter.setRenderHint(QPainter::Antialiasing);
@@ -176,10 +178,11 @@ void cxPingTimeline::mxPaintSamples(QPainter& pxPainter, const QRect& pxPlot,
         if (tSeries.mxIsLost(i)) {
             // A lost request: a mark below the time axis, pointing at its round.
             const QPointF tAt = mxPointAt(pxPlot, pxScale, i, 0);
+            const double tTop = pxPlot.bottom() + 1 + (pxTraceIndex % LossMarkRows) * LossMarkSize;
             QPainterPath tMark;
-            tMark.moveTo(tAt.x(), pxPlot.bottom() + 1);
-            tMark.lineTo(tAt.x() - LossMarkSize / 2.0 - 1, pxPlot.bottom() + 1 + LossMarkSize);
-            tMark.lineTo(tAt.x() + LossMarkSize / 2.0 + 1, pxPlot.bottom() + 1 + LossMarkSize);
+            tMark.moveTo(tAt.x(), tTop);
+            tMark.lineTo(tAt.x() - LossMarkSize / 2.0 - 1, tTop + LossMarkSize);
+            tMark.lineTo(tAt.x() + LossMarkSize / 2.0 + 1, tTop + LossMarkSize);
             tMark.closeSubpath();
             pxPainter.drawPath(tMark);
         } else {
@@ -265,7 +268,7 @@ void cxPingTimeline::paintEvent(QPaintEvent*)
         for (int i = 0; i < mTraces.size(); ++i) {
             const int tCount = mTraces.at(i).mSeries->mxCount();
             if (tCount > mDrawn.at(i))
-                mxPaintSamples(tPainter, tPlot, mScale, mTraces.at(i), mDrawn.at(i), tCount);
+                mxPaintSamples(tPainter, tPlot, mScale, mTraces.at(i), i, mDrawn.at(i), tCount);
             mDrawn[i] = tCount;
         }
     }

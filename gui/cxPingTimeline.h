@@ -66,7 +66,8 @@ private:
     static void mxPaintBase(QPainter& pxPainter, const QRect& pxRect,
                             const QVector<sxTimelineTrace>& pxTraces, const sxScale& pxScale);
     static void mxPaintSamples(QPainter& pxPainter, const QRect& pxPlot, const sxScale& pxScale,
-                               const sxTimelineTrace& pxTrace, int pxFrom, int pxTo);
+                               const sxTimelineTrace& pxTrace, int pxTraceIndex, int pxFrom,
+                               int pxTo);
     // What changes with every reply and costs the same at any length: bands, averages, legend.
     static void mxPaintOverlay(QPainter& pxPainter, const QRect& pxRect, const QRect& pxPlot,
                                const QVector<sxTimelineTrace>& pxTraces, const sxScale& pxScale);

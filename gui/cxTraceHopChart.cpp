@@ -153,7 +153,9 @@ void cxTraceHopChart::mxPaint(QPainter& pxPainter, const QRect& pxRect,
     const QRect tFirst = mxBarRect(pxRect, pxPainter.font(), 0);
     const int tGridBottom =
         pxHops.isEmpty() ? tFirst.bottom() : mxBarRect(pxRect, pxPainter.font(), pxHops.size() - 1).bottom();
-    const double tStep = niceCeiling(tTopMs / 4);
+    // As many labels as fit; the first starts at zero, the last ends at the axis' end.
+    const int tLabelRoom = tMetrics.horizontalAdvance(QStringLiteral("000.00")) + 8;
+    const double tStep = niceCeiling(tTopMs / qBound(1, tFirst.width() / tLabelRoom, 4));
     for (double tMs = 0; tMs <= tTopMs * (1 + 1e-9); tMs += tStep) {
         const int tX = qRound(mxXOf(tFirst, tTopMs, tMs));
         pxPainter.setPen(QColor(232, 232, 236));
@@ -161,7 +163,11 @@ void cxTraceHopChart::mxPaint(QPainter& pxPainter, const QRect& pxRect,
         pxPainter.setPen(TextColour);
         const QString tLabel = QString::number(tMs, 'g', 6);
         const int tWidth = tMetrics.horizontalAdvance(tLabel);
-        const int tLeft = qBound(pxRect.left(), tX - tWidth / 2, pxRect.right() - tWidth);
+        int tLeft = tX - tWidth / 2;
+        if (tMs == 0)
+            tLeft = tX;
+        else if (tMs + tStep > tTopMs * (1 + 1e-9))
+            tLeft = tX - tWidth;
         pxPainter.drawText(QRect(tLeft, pxRect.top() + Margin, tWidth, tMetrics.height()),
                            Qt::AlignCenter, tLabel);
     }

@@ -12,7 +12,10 @@
 #include <QSpinBox>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
+
+#include <unistd.h>
 
 class tst_reportRuns : public QObject
 {
@@ -55,6 +58,42 @@ private Q_SLOTS:
         QVERIFY2(tHtml.contains(QString(" &nbsp;%1</td>").arg(tServer.serverPort())) && tHtml.contains("OPEN"),
                  qPrintable(tHtml));
         QVERIFY(!tHtml.contains("info_12.png"));
+    }
+
+    // Full reports of Ping and Traceroute+ carry the tabs' charts: one per host, one per route.
+    void pingAndTraceFullCarryTheirCharts()
+    {
+        if (geteuid() != 0)
+            QSKIP("needs ICMP sockets (root)");
+        Ui::cxQMainWindow* ui = gMainWindow->ui;
+        ui->uxTools_TabWidget->setCurrentWidget(ui->uxTools_Ping_Tab);
+        ui->uxTools_Ping_QLineEdit->setText("127.0.0.1,127.0.0.2");
+        ui->uxTools_Ping_RetriesField->setValue(3);
+        ui->uxTools_Ping_TimeBetweenRetriesField->setValue(0.2);
+        ui->uxTools_Ping_SubmitBtn->click();
+        QTRY_COMPARE_WITH_TIMEOUT(ui->uxTools_Ping_SubmitBtn->text(), QString("Ping"), 20000);
+
+        const QString tFull = mxSave(ui->uxTools_Ping_SaveReportBtn, true, "HTML file (*.html)", "ping.html");
+        QCOMPARE(tFull.count("<svg"), 2);
+        const QString tCompact = mxSave(ui->uxTools_Ping_SaveReportBtn, false, "HTML file (*.html)", "ping-c.html");
+        QCOMPARE(tCompact.count("<svg"), 0);
+        QVERIFY(!mxSave(ui->uxTools_Ping_SaveReportBtn, true, "CSV tab delimited (*.csv)", "ping.csv").contains("<svg"));
+        for (int tFrom = tFull.indexOf("<svg"); tFrom >= 0; tFrom = tFull.indexOf("<svg", tFrom + 1)) {
+            QXmlStreamReader tSvg(tFull.mid(tFrom, tFull.indexOf("</svg>", tFrom) + 6 - tFrom));
+            while (!tSvg.atEnd())
+                tSvg.readNext();
+            QVERIFY2(!tSvg.hasError(), qPrintable(tSvg.errorString()));
+        }
+
+        ui->uxTools_TabWidget->setCurrentWidget(ui->uxTools_Trace_Tab);
+        ui->uxTools_Trace_HostQLineEdit->setText("127.0.0.1");
+        ui->uxTools_Trace_RetriesField->setValue(2);
+        ui->uxTools_Trace_TimeBetweenRetriesField->setValue(0.2);
+        ui->uxTools_Trace_SubmitBtn->click();
+        QTRY_COMPARE_WITH_TIMEOUT(ui->uxTools_Trace_SubmitBtn->text(), QString("Start"), 20000);
+        const QString tTrace = mxSave(ui->uxTools_Trace_SaveReportBtn, true, "HTML file (*.html)", "trace.html");
+        QCOMPARE(tTrace.count("<svg"), 1);
+        QVERIFY(tTrace.indexOf("<svg") < tTrace.indexOf("<table class=my>"));
     }
 
     void dnsLookupFullLeavesResultOut()

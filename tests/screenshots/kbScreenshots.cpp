@@ -65,7 +65,8 @@ std::function<bool()> buttonReads(QPushButton* pxButton, const QString& pxIdle)
 }
 
 bool shoot(const QString& pxFile, QWidget* pxTab, QTreeView* pxTree, int pxSelectRow,
-           const std::function<void()>& pxStart, const std::function<bool()>& pxDone)
+           const std::function<void()>& pxStart, const std::function<bool()>& pxDone,
+           bool pxSelectAll = false)
 {
     ui()->uxTools_TabWidget->setCurrentWidget(pxTab);
     QTest::qWait(200);
@@ -77,6 +78,11 @@ bool shoot(const QString& pxFile, QWidget* pxTab, QTreeView* pxTree, int pxSelec
     }
     if (pxSelectRow >= 0)
         pxTree->setCurrentIndex(pxTree->model()->index(pxSelectRow, 0));
+    if (pxSelectAll) // the current row's details, every row's chart
+        pxTree->selectionModel()->select(
+            QItemSelection(pxTree->model()->index(0, 0),
+                           pxTree->model()->index(pxTree->model()->rowCount() - 1, 0)),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QTest::qWait(500);
     // The details from their beginning, where their title is.
     for (QTextEdit* details : pxTab->findChildren<QTextEdit*>())
@@ -117,7 +123,7 @@ int main(int argc, char** argv)
                     form->uxTools_Ping_ReverseDnsCheckMark->setChecked(true);
                     form->uxTools_Ping_SubmitBtn->click();
                 },
-                buttonReads(form->uxTools_Ping_SubmitBtn, "Ping"));
+                buttonReads(form->uxTools_Ping_SubmitBtn, "Ping"), true);
 
     ok &= shoot(out.filePath("traceroute.png"), form->uxTools_Trace_Tab,
                 form->uxTools_Trace_QTreeView, -1,
