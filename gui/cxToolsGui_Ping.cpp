@@ -8,6 +8,7 @@
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxChecks_PingSends.h"
+#include "icmp/cxIcmpProtocol.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QHeaderView>
@@ -58,7 +59,7 @@ void cxToolsGui::mxPing_Start(bool pxInitiatedFromMenu)
         ++mPing_TotalQueries;
         QMetaObject::invokeMethod(
             toolsEngine(), "mxSendPingInit", Qt::QueuedConnection, Q_ARG(QString, tHost),
-            Q_ARG(sxPingStruct*, nullptr), Q_ARG(int, tRounds), Q_ARG(uchar, 1), Q_ARG(ushort, 0),
+            Q_ARG(sxPingStruct*, nullptr), Q_ARG(int, tRounds), Q_ARG(uchar, cxIcmpProtocol::ToolPing), Q_ARG(ushort, 0),
             Q_ARG(ushort, ushort(ui->uxTools_Ping_BytesField->value())),
             Q_ARG(QList<double>, tTriggers), Q_ARG(cxCheckItemStruct*, nullptr),
             Q_ARG(bool, ui->uxTools_Ping_ReverseDnsCheckMark->isChecked()));

@@ -8,6 +8,7 @@
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxChecks_PingSends.h"
+#include "icmp/cxIcmpProtocol.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QStandardItemModel>
@@ -48,7 +49,7 @@ void cxToolsGui::mxTrace_Query(QString pxHost)
                                   ui->uxTools_Trace_TimeBetweenRetriesField->value() * 1000};
     QMetaObject::invokeMethod(
         toolsEngine(), "mxTraceSendPing", Qt::QueuedConnection, Q_ARG(QString, tHost),
-        Q_ARG(sxPingStruct*, nullptr), Q_ARG(int, tRounds), Q_ARG(uchar, 3), Q_ARG(ushort, 0),
+        Q_ARG(sxPingStruct*, nullptr), Q_ARG(int, tRounds), Q_ARG(uchar, cxIcmpProtocol::ToolTrace), Q_ARG(ushort, 0),
         Q_ARG(ushort, ushort(ui->uxTools_Trace_HopsField->value())),
         Q_ARG(QList<double>, tTriggers), Q_ARG(cxCheckItemStruct*, nullptr),
         Q_ARG(bool, ui->uxTools_Trace_ReverseDnsCheckMark->isChecked()));
@@ -152,20 +153,20 @@ void cxToolsGui::mxTraceMarkFinalHop(uchar pxHop, uchar pxTraceFinalHopType)
     QStandardItem* tHost = tModel->item(tRow, 1);
     tHost->setForeground(QBrush(Qt::darkRed));
     switch (pxTraceFinalHopType) {
-    case 0:
+    case cxIcmpProtocol::FinalReached:
         tHop->setText(QString());
         tHost->setIcon(cxIconSet::mxIcons().ge_arrow);
         tHost->setText(tr("Final destination reached."));
         break;
-    case 1:
+    case cxIcmpProtocol::FinalHopLimit:
         tHop->setText(QStringLiteral("-- "));
         tHost->setText(tr("Hop count limit reached."));
         break;
-    case 2:
+    case cxIcmpProtocol::FinalUnreachable:
         tHop->setText(QStringLiteral("-- "));
         tHost->setText(tr("Unable to reach the final destination."));
         break;
-    case 3:
+    case cxIcmpProtocol::FinalSendFailed:
         tHop->setText(QStringLiteral("-- "));
         tHost->setText(tr("Traceroute aborted."));
         break;

@@ -7,6 +7,7 @@
 #include "icmp/cxEngineEventDispatcher.h"
 #include "icmp/cxIcmpDatagramParser.h"
 #include "icmp/cxIcmpEchoRequest.h"
+#include "icmp/cxIcmpProtocol.h"
 #include "icmp/cxTraceDnsLookupResults.h"
 #include "platform/cxIcmpDatagramSocket.h"
 #include "platform/cxPlatform.h"
@@ -21,8 +22,6 @@ constexpr std::size_t ReceiveBufferBytes = 70000;
 // Room in the kernel for a burst: a thousand hosts answering at once, every reply seen by both
 // engines' raw sockets, and on loopback our own requests as well.
 constexpr int SocketBufferBytes = 8 * 1024 * 1024;
-constexpr quint8 SendFailedType = 19;
-constexpr quint8 EchoRequestType = 8;
 }
 
 cxChecks_PingSends::cxChecks_PingSends(bool pxMonitoring, QObject* pxParent)
@@ -147,7 +146,7 @@ void cxChecks_PingSends::mxOnReceived(bool pxIpv6, const asio::error_code& pxErr
         if (reply && pxIpv6)
             reply->mSourceIp = mxAddressText(mIpv6Sender);
         // A raw socket also sees our own requests to local addresses; they answer nothing.
-        if (reply && reply->mType != EchoRequestType) {
+        if (reply && reply->mType != cxIcmpProtocol::EchoRequest) {
             if (cxChecks_PingSends* owner = mxOwnerOf(reply->mIdentifier))
                 mJointGotPingReplyCall.mxInvoke(owner, Q_ARG(ushort, reply->mSequence),
                                                 Q_ARG(bool, true), Q_ARG(cxMicroTime, stamp),
@@ -224,7 +223,7 @@ void cxChecks_PingSends::mxOnDatagramReady(bool pxIpv6)
         } else {
             reply = pxIpv6 ? cxIcmpDatagramParser::mxParseIpv6(bytes, length)
                            : cxIcmpDatagramParser::mxParseIcmpv4Message(bytes, length);
-            if (reply && reply->mType == EchoRequestType)
+            if (reply && reply->mType == cxIcmpProtocol::EchoRequest)
                 reply.reset();
         }
         if (!reply)
@@ -262,7 +261,7 @@ void cxChecks_PingSends::mxSendEchoRequest(const sxRecordPtr& pxRecord, int pxTt
     const quint16 sequence = mSequenceMap.mxNextSequence();
     mSequenceMap.mxInsert(sequence, pxRecord);
     const QByteArray datagram = cxIcmpEchoRequest::mxBuild(
-        useIpv4 ? cxIcmpEchoRequest::TypeIpv4 : cxIcmpEchoRequest::TypeIpv6, mxIdentifier(),
+        useIpv4 ? cxIcmpProtocol::EchoRequest : cxIcmpProtocol::Ipv6EchoRequest, mxIdentifier(),
         sequence, pxRecord->mBytes);
 
     if (pxTtl < 0)
@@ -273,7 +272,7 @@ void cxChecks_PingSends::mxSendEchoRequest(const sxRecordPtr& pxRecord, int pxTt
         return; // the request ends by its time-out
     const bool datagramSocket = useIpv4 ? mIpv4Datagram : mIpv6Datagram;
     if (!mxSendWithTtl(socket, datagram, pxRecord->mDestination, pxTtl, datagramSocket))
-        mxJointGotPingReply(sequence, true, pxRecord->mSendStamp, SendFailedType, QString(), 0, 0);
+        mxJointGotPingReply(sequence, true, pxRecord->mSendStamp, cxIcmpProtocol::SendFailed, QString(), 0, 0);
 }
 
 bool cxChecks_PingSends::mxSendWithTtl(asio::ip::icmp::socket& pxSocket,
@@ -336,7 +335,7 @@ void cxChecks_PingSends::mxJointGotPingReply(ushort pxSequenceId, bool pxIsReply
     const sxRecordPtr record = mSequenceMap.mxTake(pxSequenceId);
     if (!record)
         return;
-    if (record->mPingType > 1)
+    if (record->mPingType > cxIcmpProtocol::ToolPing)
         mxTraceGotPingReply(record, pxIsReplyOrTimeout, pxMicroTime, pxIcmpType, pxSourceIp,
                             pxBytes);
     else

@@ -125,10 +125,19 @@ private:
     void mxPingResultsToGui(const sxPingStruct& pxRecord, const QString& pxText,
                             const QStringList& pxFinalValues = {}, bool pxAtStart = false);
     quint16 mxAllocatePingId();
+    // A run's record as the start calls describe it; ids, destination and state left unset.
+    static sxRecordPtr mxNewRecord(const QString& pxHost, int pxTotalRetries, quint8 pxPingType,
+                                   quint16 pxMaxHops, const QList<double>& pxTriggers,
+                                   cxCheckItemStruct* pxCheckItem, bool pxResolveIp,
+                                   quint8 pxDisplayChannel);
     static void mxSetTriggers(sxPingStruct& pxRecord, const QList<double>& pxTriggers);
+    static QList<double> mxTriggers(const sxPingStruct& pxRecord); // as mxSetTriggers takes them
 
     // Trace runs (cxChecks_PingSends_Trace.cpp)
-    void mxTraceProbe(const sxRecordPtr& pxRecord);
+    void mxTraceStart(const sxRecordPtr& pxFirstHop);      // a new trace with its first hop
+    void mxTraceNextHop(const sxPingStruct& pxPreviousHop); // the hop after pxPreviousHop
+    void mxTraceStartHop(const sxRecordPtr& pxRecord);     // into the trace, then its first probe
+    void mxTraceProbe(const sxRecordPtr& pxRecord);         // the hop's next request
     void mxTraceGotPingReply(const sxRecordPtr& pxRecord, bool pxIsReplyOrTimeout,
                              cxMicroTime pxMicroTime, uchar pxIcmpType, QString pxSourceIp,
                              ushort pxBytes);
@@ -176,5 +185,5 @@ private:
     bool mToolTraceActive = false;
     quint8 mFinishedHops = 0;
     quint8 mFinalHop = 255;                  // 1-based; 255 while unknown
-    quint8 mFinalHopType = 0;                // 0 reached, 1 hop limit, 2 unreachable, 3 send failed
+    quint8 mFinalHopType = 0;                // a cxIcmpProtocol::eFinalHop
 };

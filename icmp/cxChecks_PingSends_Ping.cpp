@@ -1,6 +1,7 @@
 #include "icmp/cxChecks_PingSends.h"
 
 #include "app/cxHostLookupPool.h"
+#include "icmp/cxIcmpProtocol.h"
 #include "icmp/cxPingStatistics.h"
 #include "icmp/cxPingTranscript.h"
 #include "platform/cxPerformanceCounter.h"
@@ -11,8 +12,8 @@
 #include <limits>
 
 namespace {
-constexpr quint8 ToolPingType = 1;
-constexpr quint16 LastId = 65499;
+constexpr quint8 ToolPingType = cxIcmpProtocol::ToolPing;
+constexpr quint16 LastId = cxIcmpProtocol::IdWrap - 1;
 }
 
 void cxChecks_PingSends::mxSetTriggers(sxPingStruct& pxRecord, const QList<double>& pxTriggers)
@@ -23,6 +24,30 @@ void cxChecks_PingSends::mxSetTriggers(sxPingStruct& pxRecord, const QList<doubl
     pxRecord.mTrigger2 = quint8(at(2));
     pxRecord.mTrigger3 = quint8(at(3));
     pxRecord.mIntervalMs = at(4);
+}
+
+QList<double> cxChecks_PingSends::mxTriggers(const sxPingStruct& pxRecord)
+{
+    return {pxRecord.mTrigger0, pxRecord.mReplyTimeoutMs, double(pxRecord.mTrigger2),
+            double(pxRecord.mTrigger3), pxRecord.mIntervalMs};
+}
+
+cxChecks_PingSends::sxRecordPtr
+cxChecks_PingSends::mxNewRecord(const QString& pxHost, int pxTotalRetries, quint8 pxPingType,
+                                quint16 pxMaxHops, const QList<double>& pxTriggers,
+                                cxCheckItemStruct* pxCheckItem, bool pxResolveIp,
+                                quint8 pxDisplayChannel)
+{
+    const sxRecordPtr record = sxRecordPtr::create();
+    record->mHost = pxHost;
+    record->mLastRequestIndex = pxTotalRetries - 1;
+    mxSetTriggers(*record, pxTriggers);
+    record->mMaxHops = pxMaxHops;
+    record->mPingType = pxPingType;
+    record->mResolveIp = pxResolveIp;
+    record->mDisplayChannel = pxDisplayChannel;
+    record->mCheckItem = pxCheckItem;
+    return record;
 }
 
 quint16 cxChecks_PingSends::mxAllocatePingId()
@@ -45,17 +70,11 @@ void cxChecks_PingSends::mxSendPingInit(QString pxHost, sxPingStruct* pxPingStru
 {
     if (pxPingStruct)
         return;
-    const sxRecordPtr record = sxRecordPtr::create();
-    record->mHost = pxHost;
-    record->mLastRequestIndex = pxTotalRetries - 1;
-    mxSetTriggers(*record, pxQListTriggers);
-    record->mMaxHops = pxMaxHops;
-    record->mPingType = pxPingType;
+    const sxRecordPtr record =
+        mxNewRecord(pxHost, pxTotalRetries, pxPingType, pxMaxHops, pxQListTriggers,
+                    pxCheckItemStruct, pxResolveIp, pxDisplayChannel);
     record->mPingId = mxAllocatePingId();
     record->mBytes = pxBytes;
-    record->mResolveIp = pxResolveIp;
-    record->mDisplayChannel = pxDisplayChannel;
-    record->mCheckItem = pxCheckItemStruct;
     record->mSendStamp.mInactive = true;
     mRuns.insert(record->mPingId, record);
     // Only while runs exist, so that an idle engine thread sleeps; a restart would shift the
@@ -159,7 +178,7 @@ void cxChecks_PingSends::mxGotPingReply(const sxRecordPtr& pxRecord, bool pxIsRe
 {
     sxPingStruct& record = *pxRecord;
     const bool tool = record.mPingType == ToolPingType;
-    if (pxIsReplyOrTimeout && pxIcmpType == 0) {
+    if (pxIsReplyOrTimeout && pxIcmpType == cxIcmpProtocol::EchoReply) {
         const double ms = pxMicroTime.mxRoundTripMs(record.mSendStamp);
         cxPingStatistics::mxAddRoundTrip(record, ms);
         if (mRoundTripReceiver)

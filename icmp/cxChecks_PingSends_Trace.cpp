@@ -1,20 +1,18 @@
 #include "icmp/cxChecks_PingSends.h"
 
 #include "app/cxHostLookupPool.h"
+#include "icmp/cxIcmpProtocol.h"
 #include "icmp/cxPingStatistics.h"
 #include "icmp/cxTraceDnsLookupResults.h"
 #include "icmp/cxTraceHopResult.h"
 
 #include <QHostAddress>
 
+using namespace cxIcmpProtocol;
+
 namespace {
-constexpr quint8 ToolTraceType = 3;
-constexpr quint16 TraceIdWrap = 65500;
-constexpr quint8 EchoReply = 0;
-constexpr quint8 Unreachable = 3;
-constexpr quint8 TimeExceeded = 11;
-constexpr quint8 SendFailed = 19;
-enum : quint8 { FinalReached = 0, FinalHopLimit = 1, FinalUnreachable = 2, FinalSendFailed = 3 };
+constexpr quint8 ToolTraceType = ToolTrace;
+constexpr quint16 TraceIdWrap = IdWrap;
 }
 
 quint16 cxChecks_PingSends::mxAllocateTraceId()
@@ -44,6 +42,9 @@ cxChecks_PingSends::sxRecordPtr cxChecks_PingSends::mxTraceRecord(const sxPingSt
     return {};
 }
 
+// The one entry from outside: no record starts a trace; the record of a hop with that hop's
+// number probes the hop again; with the next number it starts the next hop. The engine's own
+// steps call those three directly.
 void cxChecks_PingSends::mxTraceSendPing(QString pxHost, sxPingStruct* pxPingStruct,
                                          int pxTotalRetries, uchar pxPingType, ushort pxCurrentHop,
                                          ushort pxMaxHops, QList<double> pxQListTriggers,
@@ -51,63 +52,77 @@ void cxChecks_PingSends::mxTraceSendPing(QString pxHost, sxPingStruct* pxPingStr
                                          uchar pxDisplayChannel,
                                          asio::ip::icmp::endpoint pxDestination)
 {
-    const sxRecordPtr given = mxTraceRecord(pxPingStruct);
-    if (pxPingStruct && !given)
-        return; // its trace has ended meanwhile
-    if (given && given->mCurrentHop == pxCurrentHop) {
-        mxTraceProbe(given);
+    if (!pxPingStruct) {
+        const sxRecordPtr record = mxNewRecord(pxHost, pxTotalRetries, pxPingType, pxMaxHops,
+                                               pxQListTriggers, pxCheckItemStruct, pxResolveIp,
+                                               pxDisplayChannel);
+        record->mCurrentHop = pxCurrentHop;
+        record->mDestination = pxDestination;
+        mxTraceStart(record);
         return;
     }
+    const sxRecordPtr given = mxTraceRecord(pxPingStruct);
+    if (!given)
+        return; // its trace has ended meanwhile
+    if (given->mCurrentHop == pxCurrentHop)
+        mxTraceProbe(given);
+    else
+        mxTraceNextHop(*given);
+}
 
-    quint16 traceId;
-    if (!given) {
-        mTraceCheckTimer.start(10);
-        mFinalHopType = FinalReached;
-        mFinishedHops = 0;
-        mFinalHop = 255;
-        traceId = mxAllocateTraceId();
-        mTraces.insert(traceId, {});
-        if (pxPingType == ToolTraceType) {
-            mToolTraceActive = true;
-            if (mReportReceiver)
-                QMetaObject::invokeMethod(mReportReceiver, "mxTraceUpdateTraceId",
-                                          Qt::QueuedConnection, Q_ARG(ushort, traceId));
-        }
-    } else {
-        traceId = given->mPingId;
+void cxChecks_PingSends::mxTraceStart(const sxRecordPtr& pxFirstHop)
+{
+    mTraceCheckTimer.start(10);
+    mFinalHopType = FinalReached;
+    mFinishedHops = 0;
+    mFinalHop = 255;
+    const quint16 traceId = mxAllocateTraceId();
+    mTraces.insert(traceId, {});
+    if (pxFirstHop->mPingType == ToolTraceType) {
+        mToolTraceActive = true;
+        if (mReportReceiver)
+            QMetaObject::invokeMethod(mReportReceiver, "mxTraceUpdateTraceId",
+                                      Qt::QueuedConnection, Q_ARG(ushort, traceId));
     }
+    pxFirstHop->mPingId = traceId;
+    mxTraceStartHop(pxFirstHop);
+}
 
-    const sxRecordPtr record = sxRecordPtr::create();
-    record->mSendStamp.mxStart();
-    record->mHost = pxHost;
-    record->mLastRequestIndex = pxTotalRetries - 1;
-    mxSetTriggers(*record, pxQListTriggers);
-    record->mMaxHops = pxMaxHops;
-    record->mCurrentHop = pxCurrentHop;
-    record->mPingType = pxPingType;
-    record->mPingId = traceId;
-    record->mDestination = pxDestination;
-    record->mBytes = 32;
-    record->mResolveIp = pxResolveIp;
-    record->mDisplayChannel = pxDisplayChannel;
-    record->mCheckItem = pxCheckItemStruct;
-    mTraces[traceId].append(record);
+void cxChecks_PingSends::mxTraceNextHop(const sxPingStruct& pxPreviousHop)
+{
+    const sxRecordPtr record =
+        mxNewRecord(pxPreviousHop.mHost, pxPreviousHop.mLastRequestIndex + 1,
+                    pxPreviousHop.mPingType, pxPreviousHop.mMaxHops, mxTriggers(pxPreviousHop),
+                    pxPreviousHop.mCheckItem, pxPreviousHop.mResolveIp,
+                    pxPreviousHop.mDisplayChannel);
+    record->mPingId = pxPreviousHop.mPingId;
+    record->mDestination = pxPreviousHop.mDestination;
+    record->mCurrentHop = quint16(pxPreviousHop.mCurrentHop + 1);
+    mxTraceStartHop(record);
+}
 
-    if (mxIsUnset(record->mDestination)) {
+void cxChecks_PingSends::mxTraceStartHop(const sxRecordPtr& pxRecord)
+{
+    pxRecord->mSendStamp.mxStart();
+    pxRecord->mBytes = 32;
+    mTraces[pxRecord->mPingId].append(pxRecord);
+
+    if (mxIsUnset(pxRecord->mDestination)) {
         QHostAddress address;
-        if (address.setAddress(pxHost)) {
-            record->mDestination.address(asio::ip::make_address(pxHost.toStdString()));
+        if (address.setAddress(pxRecord->mHost)) {
+            pxRecord->mDestination.address(asio::ip::make_address(pxRecord->mHost.toStdString()));
         } else {
-            mTraceLookups->mxLookupDestination(mHostLookupPool, record, !mMonitoring);
-            record->mSendStamp.mInactive = true;
+            mTraceLookups->mxLookupDestination(mHostLookupPool, pxRecord, !mMonitoring);
+            pxRecord->mSendStamp.mInactive = true;
             return;
         }
     }
-    if (pxPingType == ToolTraceType && mReportReceiver)
+    if (pxRecord->mPingType == ToolTraceType && mReportReceiver)
         QMetaObject::invokeMethod(mReportReceiver, "mxTraceAppendInfoRow", Qt::QueuedConnection,
-                                  Q_ARG(ushort, traceId), Q_ARG(uchar, uchar(pxCurrentHop)),
+                                  Q_ARG(ushort, pxRecord->mPingId),
+                                  Q_ARG(uchar, uchar(pxRecord->mCurrentHop)),
                                   Q_ARG(QString, QStringLiteral("Pinging...")));
-    mxTraceProbe(record);
+    mxTraceProbe(pxRecord);
 }
 
 void cxChecks_PingSends::mxTraceProbe(const sxRecordPtr& pxRecord)
@@ -196,13 +211,7 @@ void cxChecks_PingSends::mxTraceGotPingReply(const sxRecordPtr& pxRecord, bool p
                 mFinalHop = quint8(record.mCurrentHop + 1);
                 mxTraceMarkFinalHop(FinalHopLimit);
             } else {
-                QList<double> triggers{record.mTrigger0, record.mReplyTimeoutMs,
-                                       double(record.mTrigger2), double(record.mTrigger3),
-                                       record.mIntervalMs};
-                mxTraceSendPing(record.mHost, pxRecord.data(), record.mLastRequestIndex + 1,
-                                record.mPingType, ushort(record.mCurrentHop + 1), record.mMaxHops,
-                                triggers, record.mCheckItem, record.mResolveIp,
-                                record.mDisplayChannel, record.mDestination);
+                mxTraceNextHop(record);
             }
         }
     }

@@ -1,12 +1,10 @@
 #include "icmp/cxIcmpDatagramParser.h"
 
+#include "icmp/cxIcmpProtocol.h"
+
 namespace {
 constexpr std::size_t IcmpHeaderLength = 8;
 constexpr std::size_t Ipv6HeaderLength = 40;
-constexpr quint8 Ipv4Unreachable = 3;
-constexpr quint8 Ipv4TimeExceeded = 11;
-constexpr quint8 Ipv6Unreachable = 1;
-constexpr quint8 Ipv6TimeExceeded = 3;
 }
 
 QString cxIcmpDatagramParser::mxDottedQuad(const quint8* pxAddress)
@@ -53,7 +51,7 @@ std::optional<sxIcmpReply> cxIcmpDatagramParser::mxParseIpv4(const quint8* pxDat
     reply.mSourceIp = mxDottedQuad(pxData + 12);
 
     const quint8* echo = icmp;
-    if (reply.mType == Ipv4Unreachable || reply.mType == Ipv4TimeExceeded) {
+    if (reply.mType == cxIcmpProtocol::Unreachable || reply.mType == cxIcmpProtocol::TimeExceeded) {
         const quint8* inner = icmp + IcmpHeaderLength;
         const std::size_t innerLength = pxLength - headerLength - IcmpHeaderLength;
         const std::size_t innerHeaderLength = mxIpv4HeaderLength(inner, innerLength);
@@ -90,7 +88,7 @@ std::optional<sxIcmpReply> cxIcmpDatagramParser::mxParseIpv6(const quint8* pxDat
     reply.mBytes = quint16(pxLength - IcmpHeaderLength);
 
     const quint8* echo = pxData;
-    if (type == Ipv6Unreachable || type == Ipv6TimeExceeded) {
+    if (type == cxIcmpProtocol::Ipv6Unreachable || type == cxIcmpProtocol::Ipv6TimeExceeded) {
         if (pxLength < IcmpHeaderLength + Ipv6HeaderLength + IcmpHeaderLength)
             return std::nullopt;
         echo = pxData + IcmpHeaderLength + Ipv6HeaderLength;
@@ -103,13 +101,14 @@ std::optional<sxIcmpReply> cxIcmpDatagramParser::mxParseIpv6(const quint8* pxDat
 
 quint8 cxIcmpDatagramParser::mxMapIpv6Type(quint8 pxType)
 {
+    using namespace cxIcmpProtocol;
     switch (pxType) {
-    case 1: return 3;     // destination unreachable
-    case 3: return 11;    // time exceeded
-    case 4: return 12;    // parameter problem
-    case 128: return 8;   // echo request
-    case 129: return 0;   // echo reply
-    case 137: return 5;   // redirect
+    case Ipv6Unreachable: return Unreachable;
+    case Ipv6TimeExceeded: return TimeExceeded;
+    case Ipv6ParameterProblem: return ParameterProblem;
+    case Ipv6EchoRequest: return EchoRequest;
+    case Ipv6EchoReply: return EchoReply;
+    case Ipv6Redirect: return Redirect;
     default: return pxType;
     }
 }

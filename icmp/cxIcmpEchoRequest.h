@@ -7,9 +7,6 @@
 class cxIcmpEchoRequest
 {
 public:
-    static constexpr quint8 TypeIpv4 = 8;
-    static constexpr quint8 TypeIpv6 = 128;
-
     static QByteArray mxBuild(quint8 pxType, quint16 pxIdentifier, quint16 pxSequence,
                               quint16 pxPayloadBytes);
 };

@@ -1,5 +1,6 @@
 #include "icmp/cxPingTranscript.h"
 
+#include "icmp/cxIcmpProtocol.h"
 #include "icmp/cxPingStatistics.h"
 
 #include <QStringBuilder>
@@ -51,11 +52,12 @@ QString cxPingTranscript::mxReplyLine(const sxPingStruct& pxRecord, const QStrin
 
 QString cxPingTranscript::mxErrorLine(quint8 pxIcmpType)
 {
+    using namespace cxIcmpProtocol;
     switch (pxIcmpType) {
-    case 0: return QStringLiteral("Request timed out.<BR>");
-    case 3: return QStringLiteral("Destination unreachable.<BR>");
-    case 11: return QStringLiteral("Time exceeded error<BR>");
-    case 19: return QStringLiteral("Destination not valid in its context.<BR>");
+    case EchoReply: return QStringLiteral("Request timed out.<BR>"); // the type of a time-out
+    case Unreachable: return QStringLiteral("Destination unreachable.<BR>");
+    case TimeExceeded: return QStringLiteral("Time exceeded error<BR>");
+    case SendFailed: return QStringLiteral("Destination not valid in its context.<BR>");
     default: return QString();
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "icmp/cxIcmpProtocol.h"
 #include "icmp/sxPingStruct.h"
 
 #include <QMap>
@@ -11,7 +12,7 @@
 class cxSequenceMap
 {
 public:
-    static constexpr quint16 Wrap = 65500; // numbers run 1 .. 65499, then 0
+    static constexpr quint16 Wrap = cxIcmpProtocol::IdWrap; // numbers run 1 .. 65499, then 0
 
     quint16 mxNextSequence();              // the number for the next request
     void mxInsert(quint16 pxSequence, const QSharedPointer<sxPingStruct>& pxRecord);

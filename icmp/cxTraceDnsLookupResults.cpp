@@ -2,6 +2,7 @@
 
 #include "app/cxHostLookupPool.h"
 #include "icmp/cxChecks_PingSends.h"
+#include "icmp/cxIcmpProtocol.h"
 
 cxTraceDnsLookupResults::cxTraceDnsLookupResults(cxChecks_PingSends* pxEngine)
     : QObject(pxEngine), mEngine(pxEngine)
@@ -24,12 +25,11 @@ void cxTraceDnsLookupResults::mxOnHostLookupResult(QHostInfo pxQHostInfo)
     if (!pxQHostInfo.addresses().isEmpty()) {
         hop->mDestination.address(
             asio::ip::make_address(pxQHostInfo.addresses().first().toString().toStdString()));
-        mEngine->mxTraceSendPing(hop->mHost, hop.data(), 0, hop->mPingType, hop->mCurrentHop,
-                                 hop->mMaxHops, {}, hop->mCheckItem);
+        mEngine->mxTraceProbe(hop);
         hop->mSendStamp.mInactive = false;
         return;
     }
-    if (hop->mPingType == 3 && mEngine->mReportReceiver)
+    if (hop->mPingType == cxIcmpProtocol::ToolTrace && mEngine->mReportReceiver)
         QMetaObject::invokeMethod(
             mEngine->mReportReceiver, "mxTraceAppendInfoRow", Qt::QueuedConnection,
             Q_ARG(ushort, hop->mPingId), Q_ARG(uchar, uchar(hop->mCurrentHop)),

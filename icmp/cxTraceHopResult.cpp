@@ -1,5 +1,6 @@
 #include "icmp/cxTraceHopResult.h"
 
+#include "icmp/cxIcmpProtocol.h"
 #include "icmp/cxPingStatistics.h"
 
 QStringList cxTraceHopResult::mxStatistics(const sxPingStruct& pxRecord, const QString& pxHopText,
@@ -12,7 +13,9 @@ QStringList cxTraceHopResult::mxStatistics(const sxPingStruct& pxRecord, const Q
         if (!pxIsReply)
             last = QStringLiteral("--");
         else
-            last = cxPingStatistics::mxMs(pxIcmpType == 0 || pxIcmpType == 11 ? pxLastMs : -1.0);
+            last = cxPingStatistics::mxMs(pxIcmpType == cxIcmpProtocol::EchoReply
+                                                  || pxIcmpType == cxIcmpProtocol::TimeExceeded
+                                              ? pxLastMs : -1.0);
     }
     return {pxHopText,
             cxPingStatistics::mxLossText(pxRecord.mReceived, sent) + "%",

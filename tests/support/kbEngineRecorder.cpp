@@ -2,6 +2,7 @@
 
 #include "app/cxMonitoringRecords.h"
 #include "icmp/cxChecks_PingSends.h"
+#include "icmp/cxIcmpProtocol.h"
 
 void kbEngineRecorder::mxAttach(cxChecks_PingSends* pxEngine)
 {
@@ -23,7 +24,7 @@ void kbEngineRecorder::mxPing(const QString& pxHost, int pxRounds, int pxBytes,
 {
     QMetaObject::invokeMethod(
         mEngine, "mxSendPingInit", Qt::QueuedConnection, Q_ARG(QString, pxHost),
-        Q_ARG(sxPingStruct*, nullptr), Q_ARG(int, pxRounds), Q_ARG(uchar, 1), Q_ARG(ushort, 0),
+        Q_ARG(sxPingStruct*, nullptr), Q_ARG(int, pxRounds), Q_ARG(uchar, cxIcmpProtocol::ToolPing), Q_ARG(ushort, 0),
         Q_ARG(ushort, ushort(pxBytes)),
         Q_ARG(QList<double>, (QList<double>{900, pxTimeoutMs, 50, 95, pxIntervalMs})),
         Q_ARG(cxCheckItemStruct*, nullptr), Q_ARG(bool, pxResolveIp));
@@ -40,7 +41,7 @@ void kbEngineRecorder::mxTrace(const QString& pxHost, int pxRounds, int pxMaxHop
 {
     QMetaObject::invokeMethod(
         mEngine, "mxTraceSendPing", Qt::QueuedConnection, Q_ARG(QString, pxHost),
-        Q_ARG(sxPingStruct*, nullptr), Q_ARG(int, pxRounds), Q_ARG(uchar, 3), Q_ARG(ushort, 0),
+        Q_ARG(sxPingStruct*, nullptr), Q_ARG(int, pxRounds), Q_ARG(uchar, cxIcmpProtocol::ToolTrace), Q_ARG(ushort, 0),
         Q_ARG(ushort, ushort(pxMaxHops)),
         Q_ARG(QList<double>, (QList<double>{900, pxTimeoutMs, 50, 95, pxIntervalMs})),
         Q_ARG(cxCheckItemStruct*, nullptr), Q_ARG(bool, pxResolveIp));
