@@ -11,6 +11,9 @@ Serves the files of --root under /files/, plus endpoints that misbehave on purpo
   /loop                    302 to itself, for ever
   /auth                    Basic authentication, user "kb", password "secret"
   /headers                 only the headers "X-A: A" and "X-B: B"
+  /trickle/N               announces N bytes, then sends one every 0.25 s
+  /big/N                   N bytes of a 256-byte pattern (0, 1, ... 255, 0, ...), size announced
+  /big-close/N             the same without a size: the end of the body is the connection's
   /hits?path=PATH          how many requests PATH has had (PATH without its query)
   /body?path=PATH          the body of the last request to PATH
 --alias PATH=TARGET (repeatable) serves TARGET for the exact PATH, e.g. /version=/files/v.txt.
@@ -28,6 +31,8 @@ import time
 import urllib.parse
 
 STALL_SECONDS = 20  # a silent request is held at most this long
+TRICKLE_SECONDS = 0.25  # between two bytes of /trickle
+PATTERN = bytes(range(256)) * 256  # /big's body, repeated: 64 KiB
 
 hits = {}
 bodies = {}
@@ -72,6 +77,41 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 if not isinstance(error, TimeoutError) and "timed out" not in str(error):
                     return
 
+    def trickle(self, count):
+        self.close_connection = True
+        self.send_response(200)
+        self.send_header("Content-Length", str(count))
+        self.end_headers()
+        deadline = time.monotonic() + STALL_SECONDS
+        for _ in range(count):
+            if time.monotonic() > deadline:
+                return
+            try:
+                self.wfile.write(b"t")
+                self.wfile.flush()
+            except OSError:
+                return
+            time.sleep(TRICKLE_SECONDS)
+
+    def big(self, count, announced):
+        self.close_connection = True
+        self.send_response(200)
+        if announced:
+            self.send_header("Content-Length", str(count))
+        else:
+            self.send_header("Connection", "close")
+        self.end_headers()
+        if self.command == "HEAD":
+            return
+        left = count
+        try:
+            while left > 0:
+                chunk = PATTERN[:min(left, len(PATTERN))]
+                self.wfile.write(chunk)
+                left -= len(chunk)
+        except OSError:
+            pass  # the client stopped reading
+
     def serve_file(self, name):
         path = os.path.join(self.server.root, os.path.basename(name))
         if not os.path.isfile(path):
@@ -108,6 +148,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.reply(302, b"", [("Location", "/chain/%d" % (left - 1))])
         if head == "loop":
             return self.reply(302, b"", [("Location", "/loop")])
+        if head == "trickle" and len(parts) == 2 and parts[1].isdigit():
+            return self.trickle(int(parts[1]))
+        if head in ("big", "big-close") and len(parts) == 2 and parts[1].isdigit():
+            return self.big(int(parts[1]), head == "big")
         if head == "auth":
             expected = "Basic " + base64.b64encode(b"kb:secret").decode()
             if self.headers.get("Authorization") == expected:

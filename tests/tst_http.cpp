@@ -1,9 +1,13 @@
 #include "kbHttpFixture.h"
 #include "update/cxHttp.h"
 
+#include <QCryptographicHash>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QtTest>
+
+#include <signal.h>
+#include <sys/resource.h>
 
 namespace {
 struct sxResult
@@ -13,6 +17,30 @@ struct sxResult
     QString mReply, mErrorText, mStatusCode, mHeaders;
     int mCertificate = 0, mTotalMs = 0, mFirstByteMs = 0;
     double mKbs = 0;
+};
+
+// While it lives, files this process writes end at pxBytes, as on a full disk: a write beyond
+// fails with EFBIG instead of raising SIGXFSZ.
+class cxFileSizeLimit
+{
+public:
+    explicit cxFileSizeLimit(rlim_t pxBytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &mSaved);
+        mOldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = mSaved;
+        limit.rlim_cur = pxBytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~cxFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &mSaved);
+        signal(SIGXFSZ, mOldHandler);
+    }
+
+private:
+    rlimit mSaved{};
+    sighandler_t mOldHandler;
 };
 
 // Watches one cxHttp until it has deleted itself, collecting what it reported.
@@ -41,6 +69,8 @@ class tst_http : public QObject
     kbHttpFixture mHttp;
     kbHttpFixture mTls;        // its CA is trusted by this process
     kbHttpFixture mUntrusted;  // its CA is not
+    QTemporaryDir mDownloads;
+    QString mSecret;           // a local file no redirect may read
     QNetworkAccessManager mManager;
 
     sxResult get(const QString& pxUrl, uchar pxRetries, int pxTimeout = 30,
@@ -65,6 +95,11 @@ private Q_SLOTS:
         QVERIFY(mTls.mxTrustTestCa());
         mHttp.mxWriteFile("body.txt", QByteArray("hello\0after zero", 16));
         mHttp.mxWriteFile("pkg.bin", QByteArray(300000, 'p'));
+        mTls.mxWriteFile("body.txt", "tls");
+        mSecret = mDownloads.filePath("secret");
+        QFile secret(mSecret);
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("secret");
     }
 
     void timedOutAttemptIsRetried()
@@ -164,6 +199,126 @@ private Q_SLOTS:
             QCOMPARE(r.mError, QNetworkReply::TooManyRedirectsError);
             QCOMPARE(r.mErrorText, QString("Too many redirects: more than 10 were followed."));
         }
+    }
+
+    // Every answer of a hostile or broken server ends the request with its own message, once,
+    // without retrying what a retry cannot mend; a download leaves no file behind.
+    void hostileAnswersEndWithTheirMessage_data()
+    {
+        QTest::addColumn<bool>("download");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<qint64>("sizeLimit");  // bytes, -1: the default
+        QTest::addColumn<int>("totalSeconds");  // -1: the default
+        QTest::addColumn<QString>("sha256");
+        QTest::addColumn<qint64>("fileSizeLimit"); // bytes this process may write, 0: any
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("errorText");
+        QTest::addColumn<QString>("hitsPath");  // asked exactly once, whatever the retry limit
+        const QString secret = "file://" + mSecret;
+        const QString tlsBody = mTls.mxUrl("/files/body.txt");
+        const QString plainBody = mHttp.mxUrl("/files/body.txt");
+        const QString goodSha = QCryptographicHash::hash(QByteArray(300000, 'p'),
+                                                         QCryptographicHash::Sha256).toHex();
+        QTest::newRow("redirect to file:")
+            << false << mHttp.mxUrl("/redirect?to=" + QUrl::toPercentEncoding(secret)) << -1ll
+            << -1 << "" << 0ll << int(QNetworkReply::ProtocolUnknownError)
+            << "Redirect refused: " + secret + " is not an http or https address." << "/redirect";
+        QTest::newRow("download redirected to file:")
+            << true << mHttp.mxUrl("/redirect?to=" + QUrl::toPercentEncoding(secret)) << -1ll
+            << -1 << QString(QCryptographicHash::hash("secret", QCryptographicHash::Sha256).toHex())
+            << 0ll << int(QNetworkReply::ProtocolUnknownError)
+            << "Redirect refused: " + secret + " is not an http or https address." << "/redirect";
+        QTest::newRow("first address file:")
+            << false << secret << -1ll << -1 << "" << 0ll << int(QNetworkReply::ProtocolUnknownError)
+            << "Only http and https addresses are fetched, not " + secret << "";
+        QTest::newRow("https redirected to http")
+            << false << mTls.mxUrl("/redirect?to=" + QUrl::toPercentEncoding(plainBody)) << -1ll
+            << -1 << "" << 0ll << int(QNetworkReply::InsecureRedirectError)
+            << "Redirect refused: " + plainBody + " would leave the encrypted connection."
+            << "/redirect";
+        QTest::newRow("11 redirects")
+            << false << mHttp.mxUrl("/chain/11") << -1ll << -1 << "" << 0ll
+            << int(QNetworkReply::TooManyRedirectsError)
+            << "Too many redirects: more than 10 were followed." << "/chain/11";
+        QTest::newRow("trickling body")
+            << false << mHttp.mxUrl("/trickle/1000") << -1ll << 2 << "" << 0ll
+            << int(QNetworkReply::TimeoutError) << "The transfer did not finish within 2 seconds."
+            << "/trickle/1000";
+        QTest::newRow("trickling download")
+            << true << mHttp.mxUrl("/trickle/1000") << -1ll << 2 << "" << 0ll
+            << int(QNetworkReply::TimeoutError) << "The transfer did not finish within 2 seconds."
+            << "/trickle/1000";
+        QTest::newRow("announced body over the cap")
+            << false << mHttp.mxUrl("/big/70000") << 65536ll << -1 << "" << 0ll
+            << int(QNetworkReply::UnknownContentError)
+            << "The reply is larger than the 64 KiB accepted." << "/big/70000";
+        QTest::newRow("unannounced body over the cap")
+            << false << mHttp.mxUrl("/big-close/4000000") << 65536ll << -1 << "" << 0ll
+            << int(QNetworkReply::UnknownContentError)
+            << "The reply is larger than the 64 KiB accepted." << "/big-close/4000000";
+        QTest::newRow("unannounced download over the cap")
+            << true << mHttp.mxUrl("/big-close/4000000") << 262144ll << -1 << "" << 0ll
+            << int(QNetworkReply::UnknownContentError)
+            << "The download is larger than the 256 KiB accepted." << "/big-close/4000000";
+        QTest::newRow("digest mismatch")
+            << true << mHttp.mxUrl("/files/pkg.bin") << -1ll << -1 << QString(64, 'a') << 0ll
+            << int(QNetworkReply::UnknownContentError)
+            << "The download does not match its SHA-256 digest." << "/files/pkg.bin";
+        QTest::newRow("disk full")
+            << true << mHttp.mxUrl("/big/3000000") << -1ll << -1 << "" << 1000000ll
+            << int(QNetworkReply::OperationCanceledError)
+            << "The file " + mDownloads.filePath("out.bin") + " cannot be written: File too large"
+            << "/big/3000000";
+        QTest::newRow("http redirected to https is followed")
+            << false << mHttp.mxUrl("/redirect?to=" + QUrl::toPercentEncoding(tlsBody)) << -1ll
+            << -1 << "" << 0ll << int(QNetworkReply::NoError) << "" << "/redirect";
+        QTest::newRow("matching digest")
+            << true << mHttp.mxUrl("/files/pkg.bin") << -1ll << -1 << goodSha.toUpper() << 0ll
+            << int(QNetworkReply::NoError) << "" << "/files/pkg.bin";
+    }
+    void hostileAnswersEndWithTheirMessage()
+    {
+        QFETCH(bool, download);
+        QFETCH(QString, url);
+        QFETCH(qint64, sizeLimit);
+        QFETCH(int, totalSeconds);
+        QFETCH(QString, sha256);
+        QFETCH(qint64, fileSizeLimit);
+        QFETCH(int, error);
+        QFETCH(QString, errorText);
+        QFETCH(QString, hitsPath);
+        const int hitsBefore = hitsPath.isEmpty() ? 0 : mHttp.mxHits(hitsPath) + mTls.mxHits(hitsPath);
+        const QString file = mDownloads.filePath("out.bin");
+
+        cxHttp* http = new cxHttp(this, &mManager);
+        cxWatch watch(http);
+        if (sizeLimit >= 0)
+            http->mxSetSizeLimit(sizeLimit);
+        if (totalSeconds >= 0)
+            http->mxSetTotalTimeLimit(totalSeconds);
+        if (!sha256.isEmpty())
+            http->mxSetExpectedSha256(sha256);
+        {
+            std::unique_ptr<cxFileSizeLimit> full;
+            if (fileSizeLimit > 0)
+                full.reset(new cxFileSizeLimit(rlim_t(fileSizeLimit)));
+            if (download)
+                http->mxDownloadToFile(url, QDir(mDownloads.path()), "out.bin", nullptr, 3, false,
+                                       QString(), QString(), 30, false, false);
+            else
+                http->mxRequest(url, 0, QString(), nullptr, 3, false, QString(), QString(), 30,
+                                false, false, false, false);
+            QVERIFY(watch.mxWait());
+        }
+        const sxResult& r = watch.mResult;
+        QCOMPARE(r.mCount, 1);
+        QCOMPARE(r.mErrorText, errorText);
+        QCOMPARE(int(r.mError), error);
+        if (!hitsPath.isEmpty())
+            QCOMPARE(mHttp.mxHits(hitsPath) + mTls.mxHits(hitsPath) - hitsBefore, 1);
+        if (download && error != int(QNetworkReply::NoError))
+            QVERIFY2(!QFile::exists(file), "the partial download was left behind");
+        QFile::remove(file);
     }
 
     void failedDownloadRemovesFile()

@@ -2,17 +2,31 @@
 
 #include <QAuthenticator>
 #include <QDateTime>
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QUrlQuery>
 
+#include <limits>
+
+namespace {
+// What the toolkit keeps of a reply before we read it, bytes: the server waits beyond that,
+// so a slow reader never holds more than this of a large body in memory.
+constexpr qint64 cReplyBufferBytes = 4 * cxHttpBody::cChunkBytes;
+
+bool isWebScheme(const QUrl& pxUrl)
+{
+    const QString scheme = pxUrl.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+}
+
 cxHttp::cxHttp(QObject* pxParent, QNetworkAccessManager* pxManager)
     : QObject(pxParent), mManager(pxManager)
 {
     mStopwatch.mxStart();
+    mTotalTimer.setSingleShot(true);
 }
 
 cxHttp::~cxHttp()
@@ -23,7 +37,21 @@ cxHttp::~cxHttp()
         mReply->abort();
         mReply->deleteLater();
     }
-    delete mFile;
+}
+
+void cxHttp::mxSetSizeLimit(qint64 pxBytes)
+{
+    mSizeLimitBytes = pxBytes;
+}
+
+void cxHttp::mxSetTotalTimeLimit(int pxSeconds)
+{
+    mTotalSeconds = pxSeconds;
+}
+
+void cxHttp::mxSetExpectedSha256(const QString& pxHexDigest)
+{
+    mExpectedSha256 = pxHexDigest.toLower().toLatin1();
 }
 
 void cxHttp::mxRequest(const QString& pxUrl, ushort pxPort, const QString& pxPostData,
@@ -34,10 +62,13 @@ void cxHttp::mxRequest(const QString& pxUrl, ushort pxPort, const QString& pxPos
 {
     mxStore(pxUrl, pxProgressBar, pxRetryLimit, pxShowProgress, pxUser, pxPassword,
             pxTimeoutSeconds, pxCollectHeaders, pxHighPriority);
+    if (mxRefusedScheme())
+        return;
     if (pxPort != 0)
         mUrl.setPort(pxPort);
     mPostData = pxPostData;
     mHead = pxHead;
+    mBody.mxKeepInMemory(mSizeLimitBytes >= 0 ? mSizeLimitBytes : cMemoryLimitBytes);
     mxSetUp(pxCheckCertificate);
 }
 
@@ -49,11 +80,13 @@ void cxHttp::mxDownloadToFile(const QString& pxUrl, const QDir& pxDirectory,
 {
     mxStore(pxUrl, pxProgressBar, pxRetryLimit, pxShowProgress, pxUser, pxPassword,
             pxTimeoutSeconds, pxCollectHeaders, pxHighPriority);
-    mToFile = true;
+    if (mxRefusedScheme())
+        return;
 
     const QString name = pxFileName.isEmpty() ? mUrl.fileName() : pxFileName;
-    mFile = new QFile(QDir(pxDirectory.absolutePath()).filePath(name));
-    if (name.isEmpty() || !mFile->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const QString path = QDir(pxDirectory.absolutePath()).filePath(name);
+    const qint64 limit = mSizeLimitBytes >= 0 ? mSizeLimitBytes : cDownloadLimitBytes;
+    if (name.isEmpty() || mBody.mxOpenFile(path, limit).mxFailed()) {
         emit mxSig_HttpResult(QNetworkReply::OperationCanceledError,
                               tr("Error: File cannot be created."), QString(), QString(),
                               QString(), QString(), 0, -1, -1, -1.0);
@@ -78,6 +111,19 @@ void cxHttp::mxStore(const QString& pxUrl, QProgressBar* pxProgressBar, uchar px
     mHighPriority = pxHighPriority;
 }
 
+bool cxHttp::mxRefusedScheme()
+{
+    // The toolkit would also read file:, qrc: or data: addresses from this machine.
+    if (isWebScheme(mUrl))
+        return false;
+    emit mxSig_HttpResult(QNetworkReply::ProtocolUnknownError, QString(),
+                          tr("Only http and https addresses are fetched, not %1")
+                              .arg(mUrl.toDisplayString()),
+                          QString(), QString(), QString(), 0, -1, -1, -1.0);
+    deleteLater();
+    return true;
+}
+
 void cxHttp::mxSetUp(bool pxCheckCertificate)
 {
     mRetries = 0;
@@ -86,6 +132,7 @@ void cxHttp::mxSetUp(bool pxCheckCertificate)
     mTimedOut = false;
     mFirstByteMs = -1;
     mThroughputKbs = -1.0;
+    mFirstWasHttps = mUrl.scheme().toLower() == QLatin1String("https");
     if (!mManager)
         mManager = new QNetworkAccessManager(this);
     connect(mManager, &QNetworkAccessManager::sslErrors, this, &cxHttp::mxSslErrors,
@@ -93,16 +140,27 @@ void cxHttp::mxSetUp(bool pxCheckCertificate)
     connect(mManager, &QNetworkAccessManager::authenticationRequired, this,
             &cxHttp::mxAuthenticationRequired, Qt::UniqueConnection);
     connect(&mTimer, &QTimer::timeout, this, &cxHttp::mxTimeout, Qt::UniqueConnection);
+    connect(&mTotalTimer, &QTimer::timeout, this, &cxHttp::mxTotalTimeout, Qt::UniqueConnection);
     // The shared manager goes with the main window at quit, and takes the reply with it.
     connect(mManager, &QObject::destroyed, this, [this] {
         mTimer.stop();
+        mTotalTimer.stop();
         deleteLater();
     });
+    const int totalSeconds = mTotalSeconds >= 0 ? mTotalSeconds
+                             : mBody.mxToFile() ? cDownloadTotalSeconds
+                                                : cMemoryTotalSeconds;
+    mTotalTimer.start(totalSeconds * 1000);
     mxStartDownload();
 }
 
 void cxHttp::mxStartDownload()
 {
+    // The duration limit ran out between two attempts.
+    if (mEndedEarly.mxFailed()) {
+        mxEmitFailure(mEndedEarly);
+        return;
+    }
     mTimedOut = false;
     mFirstByteMs = -1;
     mStopwatch.mxStart();
@@ -117,6 +175,9 @@ void cxHttp::mxStartDownload()
                          QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
+    // Bodies are counted against their cap as they arrive: a compressed one would first be
+    // expanded whole inside the toolkit, and a download's announced size would not hold.
+    request.setRawHeader("Accept-Encoding", "identity");
 
     if (mHead) {
         mReply = mManager->head(request);
@@ -129,6 +190,7 @@ void cxHttp::mxStartDownload()
         query.setQuery(mPostData);
         mReply = mManager->post(request, query.toString(QUrl::FullyEncoded).toUtf8());
     }
+    mReply->setReadBufferSize(cReplyBufferBytes);
 
     mTimer.start(mTimeoutMs);
     connect(mReply, &QNetworkReply::metaDataChanged, this, &cxHttp::mxMetaDataChanged);
@@ -140,17 +202,24 @@ void cxHttp::mxStartDownload()
 
 void cxHttp::mxNewBytesArrived()
 {
-    if (mToFile)
-        mFile->write(mReply->readAll());
     mTimer.start(mTimeoutMs);
+    const sxHttpFailure failure = mBody.mxTake(mReply);
+    if (failure.mxFailed())
+        mxEndEarly(failure);
 }
 
 void cxHttp::mxUpdateProgressBar(qlonglong pxBytesRead, qlonglong pxTotalBytes)
 {
     if (!mProgressBar)
         return;
-    mProgressBar->setMaximum(int(pxTotalBytes));
-    mProgressBar->setValue(int(pxBytesRead));
+    if (pxTotalBytes < 0) { // no size announced: a busy bar
+        mProgressBar->setRange(0, 0);
+        return;
+    }
+    // Past 2 GiB the bar counts in KiB.
+    const int shift = pxTotalBytes > std::numeric_limits<int>::max() ? 10 : 0;
+    mProgressBar->setMaximum(int(pxTotalBytes >> shift));
+    mProgressBar->setValue(int(pxBytesRead >> shift));
 }
 
 void cxHttp::mxSslErrors(QNetworkReply*, const QList<QSslError>&)
@@ -175,6 +244,12 @@ void cxHttp::mxMetaDataChanged()
 {
     if (mFirstByteMs == -1)
         mFirstByteMs = int(mStopwatch.mxElapsedMs());
+    const QVariant length = mReply->header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid())
+        return;
+    const sxHttpFailure failure = mBody.mxAnnounce(length.toLongLong());
+    if (failure.mxFailed())
+        mxEndEarly(failure);
 }
 
 void cxHttp::mxTimeout()
@@ -183,10 +258,32 @@ void cxHttp::mxTimeout()
     mReply->abort();
 }
 
+void cxHttp::mxTotalTimeout()
+{
+    const int seconds = mTotalTimer.interval() / 1000;
+    mxEndEarly({QNetworkReply::TimeoutError,
+                tr("The transfer did not finish within %1 seconds.").arg(seconds)});
+}
+
+void cxHttp::mxEndEarly(const sxHttpFailure& pxFailure)
+{
+    if (mEndedEarly.mxFailed())
+        return;
+    mEndedEarly = pxFailure;
+    mTimer.stop();
+    mTotalTimer.stop();
+    // The reply finishes at once and mxDownloadFinished() reports; between two attempts the
+    // next one reports instead of starting.
+    if (mReply && mReply->isRunning())
+        mReply->abort();
+}
+
 void cxHttp::mxNextAttempt()
 {
-    if (mToFile) {
-        mFile->open(QIODevice::WriteOnly | QIODevice::Truncate);
+    const sxHttpFailure reopened = mBody.mxRestart();
+    if (reopened.mxFailed()) {
+        mxEmitFailure(reopened);
+        return;
     }
     disconnect(mReply, &QIODevice::readyRead, this, &cxHttp::mxNewBytesArrived);
     disconnect(mReply, &QNetworkReply::finished, this, &cxHttp::mxDownloadFinished);
@@ -194,12 +291,38 @@ void cxHttp::mxNextAttempt()
     mReply->deleteLater();
 }
 
+sxHttpFailure cxHttp::mxRedirectRefusal(const QUrl& pxTarget) const
+{
+    const QString scheme = pxTarget.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return {};
+    if (scheme == QLatin1String("http")) {
+        if (!mFirstWasHttps)
+            return {};
+        // Anyone on the path could then answer in the service's name.
+        return {QNetworkReply::InsecureRedirectError,
+                tr("Redirect refused: %1 would leave the encrypted connection.")
+                    .arg(pxTarget.toDisplayString())};
+    }
+    return {QNetworkReply::ProtocolUnknownError,
+            tr("Redirect refused: %1 is not an http or https address.")
+                .arg(pxTarget.toDisplayString())};
+}
+
 void cxHttp::mxDownloadFinished()
 {
     mTimer.stop();
-    if (mToFile) {
-        mFile->flush();
-        mFile->close();
+    // What the reply still holds (at most its bounded buffer), then the file's last write.
+    if (!mEndedEarly.mxFailed()) {
+        const sxHttpFailure taken = mBody.mxTake(mReply);
+        const sxHttpFailure closed = mBody.mxClose();
+        mEndedEarly = taken.mxFailed() ? taken : closed;
+    } else {
+        mBody.mxClose();
+    }
+    if (mEndedEarly.mxFailed()) {
+        mxEmitFailure(mEndedEarly);
+        return;
     }
     const bool failed = mReply->error() != QNetworkReply::NoError || mTimedOut;
     const QVariant redirect = mReply->attribute(QNetworkRequest::RedirectionTargetAttribute);
@@ -211,8 +334,14 @@ void cxHttp::mxDownloadFinished()
                               .arg(cMaxRedirects));
             return;
         }
+        const QUrl target = mUrl.resolved(redirect.toUrl());
+        const sxHttpFailure refusal = mxRedirectRefusal(target);
+        if (refusal.mxFailed()) {
+            mxEmitFailure(refusal);
+            return;
+        }
         ++mRedirects;
-        mUrl = mUrl.resolved(redirect.toUrl());
+        mUrl = target;
         mxNextAttempt();
         return;
     }
@@ -228,15 +357,21 @@ void cxHttp::mxDownloadFinished()
             mxEmitFailure(mReply->error(), mReply->errorString());
         return;
     }
+    if (mBody.mxToFile() && !mExpectedSha256.isEmpty()
+        && mBody.mxSha256Hex() != mExpectedSha256) {
+        mxEmitFailure(QNetworkReply::UnknownContentError,
+                      tr("The download does not match its SHA-256 digest."));
+        return;
+    }
 
+    mTotalTimer.stop();
     QString body;
     int totalMs = -1;
-    if (!mToFile && mReply->isReadable()) {
-        const QByteArray data = mReply->readAll();
+    if (!mBody.mxToFile() && mReply->isReadable()) {
         totalMs = int(mStopwatch.mxElapsedMs());
-        body = mxDecodeBody(data);
+        body = mxDecodeBody(mBody.mxData());
         // A total of 0 ms gives infinity, which is what the caller sees.
-        mThroughputKbs = double(data.size() / 1024) / (totalMs / 1000.0) * 8.0;
+        mThroughputKbs = double(mBody.mxData().size() / 1024) / (totalMs / 1000.0) * 8.0;
     }
     int certificateDays = cNoCertificateCheck;
     if (mCheckCertificate) {
@@ -252,17 +387,27 @@ void cxHttp::mxDownloadFinished()
     deleteLater();
 }
 
+void cxHttp::mxEmitFailure(const sxHttpFailure& pxFailure)
+{
+    mxEmitFailure(pxFailure.mError, pxFailure.mText);
+}
+
 void cxHttp::mxEmitFailure(QNetworkReply::NetworkError pxError, const QString& pxErrorString)
 {
-    if (mToFile)
-        mFile->remove();
-    const QString body = !mToFile && mReply->isReadable() ? mxDecodeBody(mReply->readAll())
-                                                          : QString();
+    mTimer.stop();
+    mTotalTimer.stop();
+    mBody.mxRemoveFile();
+    const QString body = !mBody.mxToFile() ? mxDecodeBody(mBody.mxData()) : QString();
+    // Between two attempts there is no reply left to describe.
+    const auto attribute = [this](QNetworkRequest::Attribute pxAttribute) {
+        return mReply ? mReply->attribute(pxAttribute).toString() : QString();
+    };
     emit mxSig_HttpResult(pxError, body, pxErrorString,
-                          mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toString(),
-                          mReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
-                          mxHeaderText(), 0, -1, -1, -1.0);
-    mReply->deleteLater();
+                          attribute(QNetworkRequest::HttpStatusCodeAttribute),
+                          attribute(QNetworkRequest::HttpReasonPhraseAttribute),
+                          mReply ? mxHeaderText() : QString(), 0, -1, -1, -1.0);
+    if (mReply)
+        mReply->deleteLater();
     deleteLater();
 }
 
