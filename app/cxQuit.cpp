@@ -5,10 +5,15 @@
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/cxThreadsContainer.h"
 #include "app/kbGlobals.h"
+#include "gui/cxFunctionsGui.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "platform/cxPlatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 void cxQuit::mxRearm()
 {
@@ -25,8 +30,8 @@ void cxQuit::mxDoQuit()
     mxStopEngine(gThreadPingSends);
     mxStopEngine(gThreadPingSendsTools);
     gThreadsContainer.mxQuitAllThreads();
-    if (!gUpdatePackagePath.isEmpty())
-        cxPlatform::mxStartInstaller(gUpdatePackagePath);
+    if (!gUpdatePackagePath.isEmpty() && !cxPlatform::mxStartInstaller(gUpdatePackagePath))
+        mxReportInstallerFailure();
     gToolsGui->mxShutdown();
     gMainWindow->deleteLater();
 }
@@ -37,4 +42,17 @@ void cxQuit::mxStopEngine(cxThread_Checks_PingSends* pxThread)
     cxChecks_PingSends* engine = pxThread ? pxThread->mxEngine() : nullptr;
     if (engine)
         QMetaObject::invokeMethod(engine, "mxQuit", Qt::BlockingQueuedConnection);
+}
+
+void cxQuit::mxReportInstallerFailure()
+{
+    // The "update" directory goes at the next start: the package moves beside it, where it stays.
+    QString package = gUpdatePackagePath;
+    const QString kept = QDir(gDataDirectory).filePath(QFileInfo(package).fileName());
+    QFile::remove(kept);
+    if (QFile::rename(package, kept))
+        package = kept;
+    cxFunctionsGui::mxError(
+        nullptr, tr("The installer %1 could not be started. The downloaded update is kept in %2.")
+                     .arg(cxPlatform::mxInstallerProgram(), QDir::toNativeSeparators(package)));
 }

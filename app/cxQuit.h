@@ -17,6 +17,7 @@ public Q_SLOTS:
 
 private:
     static void mxStopEngine(cxThread_Checks_PingSends* pxThread);
+    static void mxReportInstallerFailure(); // says so and keeps the package for the user
 
     bool mQuitting = false;
 };

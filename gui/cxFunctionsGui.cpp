@@ -33,6 +33,8 @@ QMessageBox::ButtonRole cxFunctionsGui::mxMessage(QWidget* pxParent, QMessageBox
                                                   bool pxYesNo)
 {
     QMessageBox tBox(pxIcon, pxTitle, pxText, QMessageBox::NoButton, pxParent);
+    // Texts carry paths and servers' error texts: never markup.
+    tBox.setTextFormat(Qt::PlainText);
     if (pxYesNo) {
         tBox.addButton(tr("Yes"), QMessageBox::YesRole);
         tBox.setDefaultButton(tBox.addButton(tr("No"), QMessageBox::NoRole));

@@ -25,7 +25,7 @@ public:
     // datagram last read from pxSocket arrived, where the system noted it; unchanged otherwise.
     static void mxBackdateToArrival(int pxSocket, qint64& pxCounter);
 
-    // The installer is started detached in the package's directory; fire and forget.
+    // The installer is started detached in the package's directory; false if it could not start.
     static bool mxStartInstaller(const QString& pxPackagePath);
     static QString mxInstallerProgram();  // the override if set, else the platform's own
     static void mxSetInstallerProgram(const QString& pxProgram); // tests point it at a recorder

@@ -1,3 +1,4 @@
+#include "kbFileSizeLimit.h"
 #include "kbHttpFixture.h"
 #include "update/cxHttp.h"
 
@@ -6,8 +7,7 @@
 #include <QPointer>
 #include <QtTest>
 
-#include <signal.h>
-#include <sys/resource.h>
+#include <memory>
 
 namespace {
 struct sxResult
@@ -17,30 +17,6 @@ struct sxResult
     QString mReply, mErrorText, mStatusCode, mHeaders;
     int mCertificate = 0, mTotalMs = 0, mFirstByteMs = 0;
     double mKbs = 0;
-};
-
-// While it lives, files this process writes end at pxBytes, as on a full disk: a write beyond
-// fails with EFBIG instead of raising SIGXFSZ.
-class cxFileSizeLimit
-{
-public:
-    explicit cxFileSizeLimit(rlim_t pxBytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &mSaved);
-        mOldHandler = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = mSaved;
-        limit.rlim_cur = pxBytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~cxFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &mSaved);
-        signal(SIGXFSZ, mOldHandler);
-    }
-
-private:
-    rlimit mSaved{};
-    sighandler_t mOldHandler;
 };
 
 // Watches one cxHttp until it has deleted itself, collecting what it reported.
@@ -299,9 +275,9 @@ private Q_SLOTS:
         if (!sha256.isEmpty())
             http->mxSetExpectedSha256(sha256);
         {
-            std::unique_ptr<cxFileSizeLimit> full;
+            std::unique_ptr<kbFileSizeLimit> full;
             if (fileSizeLimit > 0)
-                full.reset(new cxFileSizeLimit(rlim_t(fileSizeLimit)));
+                full.reset(new kbFileSizeLimit(rlim_t(fileSizeLimit)));
             if (download)
                 http->mxDownloadToFile(url, QDir(mDownloads.path()), "out.bin", nullptr, 3, false,
                                        QString(), QString(), 30, false, false);

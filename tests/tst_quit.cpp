@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -140,6 +141,43 @@ private Q_SLOTS:
         delete open;
         QCOMPARE(gBlockingModalDialogsContainer.mxDialogCount(), 1);
         QVERIFY(kbTestApp::mxQuit());
+    }
+
+    // An installer that cannot start is reported, and the package is kept outside the "update"
+    // directory, which the next start removes.
+    void installerThatCannotStartIsReported()
+    {
+        QTemporaryDir work;
+        const QString missing = work.filePath("no-such-installer");
+        cxPlatform::mxSetInstallerProgram(missing);
+        QVERIFY(kbTestApp::mxStart());
+        QDir().mkpath(gDataDirectory + "/update");
+        const QString package = gDataDirectory + "/update/kitebox_1.6.0_amd64.deb";
+        const QString kept = gDataDirectory + "/kitebox_1.6.0_amd64.deb";
+        QFile file(package);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("package");
+        file.close();
+        gUpdatePackagePath = package;
+
+        QString shown;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&shown] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->windowTitle() + "|" + box->text();
+                box->accept();
+            }
+        });
+        closer.start(50);
+        QPointer<cxQMainWindow> window = gMainWindow;
+        QMetaObject::invokeMethod(&gQuit, "mxDoQuit", Qt::QueuedConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(!window, 30000);
+        QVERIFY(kbTestApp::mxQuit());
+        QCOMPARE(shown, "Error|The installer " + missing
+                            + " could not be started. The downloaded update is kept in " + kept + ".");
+        QVERIFY(!QFile::exists(package));
+        QVERIFY(QFile::exists(kept));
+        QFile::remove(kept);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "app/kbGlobals.h"
 #include "dialogs/cxStatusPopup.h"
 #include "gui/cxQMainWindow.h"
+#include "kbFileSizeLimit.h"
 #include "kbHttpFixture.h"
 #include "kbTestApp.h"
 #include "platform/cxPlatform.h"
@@ -14,6 +15,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 const QString kPackage = "kitebox_1.6.0_amd64.deb";
@@ -34,8 +37,10 @@ class tst_update : public QObject
 {
     Q_OBJECT
     kbHttpFixture mService;
+    kbHttpFixture mPlain;      // the same over plain http
     QTemporaryDir mInstallerDir;
     QByteArray mPackage;
+    QString mSecret;           // a local file that no redirect may hand to the installer
 
     // A check as the Help menu or the start-up makes it, against one of the service's replies.
     QPointer<cxUpdateApplication> check(const QString& pxReplyFile, bool pxMessages)
@@ -56,6 +61,7 @@ private Q_SLOTS:
     {
         QVERIFY2(mService.mxStart(true), qPrintable(mService.mxError()));
         QVERIFY(mService.mxTrustTestCa());
+        QVERIFY2(mPlain.mxStart(), qPrintable(mPlain.mxError()));
         for (int i = 0; i < 50000; ++i)
             mPackage.append(char(i * 7), 1).append("pkg");
         mService.mxWriteFile(kPackage, mPackage);
@@ -66,6 +72,25 @@ private Q_SLOTS:
         mService.mxWriteFile("bad-digest", versionReply("1.6.0", address, QString(64, 'a')).toUtf8());
         mService.mxWriteFile("no-digest", versionReply("1.6.0", address, "").toUtf8());
         mService.mxWriteFile("no-address", versionReply("1.6.0", "", sha).toUtf8());
+        mService.mxWriteFile("same-no-address", "k\a1.5.0\a\a1");
+        mPlain.mxWriteFile(kPackage, mPackage);
+        mSecret = mInstallerDir.filePath("secret");
+        QFile secret(mSecret);
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("secret");
+        secret.close();
+        const QString secretSha = QCryptographicHash::hash("secret", QCryptographicHash::Sha256).toHex();
+        const auto redirect = [this](const QString& pxTo) {
+            return mService.mxUrl("/redirect?to=" + QUrl::toPercentEncoding(pxTo));
+        };
+        mService.mxWriteFile("to-file", versionReply("1.6.0", redirect("file://" + mSecret),
+                                                     secretSha).toUtf8());
+        mService.mxWriteFile("to-http", versionReply("1.6.0", redirect(mPlain.mxUrl("/files/" + kPackage)),
+                                                     sha).toUtf8());
+        mService.mxWriteFile("trickle-package",
+                             versionReply("1.6.0", mService.mxUrl("/trickle/1000"), sha).toUtf8());
+        mService.mxWriteFile("big-package",
+                             versionReply("1.6.0", mService.mxUrl("/big/3000000"), sha).toUtf8());
 
         QFile recorder(mInstallerDir.filePath("installer.sh"));
         QVERIFY(recorder.open(QIODevice::WriteOnly));
@@ -126,6 +151,7 @@ private Q_SLOTS:
         QTest::newRow("server error") << "/status/500";
         QTest::newRow("connection refused") << "http://127.0.0.1:1/version";
         QTest::newRow("reply without an address") << "no-address";
+        QTest::newRow("reply without a digest") << "no-digest";
     }
     void failedCheckQuietShowsNothing()
     {
@@ -178,7 +204,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("reply");
         QTest::newRow("wrong digest") << "bad-digest";
-        QTest::newRow("no digest") << "no-digest";
     }
     void wrongOrMissingDigestHandsNothingOver()
     {
@@ -188,8 +213,9 @@ private Q_SLOTS:
         update->findChild<QAction*>()->trigger();
         cxStatusPopup* popup = newestPopup();
         QTRY_VERIFY(showsKind(popup, cxStatusPopup::Warning));
-        QCOMPARE(popup->windowTitle().trimmed(),
-                 QString("Unable to download the update at this moment, please try again later."));
+        QVERIFY2(popup->windowTitle().trimmed().startsWith(
+                     "Unable to download the update at this moment, please try again later."),
+                 qPrintable(popup->windowTitle()));
         QVERIFY(!QFile::exists(gDataDirectory + "/update/" + kPackage));
         QVERIFY(gUpdatePackagePath.isEmpty());
         popup->close();
@@ -198,11 +224,130 @@ private Q_SLOTS:
         QVERIFY(gMainWindow->isVisible());
     }
 
+    // Every way the service can fail or deceive ends in a message that names it, with messages
+    // on: the check's message box, or the download pop-up; nothing reaches the installer.
+    void hostileServiceEndsWithItsMessage_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("download");  // the failure comes after "Upgrade now"
+        QTest::addColumn<int>("totalSeconds"); // 0: as built
+        QTest::addColumn<qint64>("fileSizeLimit"); // bytes this process may write, 0: any
+        QTest::addColumn<QString>("message");  // box text, or pop-up text
+        QTest::addColumn<QString>("leftFile"); // in the update directory: must not be there
+        const QString checkFailed = "Unable to perform version check at this moment, please try "
+                                    "again later. Error: ";
+        const QString downloadFailed = "Unable to download the update at this moment, please try "
+                                       "again later. Error: ";
+        const QString toFile = "Redirect refused: file://" + mSecret
+                               + " is not an http or https address.";
+        const QString plainVersion = mPlain.mxUrl("/files/newer");
+        QTest::newRow("version reply redirected to file:")
+            << "/redirect?to=" + QString(QUrl::toPercentEncoding("file://" + mSecret)) << false << 0 << 0ll
+            << checkFailed + toFile << "";
+        QTest::newRow("https check redirected to http")
+            << "/redirect?to=" + QString(QUrl::toPercentEncoding(plainVersion)) << false << 0 << 0ll
+            << checkFailed + "Redirect refused: " + plainVersion
+                   + " would leave the encrypted connection." << "";
+        QTest::newRow("11 redirects")
+            << "/chain/11" << false << 0 << 0ll
+            << checkFailed + "Too many redirects: more than 10 were followed." << "";
+        QTest::newRow("trickling reply")
+            << "/trickle/1000" << false << 2 << 0ll
+            << checkFailed + "The transfer did not finish within 2 seconds." << "";
+        QTest::newRow("announced reply over the cap")
+            << "/big/70000" << false << 0 << 0ll
+            << checkFailed + "The reply is larger than the 64 KiB accepted." << "";
+        QTest::newRow("unannounced reply over the cap")
+            << "/big-close/4000000" << false << 0 << 0ll
+            << checkFailed + "The reply is larger than the 64 KiB accepted." << "";
+        QTest::newRow("newer version without digest")
+            << "no-digest" << false << 0 << 0ll
+            << checkFailed + "The update service named no SHA-256 digest for the package." << "";
+        QTest::newRow("same version without address")
+            << "same-no-address" << false << 0 << 0ll
+            << "You are already using the most recent version of Kitebox." << "";
+        QTest::newRow("package redirected to file:")
+            << "to-file" << true << 0 << 0ll << downloadFailed + toFile << "redirect";
+        QTest::newRow("https package redirected to http")
+            << "to-http" << true << 0 << 0ll
+            << downloadFailed + "Redirect refused: " + mPlain.mxUrl("/files/" + kPackage)
+                   + " would leave the encrypted connection." << "redirect";
+        QTest::newRow("digest mismatch")
+            << "bad-digest" << true << 0 << 0ll
+            << downloadFailed + "The download does not match its SHA-256 digest." << kPackage;
+        QTest::newRow("trickling package")
+            << "trickle-package" << true << 2 << 0ll
+            << downloadFailed + "The transfer did not finish within 2 seconds." << "1000";
+        QTest::newRow("disk full")
+            << "big-package" << true << 0 << 1000000ll
+            << downloadFailed + "The file " + gDataDirectory + "/update/3000000"
+                   + " cannot be written: File too large" << "3000000";
+    }
+    void hostileServiceEndsWithItsMessage()
+    {
+        QFETCH(QString, reply);
+        QFETCH(bool, download);
+        QFETCH(int, totalSeconds);
+        QFETCH(qint64, fileSizeLimit);
+        QFETCH(QString, message);
+        QFETCH(QString, leftFile);
+        QString shown;
+        bool plainText = false;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->windowTitle() + "|" + box->text();
+                plainText = box->textFormat() == Qt::PlainText; // servers' texts are no markup
+                box->accept();
+            }
+        });
+        closer.start(50);
+        cxUpdateApplication::mxSetTotalTimeLimit(totalSeconds);
+        std::unique_ptr<kbFileSizeLimit> full;
+        if (fileSizeLimit > 0)
+            full.reset(new kbFileSizeLimit(rlim_t(fileSizeLimit)));
+
+        QPointer<cxUpdateApplication> update = check(reply, true);
+        const bool boxExpected = message.startsWith("Unable to perform");
+        if (boxExpected) {
+            QTRY_VERIFY_WITH_TIMEOUT(update.isNull(), 15000);
+            QCOMPARE(shown, "Information|" + message);
+            QVERIFY(plainText);
+            QVERIFY(cxStatusPopup::mxStack().isEmpty());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(newestPopup(), 15000);
+            if (download) {
+                QVERIFY(update && update->findChild<QAction*>());
+                update->findChild<QAction*>()->trigger();
+                QTRY_VERIFY_WITH_TIMEOUT(showsKind(newestPopup(), cxStatusPopup::Warning), 15000);
+            }
+            QCOMPARE(newestPopup()->windowTitle().trimmed(), message);
+            QVERIFY(shown.isEmpty());
+        }
+        full.reset();
+        cxUpdateApplication::mxSetTotalTimeLimit(0);
+        if (!leftFile.isEmpty())
+            QVERIFY2(!QFile::exists(gDataDirectory + "/update/" + leftFile),
+                     "a failed download was left behind");
+        QVERIFY(gUpdatePackagePath.isEmpty());
+        if (newestPopup())
+            newestPopup()->close();
+        QTRY_VERIFY(update.isNull());
+        QVERIFY(gUpdatePackagePath.isEmpty());
+        QVERIFY(!QFile::exists(mInstallerDir.filePath("handed-over")));
+        QVERIFY(gMainWindow->isVisible());
+    }
+
     // Last: it ends the program.
     void verifiedDownloadIsHandedOverAtQuit()
     {
+        // The first download fails its digest; "Upgrade now" then fetches it afresh.
+        mService.mxWriteFile(kPackage, "not the package");
         QPointer<cxUpdateApplication> update = check("newer", true);
         QTRY_VERIFY(update && update->findChild<QAction*>());
+        update->findChild<QAction*>()->trigger();
+        QTRY_VERIFY(showsKind(newestPopup(), cxStatusPopup::Warning));
+        mService.mxWriteFile(kPackage, mPackage);
         update->findChild<QAction*>()->trigger();
         cxStatusPopup* popup = newestPopup();
         QCOMPARE(popup->windowTitle().trimmed(), QString("Downloading update..."));

@@ -11,8 +11,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QFile>
 #include <QTimer>
 
 namespace {
@@ -20,6 +18,17 @@ QString& checkAddressOverride()
 {
     static QString address;
     return address;
+}
+
+int& totalTimeOverride()
+{
+    static int seconds = 0;
+    return seconds;
+}
+
+int totalSeconds(int pxBuilt)
+{
+    return totalTimeOverride() > 0 ? totalTimeOverride() : pxBuilt;
 }
 }
 
@@ -48,9 +57,16 @@ void cxUpdateApplication::mxSetCheckAddress(const QString& pxAddress)
     checkAddressOverride() = pxAddress;
 }
 
+void cxUpdateApplication::mxSetTotalTimeLimit(int pxSeconds)
+{
+    totalTimeOverride() = pxSeconds;
+}
+
 void cxUpdateApplication::mxStart()
 {
     cxHttp* http = new cxHttp(this, gNetworkAccessManager);
+    http->mxSetSizeLimit(cReplyLimitBytes);
+    http->mxSetTotalTimeLimit(totalSeconds(cQueryTotalSeconds));
     connect(http, &cxHttp::mxSig_HttpResult, this, &cxUpdateApplication::mxStep1CheckVerFinished);
     http->mxRequest(mCheckAddress, 0, mxQueryForm(), nullptr, 3, true, QString(), QString(), 30,
                     false, false, false, false);
@@ -64,16 +80,22 @@ void cxUpdateApplication::mxStep1CheckVerFinished(QNetworkReply::NetworkError px
         return;
     }
     mReply = sxVersionReply::mxParse(pxReplyString);
-    if (!mReply.mxIsOffer()) {
-        mxShowCheckFailed(tr("The update service sent an incomplete reply."));
-        return;
-    }
+    // Our own version needs no address to fetch it from.
     if (mReply.mxIsVersion(QCoreApplication::applicationVersion())) {
         if (mShowMessages)
             mxShowPopup(tr("You are already using the most recent version of %1.").arg(gProductName),
                         cxStatusPopup::Information, nullptr);
         else
             deleteLater();
+        return;
+    }
+    if (!mReply.mxIsOffer()) {
+        mxShowCheckFailed(tr("The update service sent an incomplete reply."));
+        return;
+    }
+    // Nothing is fetched that could not be checked before it reaches the installer.
+    if (!mReply.mxHasDigest()) {
+        mxShowCheckFailed(tr("The update service named no SHA-256 digest for the package."));
         return;
     }
     QAction* upgrade = new QAction(tr("Upgrade now"), this);
@@ -106,6 +128,9 @@ void cxUpdateApplication::mxStep2DownloadUpdate()
     mDownloading = true;
     mPopup->mxSetText(tr("Downloading update..."));
     mPopup->mxAddProgressBar();
+    // After a failed download the bar is there already and closing would delete the pop-up.
+    mPopup->mxSetAutoDelete(false);
+    mPopup->mxProgressBar()->reset();
     mPopup->mxSetKind(cxStatusPopup::Waiting);
 
     mUpdateDirectory = QDir(gDataDirectory);
@@ -113,6 +138,9 @@ void cxUpdateApplication::mxStep2DownloadUpdate()
     mUpdateDirectory.cd(QStringLiteral("update"));
 
     cxHttp* http = new cxHttp(this, gNetworkAccessManager);
+    // The client digests the package as it arrives and fails it on any difference.
+    http->mxSetExpectedSha256(mReply.mSha256);
+    http->mxSetTotalTimeLimit(totalSeconds(cDownloadTotalSeconds));
     connect(http, &cxHttp::mxSig_HttpResult, this,
             &cxUpdateApplication::mxStep3DownloadUpdateFinished);
     http->mxDownloadToFile(mReply.mPackageAddress, mUpdateDirectory, QString(),
@@ -121,13 +149,17 @@ void cxUpdateApplication::mxStep2DownloadUpdate()
 }
 
 void cxUpdateApplication::mxStep3DownloadUpdateFinished(QNetworkReply::NetworkError pxNetworkError,
-                                                        QString, QString)
+                                                        QString pxReplyString, QString pxErrorString)
 {
     mPopup->mxSetAutoDelete(true);
-    // A package is handed to the installer only if it is exactly the one the service named.
-    if (pxNetworkError != QNetworkReply::NoError || !mxPackageMatchesDigest()) {
-        QFile::remove(mxPackagePath());
-        mPopup->mxSetText(tr("Unable to download the update at this moment, please try again later."));
+    if (pxNetworkError != QNetworkReply::NoError) {
+        // The client has removed what it wrote; "Upgrade now" starts afresh. After a success
+        // it stays without effect: the verified package waits for the quit.
+        mDownloading = false;
+        const QString reason = pxErrorString.isEmpty() ? pxReplyString : pxErrorString;
+        mPopup->mxSetText(tr("Unable to download the update at this moment, please try again "
+                             "later. Error: %1")
+                              .arg(reason));
         mPopup->mxSetKind(cxStatusPopup::Warning);
         return;
     }
@@ -147,15 +179,4 @@ QString cxUpdateApplication::mxPackagePath() const
 {
     return QDir::toNativeSeparators(mUpdateDirectory.absoluteFilePath(
         QUrl(mReply.mPackageAddress, QUrl::TolerantMode).fileName()));
-}
-
-bool cxUpdateApplication::mxPackageMatchesDigest() const
-{
-    QFile package(mxPackagePath());
-    if (mReply.mSha256.isEmpty() || !package.open(QIODevice::ReadOnly))
-        return false;
-    QCryptographicHash digest(QCryptographicHash::Sha256);
-    digest.addData(&package);
-    return QString::fromLatin1(digest.result().toHex())
-           == mReply.mSha256.toLower();
 }

@@ -18,8 +18,13 @@ class cxUpdateApplication : public QObject
 public:
     cxUpdateApplication(QObject* pxParent, bool pxShowMessages, int pxDelaySeconds);
 
+    static constexpr qint64 cReplyLimitBytes = 64 * 1024; // cap of the version reply, bytes
+    static constexpr int cQueryTotalSeconds = 120;         // whole version query, s
+    static constexpr int cDownloadTotalSeconds = 3600;     // whole package download, s
+
     static QString mxQueryForm();                      // the form data of the version query
     static void mxSetCheckAddress(const QString& pxAddress); // tests point it at their service
+    static void mxSetTotalTimeLimit(int pxSeconds);    // tests shorten both limits; 0: as built
 
 public Q_SLOTS:
     void mxStart();
@@ -34,7 +39,6 @@ private:
     void mxShowCheckFailed(const QString& pxErrorText);
     void mxShowPopup(const QString& pxText, int pxKind, QAction* pxAction);
     QString mxPackagePath() const;
-    bool mxPackageMatchesDigest() const;
 
     bool mShowMessages;
     QString mCheckAddress;

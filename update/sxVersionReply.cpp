@@ -1,5 +1,6 @@
 #include "update/sxVersionReply.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
@@ -16,6 +17,12 @@ bool sxVersionReply::mxIsOffer() const
     // Only a web address: the toolkit would also fetch file: or qrc: addresses from this machine.
     const QString scheme = QUrl(mPackageAddress, QUrl::TolerantMode).scheme().toLower();
     return !mVersion.isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+bool sxVersionReply::mxHasDigest() const
+{
+    static const QRegularExpression sha256(QStringLiteral("^[0-9A-Fa-f]{64}$"));
+    return sha256.match(mSha256).hasMatch();
 }
 
 bool sxVersionReply::mxIsVersion(const QString& pxRunningVersion) const

@@ -14,6 +14,8 @@ struct sxVersionReply
     static sxVersionReply mxParse(const QString& pxReply);
     // An offer can be acted on only with a version and an http(s) address to fetch it from.
     bool mxIsOffer() const;
+    // A package is fetched only with a digest to check it against: 64 hexadecimal digits.
+    bool mxHasDigest() const;
     // Compared exactly: any difference, even of case or blanks, is another version.
     bool mxIsVersion(const QString& pxRunningVersion) const;
 };
