@@ -4,13 +4,13 @@
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/kbGlobals.h"
 #include "gui/cxQMainWindow.h"
+#include "kbMessageBoxCatcher.h"
 #include "kbTestApp.h"
 #include "platform/cxPlatform.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -160,20 +160,12 @@ private Q_SLOTS:
         file.close();
         gUpdatePackagePath = package;
 
-        QString shown;
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, [&shown] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown = box->windowTitle() + "|" + box->text();
-                box->accept();
-            }
-        });
-        closer.start(50);
+        kbMessageBoxCatcher boxes;
         QPointer<cxQMainWindow> window = gMainWindow;
         QMetaObject::invokeMethod(&gQuit, "mxDoQuit", Qt::QueuedConnection);
         QTRY_VERIFY_WITH_TIMEOUT(!window, 30000);
         QVERIFY(kbTestApp::mxQuit());
-        QCOMPARE(shown, "Error|The installer " + missing
+        QCOMPARE(boxes.mxShown(), "Error|The installer " + missing
                             + " could not be started. The downloaded update is kept in " + kept + ".");
         QVERIFY(!QFile::exists(package));
         QVERIFY(QFile::exists(kept));

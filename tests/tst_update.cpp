@@ -5,13 +5,13 @@
 #include "gui/cxQMainWindow.h"
 #include "kbFileSizeLimit.h"
 #include "kbHttpFixture.h"
+#include "kbMessageBoxCatcher.h"
 #include "kbTestApp.h"
 #include "platform/cxPlatform.h"
 #include "update/cxUpdateApplication.h"
 
 #include <QAction>
 #include <QCryptographicHash>
-#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QtTest>
@@ -163,17 +163,10 @@ private Q_SLOTS:
 
     void failedCheckWithMessagesInforms()
     {
-        QString shown;
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, [&shown] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown = box->windowTitle() + "|" + box->text();
-                box->accept();
-            }
-        });
-        closer.start(50);
+        kbMessageBoxCatcher boxes;
         QPointer<cxUpdateApplication> update = check("no-address", true);
         QTRY_VERIFY(update.isNull());
+        const QString shown = boxes.mxShown();
         QVERIFY2(shown.startsWith("Information|Unable to perform version check at this moment, "
                                   "please try again later. Error: "),
                  qPrintable(shown));
@@ -291,17 +284,7 @@ private Q_SLOTS:
         QFETCH(qint64, fileSizeLimit);
         QFETCH(QString, message);
         QFETCH(QString, leftFile);
-        QString shown;
-        bool plainText = false;
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown = box->windowTitle() + "|" + box->text();
-                plainText = box->textFormat() == Qt::PlainText; // servers' texts are no markup
-                box->accept();
-            }
-        });
-        closer.start(50);
+        kbMessageBoxCatcher boxes;
         cxUpdateApplication::mxSetTotalTimeLimit(totalSeconds);
         std::unique_ptr<kbFileSizeLimit> full;
         if (fileSizeLimit > 0)
@@ -311,8 +294,8 @@ private Q_SLOTS:
         const bool boxExpected = message.startsWith("Unable to perform");
         if (boxExpected) {
             QTRY_VERIFY_WITH_TIMEOUT(update.isNull(), 15000);
-            QCOMPARE(shown, "Information|" + message);
-            QVERIFY(plainText);
+            QCOMPARE(boxes.mxShown(), "Information|" + message);
+            QVERIFY(boxes.mxPlainText()); // servers' texts are no markup
             QVERIFY(cxStatusPopup::mxStack().isEmpty());
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(newestPopup(), 15000);
@@ -322,7 +305,7 @@ private Q_SLOTS:
                 QTRY_VERIFY_WITH_TIMEOUT(showsKind(newestPopup(), cxStatusPopup::Warning), 15000);
             }
             QCOMPARE(newestPopup()->windowTitle().trimmed(), message);
-            QVERIFY(shown.isEmpty());
+            QVERIFY(boxes.mxShown().isEmpty());
         }
         full.reset();
         cxUpdateApplication::mxSetTotalTimeLimit(0);
