@@ -9,5 +9,10 @@ set(KB_MAKER_URL "https://orvanto.example/" CACHE STRING "Maker site address")
 set(KB_UPDATE_CHECK_URL "https://update.kitebox.example/version" CACHE STRING "Update check address")
 set(KB_WHOIS_ROOT_SERVER "whois.iana.org" CACHE STRING "Root whois server")
 set(KB_INSTALLER_PROGRAM "xdg-open" CACHE STRING "Program that takes a downloaded update package (Linux)")
+# Installed layout, relative to the prefix: the program reads its files beside itself, and
+# Help > Documentation finds the user guide from the program's directory.
+set(KB_PROGRAM_DIR lib/kitebox)
+set(KB_GUIDE_DIR share/doc/kitebox/guide)
+file(RELATIVE_PATH KB_GUIDE_FROM_PROGRAM /${KB_PROGRAM_DIR} /${KB_GUIDE_DIR})
 configure_file(${CMAKE_SOURCE_DIR}/cmake/kbBuildSettings.h.in
                ${CMAKE_BINARY_DIR}/generated/kbBuildSettings.h @ONLY)

@@ -2,10 +2,11 @@
 #   lib/kitebox/kitebox, lib/kitebox/defaultports.dat   the program reads its files beside itself
 #   bin/kitebox                                         launcher
 #   share/applications, share/metainfo, share/icons/hicolor
+#   share/man/man1/kitebox.1.gz                         manual page
+#   share/doc/kitebox/copyright, changelog.gz, guide/   licences, release notes, user guide
 # and the Debian package kitebox_<version>_<arch>.deb built by `cpack` in the build directory.
 include(GNUInstallDirs)
 
-set(KB_PROGRAM_DIR lib/kitebox)
 # The capability can also be asked for when installing from a build configured without it:
 #   cmake -DKB_INSTALL_SETCAP=ON -DCMAKE_INSTALL_PREFIX=DIR -P BUILD/cmake_install.cmake
 option(KB_INSTALL_SETCAP
@@ -33,6 +34,39 @@ foreach(size ${KB_ICON_SIZES})
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps)
 endforeach()
 
+# Debian wants the manual page and the release notes compressed, reproducibly (gzip -n: no name
+# and no time stamp inside).
+find_program(KB_GZIP gzip REQUIRED)
+set(KB_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
+add_custom_command(OUTPUT ${KB_PACKAGING_OUT}/kitebox.1.gz ${KB_PACKAGING_OUT}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/kitebox.1 ${KB_PACKAGING_OUT}/kitebox.1
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/docs/release-notes ${KB_PACKAGING_OUT}/changelog
+  COMMAND ${KB_GZIP} -9nf ${KB_PACKAGING_OUT}/kitebox.1 ${KB_PACKAGING_OUT}/changelog
+  DEPENDS packaging/kitebox.1 docs/release-notes VERBATIM)
+add_custom_target(kb_packaging_docs ALL
+  DEPENDS ${KB_PACKAGING_OUT}/kitebox.1.gz ${KB_PACKAGING_OUT}/changelog.gz)
+install(FILES ${KB_PACKAGING_OUT}/kitebox.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES packaging/copyright ${KB_PACKAGING_OUT}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kitebox)
+
+# The user guide, built from docs/ (docs/guide/build.sh); Help > Documentation opens it.
+find_program(KB_CMARK_GFM cmark-gfm REQUIRED)
+file(GLOB KB_GUIDE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/guide/*
+     ${CMAKE_SOURCE_DIR}/docs/screenshots/*.png ${CMAKE_SOURCE_DIR}/docs/screenshot-main.png)
+set(KB_GUIDE_OUT ${CMAKE_BINARY_DIR}/guide)
+add_custom_command(OUTPUT ${KB_GUIDE_OUT}/index.html
+  COMMAND ${CMAKE_SOURCE_DIR}/docs/guide/build.sh ${KB_GUIDE_OUT}
+  DEPENDS ${KB_GUIDE_SOURCES} VERBATIM)
+add_custom_target(kb_guide ALL DEPENDS ${KB_GUIDE_OUT}/index.html)
+install(DIRECTORY ${KB_GUIDE_OUT}/ DESTINATION ${KB_GUIDE_DIR})
+
+# A stripped program also loses the compiler's notes, as Debian strips its packages; before the
+# capability, which rewriting the file would drop.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KB_PROGRAM_DIR}/kitebox\")
+  endif()")
 install(CODE "
   if(NOT DEFINED KB_INSTALL_SETCAP)
     set(KB_INSTALL_SETCAP ${KB_INSTALL_SETCAP})
@@ -56,8 +90,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "${KB_MAKER_NAME}")
 set(CPACK_PACKAGE_CONTACT "${KB_MAKER_NAME} <kitebox@orvanto.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Network diagnostics workbench for many hosts at once")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Ping, Traceroute, DNS Lookup, Reverse DNS, DNS Blacklist lookup, IP and Domain Whois and TCP Port Scan on lists of hosts, with reports.")
+# The long description (CPack puts the summary above it): lines of at most 80 characters, as Debian wants them.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Ping, Traceroute, DNS Lookup, Reverse DNS, DNS Blacklist lookup, IP and
+Domain Whois and TCP Port Scan, each run on lists of hosts with one row per
+host and the details of the selected host beside it; results are saved as
+HTML or CSV reports. Includes a manual page and an offline user guide.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -5,10 +5,15 @@
 #include "gui/cxFunctionsGui.h"
 #include "gui/cxIconSet.h"
 #include "kbBuildSettings.h"
+#include "platform/cxPlatform.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
+#include <QUrl>
 
 cxQMainWindow::cxQMainWindow(QWidget* pxParent)
     : QMainWindow(pxParent), ui(new Ui::cxQMainWindow)
@@ -39,9 +44,20 @@ cxQMainWindow::~cxQMainWindow()
     delete ui;
 }
 
+QString cxQMainWindow::mxInstalledGuide(const QString& pxProgramDir)
+{
+    const QFileInfo tGuide(
+        QDir(pxProgramDir).filePath(QString::fromUtf8(kbBuildSettings::GuideFromProgram)));
+    return tGuide.isFile() ? QDir::cleanPath(tGuide.absoluteFilePath()) : QString();
+}
+
 void cxQMainWindow::mxMenuAction_Help_Documentation()
 {
-    cxFunctionsGui::mxOpenInBrowser(QString::fromUtf8(kbBuildSettings::DocumentationUrl));
+    const QString tGuide = mxInstalledGuide(QCoreApplication::applicationDirPath());
+    if (tGuide.isEmpty())
+        cxFunctionsGui::mxOpenInBrowser(QString::fromUtf8(kbBuildSettings::DocumentationUrl));
+    else
+        cxPlatform::mxOpenUrl(QUrl::fromLocalFile(tGuide));
 }
 
 void cxQMainWindow::closeEvent(QCloseEvent* pxEvent)

@@ -16,12 +16,17 @@ public:
 
     Ui::cxQMainWindow* ui;
 
+    // The index page of the user guide as installed beside the program in pxProgramDir, or an
+    // empty string when it is not there (a build tree, or a system that leaves out docs).
+    static QString mxInstalledGuide(const QString& pxProgramDir);
+
 Q_SIGNALS:
     void mxSig_QuitQueued();
 
 public Q_SLOTS:
     void mxMenuAction_Help_About();
     void mxMenuAction_Help_CheckForUpdate();
+    // Opens the installed user guide, or the documentation address without it.
     void mxMenuAction_Help_Documentation();
     // The close is accepted; the orderly quit follows on the next turn of the event loop.
     void closeEvent(QCloseEvent* pxEvent) override;

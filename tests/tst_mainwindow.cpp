@@ -1,17 +1,63 @@
-// The whole program's main window: both ways out end in the orderly quit, and what was typed
-// into the tool fields is there again at the next start.
+// The whole program's main window: both ways out end in the orderly quit, what was typed
+// into the tool fields is there again at the next start, and Help > Documentation opens the
+// installed guide or, without it, the documentation address.
 #include "app/cxQuit.h"
 #include "app/kbGlobals.h"
 #include "gui/cxQMainWindow.h"
+#include "kbBuildSettings.h"
 #include "kbTestApp.h"
 #include "ui_cxQMainWindow.h"
 
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+
+// Stands in for the desktop's URL handler.
+class kbOpenedUrls : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl& pxUrl) { urls << pxUrl; }
+};
 
 class tst_mainwindow : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The installed layout: the program in PREFIX/lib/kitebox, the guide in
+    // PREFIX/share/doc/kitebox/guide.
+    void guideIsFoundFromTheProgramsDirectory()
+    {
+        QTemporaryDir tPrefix;
+        QVERIFY(QDir(tPrefix.path()).mkpath("lib/kitebox"));
+        const QString tProgramDir = tPrefix.filePath("lib/kitebox");
+        QCOMPARE(cxQMainWindow::mxInstalledGuide(tProgramDir), QString());
+        QVERIFY(QDir(tPrefix.path()).mkpath("share/doc/kitebox/guide"));
+        QFile tIndex(tPrefix.filePath("share/doc/kitebox/guide/index.html"));
+        QVERIFY(tIndex.open(QIODevice::WriteOnly));
+        tIndex.close();
+        QCOMPARE(cxQMainWindow::mxInstalledGuide(tProgramDir),
+                 QDir::cleanPath(QFileInfo(tIndex).absoluteFilePath()));
+    }
+
+    // A test program has no guide beside it, as a build tree has none.
+    void documentationWithoutTheGuideOpensTheAddress()
+    {
+        kbOpenedUrls tOpened;
+        for (const char* tScheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(tScheme, &tOpened, "open");
+        cxQMainWindow tWindow;
+        tWindow.ui->uxAction_Documentation->trigger();
+        for (const char* tScheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(tScheme);
+        QCOMPARE(tOpened.urls, QList<QUrl>{QUrl(kbBuildSettings::DocumentationUrl)});
+    }
+
     void bothWaysOutQuitInOrderAndKeepTheFields_data()
     {
         QTest::addColumn<bool>("byMenu");

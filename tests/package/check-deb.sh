@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree and checks it: file layout, dependencies,
-# desktop entry and metainfo (desktop-file-validate, appstreamcli). As root under CI (or with KB_TEST_DPKG=1) it also installs the
+# desktop entry and metainfo (desktop-file-validate, appstreamcli), lintian with no error and
+# no warning, the manual page rendering without warnings, and the user guide with a page per
+# tab whose every link and image resolves. As root under CI (or with KB_TEST_DPKG=1) it also installs the
 # package with dpkg, starts the installed program in a network namespace of its own, and
 # removes the package again.
 set -euo pipefail
@@ -26,7 +28,9 @@ for path in ./usr/lib/kitebox/kitebox ./usr/lib/kitebox/defaultports.dat ./usr/b
             ./usr/share/metainfo/example.orvanto.kitebox.metainfo.xml \
             ./usr/share/icons/hicolor/scalable/apps/kitebox.svg \
             ./usr/share/icons/hicolor/48x48/apps/kitebox.png \
-            ./usr/share/icons/hicolor/256x256/apps/kitebox.png; do
+            ./usr/share/icons/hicolor/256x256/apps/kitebox.png \
+            ./usr/share/man/man1/kitebox.1.gz ./usr/share/doc/kitebox/copyright \
+            ./usr/share/doc/kitebox/changelog.gz ./usr/share/doc/kitebox/guide/index.html; do
   grep -qx "$path" <<<"$contents" || fail "package lacks $path"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -44,6 +48,23 @@ desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 || true
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/example.orvanto.kitebox.metainfo.xml" \
   >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log" >&2; fail "metainfo invalid"; }
 
+# Debian's own checker: informational and experimental tags may stay (packaging/README.md
+# explains them), errors and warnings may not.
+lintian --fail-on error,warning --info "$deb" >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log" >&2; fail "lintian"; }
+
+# The manual page renders without a warning (groff's warnings go to stderr), and says what it is.
+manual="$work/root/usr/share/man/man1/kitebox.1.gz"
+MANWIDTH=80 man --warnings -l "$manual" >"$work/man.txt" 2>"$work/man.log" || true
+[ ! -s "$work/man.log" ] || { cat "$work/man.log" >&2; fail "the manual page renders with warnings"; }
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES BUGS; do
+  grep -q "^$section" "$work/man.txt" || fail "the manual page lacks $section"
+done
+grep -q 'conf.dat' "$work/man.txt" || fail "the manual page does not name conf.dat"
+
+"$source_dir/tests/package/check-guide.py" "$work/root/usr/share/doc/kitebox/guide" \
+  "$source_dir/gui/cxQMainWindow.ui" || fail "the installed user guide"
+
 if [ "$(id -u)" != 0 ] || { [ "${CI:-}" != true ] && [ "${KB_TEST_DPKG:-}" != 1 ]; }; then
   echo "check-deb: package contents fine; installing it is left to CI (root, CI=true)"
   exit 0
@@ -58,6 +79,11 @@ dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg 
 if command -v getcap >/dev/null; then
   getcap /usr/lib/kitebox/kitebox | grep -q cap_net_raw || fail "postinst did not set cap_net_raw"
 fi
+
+# man finds the installed page by its name.
+[ "$(man -w kitebox)" = /usr/share/man/man1/kitebox.1.gz ] || fail "man kitebox finds $(man -w kitebox 2>&1)"
+MANWIDTH=80 man --warnings kitebox >/dev/null 2>"$work/man.log" && [ ! -s "$work/man.log" ] ||
+  { cat "$work/man.log" >&2; fail "man kitebox"; }
 
 # The installed launcher starts the program from its own directory, where defaultports.dat is.
 export QT_QPA_PLATFORM=offscreen HOME="$work/home" XDG_DATA_HOME="$work/home/data" \
