@@ -11,6 +11,7 @@
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
+#include "icmp/cxChecks_PingSends.h"
 #include "icmp/cxMicroTime.h"
 #include "icmp/sxPingStruct.h"
 #include "kbBuildSettings.h"
@@ -71,7 +72,9 @@ void cxStartUp::mxCreateProcessObjects()
     gHostLookupPool = new cxHostLookupPool(gMainWindow, 2);
     gNetworkAccessManager = new QNetworkAccessManager(gMainWindow);
     gLists = new cxLists(gMainWindow);
-    gToolsGui = new cxToolsGui(gMainWindow);
+    gToolsGui = new cxToolsGui(gMainWindow, []() -> QObject* {
+        return gThreadPingSendsTools ? gThreadPingSendsTools->mxEngine() : nullptr;
+    });
     QObject::connect(gMainWindow, &QObject::destroyed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     QObject::connect(gMainWindow, &cxQMainWindow::mxSig_QuitQueued, &gQuit, &cxQuit::mxDoQuit,

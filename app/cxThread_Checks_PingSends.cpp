@@ -1,9 +1,12 @@
 #include "app/cxThread_Checks_PingSends.h"
 
+#include "app/cxHostLookupPool.h"
 #include "app/cxThreadObjReadyNotifier.h"
+#include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/cxThreadsContainer.h"
 #include "app/kbGlobals.h"
 #include "icmp/cxChecks_PingSends.h"
+#include "gui/cxToolsGui.h"
 #include "icmp/cxEngineEventDispatcher.h"
 
 cxThread_Checks_PingSends::cxThread_Checks_PingSends() : cxThread_Checks_PingSends(true)
@@ -17,9 +20,27 @@ cxThread_Checks_PingSends::cxThread_Checks_PingSends(bool pxMonitoring)
     setEventDispatcher(new cxEngineEventDispatcher);
 }
 
+sxEngineLinks cxThread_Checks_PingSends::mxEngineLinks(bool pxMonitoring)
+{
+    sxEngineLinks links;
+    links.mReportReceiver = gToolsGui;
+    links.mBaseIdentifier = cxChecks_PingSends::mxBaseIdentifier(gProcessId);
+    links.mPeerOf = [base = links.mBaseIdentifier](quint16 pxIdentifier) -> cxChecks_PingSends* {
+        cxThread_Checks_PingSends* thread = nullptr;
+        if (pxIdentifier == base)
+            thread = gThreadPingSends;
+        else if (pxIdentifier == quint16(base + 1))
+            thread = gThreadPingSendsTools;
+        return thread ? thread->mxEngine() : nullptr;
+    };
+    // Made here, on the engine's thread, so that the pool and its results live there.
+    links.mLookups = new cxHostLookupPool(nullptr, pxMonitoring ? 0 : 3);
+    return links;
+}
+
 void cxThread_Checks_PingSends::run()
 {
-    cxChecks_PingSends engine(mMonitoring);
+    cxChecks_PingSends engine(mMonitoring, mxEngineLinks(mMonitoring));
     mChecks_PingSends.store(&engine);
     {
         cxThreadObjReadyNotifier notifier;

@@ -1,9 +1,9 @@
 #pragma once
+#include "icmp/sxEngineLinks.h"
+
 #include <QThread>
 
 #include <atomic>
-
-class cxChecks_PingSends;
 
 // Worker thread "Send Ping": owns the monitoring engine. run() constructs the engine, reports
 // ready to the threads container, runs the engine loop until the engine's mxQuit(), then the
@@ -18,6 +18,10 @@ public:
     // The engine while run() executes, else null. Read from the other engine's thread to route
     // replies, hence atomic.
     cxChecks_PingSends* mxEngine() const { return mChecks_PingSends.load(); }
+
+    // What an engine of this program is built with: reports to the tools controller, the other
+    // engine found through the thread objects, a pool of its own. Call it on the engine's thread.
+    static sxEngineLinks mxEngineLinks(bool pxMonitoring);
 
 protected:
     explicit cxThread_Checks_PingSends(bool pxMonitoring);

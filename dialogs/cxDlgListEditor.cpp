@@ -3,12 +3,10 @@
 #include "ui_cxDlgListEditor.h"
 #include "ui_cxDlgSelectionList.h"
 
-#include "app/kbGlobals.h"
 #include "dialogs/cxDlgSelectionList.h"
 #include "dialogs/cxSmartPaste.h"
 #include "dialogs/cxTextFile.h"
 #include "gui/cxFunctionsGui.h"
-#include "gui/cxToolsGui.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -200,8 +198,8 @@ void cxDlgListEditor::mxOnBtnImportFile()
 void cxDlgListEditor::mxOnBtnExportFile()
 {
     mxCloseSmartPasteIfOpen();
-    const QString tPath = gToolsGui->mxSaveFileDialog(tr("Save list as text file"), "list.txt",
-                                                      tr("TXT file (*.txt)"), nullptr, this);
+    const QString tPath = cxFunctionsGui::mxSaveFileDialog(this, tr("Save list as text file"),
+                                                           "list.txt", tr("TXT file (*.txt)"));
     if (!tPath.isEmpty())
         mxExportFile(tPath);
 }

@@ -5,6 +5,9 @@
 #include "platform/cxPlatform.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QUrl>
 
@@ -59,4 +62,27 @@ bool cxFunctionsGui::mxConfirm(QWidget* pxParent, const QString& pxText)
 {
     return mxMessage(pxParent, QMessageBox::Question, tr("Confirmation required"), pxText, true) ==
            QMessageBox::YesRole;
+}
+
+QString cxFunctionsGui::mxSaveFileDialog(QWidget* pxParent, const QString& pxCaption,
+                                         const QString& pxProposedName, const QString& pxFilter,
+                                         QString* pxSelectedFilter)
+{
+    static QString sLastSaveDirectory; // the GUI thread's alone, like every dialog
+    if (sLastSaveDirectory.isEmpty())
+        sLastSaveDirectory = cxPlatform::mxDocumentsLocation();
+    auto* tDialog = new QFileDialog(pxParent, pxCaption,
+                                    QDir(sLastSaveDirectory).filePath(pxProposedName), pxFilter);
+    tDialog->setFileMode(QFileDialog::AnyFile);
+    tDialog->setAcceptMode(QFileDialog::AcceptSave);
+    tDialog->selectFile(pxProposedName);
+    QString tResult;
+    if (mxExecRegistered(tDialog) == QDialog::Accepted && !tDialog->selectedFiles().isEmpty()) {
+        tResult = tDialog->selectedFiles().first();
+        sLastSaveDirectory = QFileInfo(tResult).absolutePath();
+        if (pxSelectedFilter)
+            *pxSelectedFilter = tDialog->selectedNameFilter();
+    }
+    tDialog->deleteLater();
+    return tResult;
 }

@@ -22,6 +22,12 @@ public:
     // "Confirmation required" with Yes and No; true only for Yes.
     static bool mxConfirm(QWidget* pxParent, const QString& pxText);
 
+    // Save dialog in the one directory that every save of the program remembers (the documents
+    // location at first). Empty when cancelled; pxSelectedFilter receives the chosen filter.
+    static QString mxSaveFileDialog(QWidget* pxParent, const QString& pxCaption,
+                                    const QString& pxProposedName, const QString& pxFilter,
+                                    QString* pxSelectedFilter = nullptr);
+
 private:
     static QMessageBox::ButtonRole mxMessage(QWidget* pxParent, QMessageBox::Icon pxIcon,
                                              const QString& pxTitle, const QString& pxText,

@@ -1,19 +1,14 @@
 #include "gui/cxIcmpPermissionNotice.h"
 
-#include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/kbGlobals.h"
 #include "dialogs/cxStatusPopup.h"
-#include "icmp/cxChecks_PingSends.h"
 
 #include <QCoreApplication>
 
-void cxIcmpPermissionNotice::mxShowOnceIfNeeded(QWidget* pxMainWindow)
+void cxIcmpPermissionNotice::mxShowOnceIfNeeded(QWidget* pxMainWindow, const QObject* pxEngine)
 {
     static bool tShown = false;
-    // The flags are set while the engine is built, before its thread reports ready.
-    const cxChecks_PingSends* tEngine =
-        gThreadPingSendsTools ? gThreadPingSendsTools->mxEngine() : nullptr;
-    if (tShown || !tEngine || (tEngine->mxIsIpv4Available() && tEngine->mxIsIpv6Available()))
+    // The property is fixed while the engine is built, before its thread reports ready.
+    if (tShown || !pxEngine || pxEngine->property("icmpPermitted").toBool())
         return;
     tShown = true;
     new cxStatusPopup(

@@ -1,5 +1,6 @@
 #pragma once
 
+class QObject;
 class QWidget;
 
 // Tells the user once per run, when the Ping or Traceroute tab starts, that the tools engine
@@ -8,5 +9,6 @@ class QWidget;
 class cxIcmpPermissionNotice
 {
 public:
-    static void mxShowOnceIfNeeded(QWidget* pxMainWindow);
+    // pxEngine is the tools engine, or null while none runs.
+    static void mxShowOnceIfNeeded(QWidget* pxMainWindow, const QObject* pxEngine);
 };

@@ -6,6 +6,7 @@
 #include "gui/cxPingRoundTrips.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxTraceHopChart.h"
+#include "tools/cxDnsBlacklistTable.h"
 #include "kbBuildSettings.h"
 #include "ui_cxQMainWindow.h"
 
@@ -21,8 +22,12 @@
 #include <QTimer>
 #include <QToolButton>
 
-cxToolsGui::cxToolsGui(cxQMainWindow* pxMainWindow)
-    : QObject(pxMainWindow), mMainWindow(pxMainWindow), ui(pxMainWindow->ui)
+cxToolsGui::cxToolsGui(cxQMainWindow* pxMainWindow, std::function<QObject*()> pxToolsEngine)
+    : QObject(pxMainWindow),
+      mMainWindow(pxMainWindow),
+      ui(pxMainWindow->ui),
+      mToolsEngine(std::move(pxToolsEngine)),
+      mDefaultBlacklists(cxDnsBlacklistTable::mxWellKnown())
 {
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QMap>
 #include <QModelIndex>
 #include <QObject>
 #include <QPoint>
@@ -7,8 +8,6 @@
 #include <QStringList>
 
 #include <functional>
-
-#include "tools/cxDnsBlacklistTable.h"
 
 class cxHostRowIndex;
 class cxPingRoundTrips;
@@ -41,7 +40,9 @@ class cxToolsGui : public QObject
 {
     Q_OBJECT
 public:
-    explicit cxToolsGui(cxQMainWindow* pxMainWindow);
+    // pxToolsEngine finds the engine of the Ping and Traceroute tabs: the receiver of their
+    // queued calls while its thread runs, else null (and always null when not given).
+    explicit cxToolsGui(cxQMainWindow* pxMainWindow, std::function<QObject*()> pxToolsEngine = {});
 
     void mxWireWindow(); // models, headers, stored field values, connections
     void mxShutdown();   // saves the form history; runs once at quit
@@ -82,8 +83,7 @@ public:
     static QString mxDetailHead(const QString& pxTitle, const QString& pxText);
     // The text pane that shows the details of the tree with pxModel; nullptr for Traceroute.
     QTextEdit* mxPaneOfModel(const QAbstractItemModel* pxModel) const;
-    // Save dialog in the one remembered directory (documents at first). Empty when cancelled.
-    // The dialog's parent is the main window unless pxParent is given.
+    // cxFunctionsGui::mxSaveFileDialog, its parent the main window unless pxParent is given.
     QString mxSaveFileDialog(const QString& pxCaption, const QString& pxProposedName,
                              const QString& pxFilter, QString* pxSelectedFilter = nullptr,
                              QWidget* pxParent = nullptr);
@@ -122,8 +122,11 @@ private:
     void mxSavePageText(QTextEdit* pxPane);
     void mxCancelSelectedPing();
 
+    QObject* mxToolsEngine() const { return mToolsEngine ? mToolsEngine() : nullptr; }
+
     cxQMainWindow* mMainWindow;
     Ui::cxQMainWindow* ui;
+    std::function<QObject*()> mToolsEngine; // from app/, which owns the engine threads
 
     QTabBar* mTabBar = nullptr;
     QStringListModel* mHistoryModel = nullptr;
@@ -132,7 +135,6 @@ private:
     QMenu* mSaveReportMenu = nullptr;
     QAction* mFullReportAction = nullptr;
     QAction* mCompactReportAction = nullptr;
-    QString mLastSaveDirectory; // one directory for all saves; documents at first
     QTreeView* mMenuTree = nullptr; // the tree whose context menu is open
 
     // Finished-query counters of the tools with a cancel function.
@@ -198,7 +200,7 @@ public Q_SLOTS:
     // ---------------------------------------------------------------- Blacklist
 public:
     // zone -> [default flag, display name, website(, specific page)], in zone order
-    const QMultiMap<QString, QStringList> mDefaultBlacklists = cxDnsBlacklistTable::mxWellKnown();
+    const QMultiMap<QString, QStringList> mDefaultBlacklists;
 
 public Q_SLOTS:
     void mxBlacklist_Start(bool pxInitiatedFromMenu = false);

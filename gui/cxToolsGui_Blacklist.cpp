@@ -5,6 +5,7 @@
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
+#include "tools/cxDnsBlacklistTable.h"
 #include "tools/cxToolCheckBase_DnsBlackList.h"
 #include "tools/cxToolCheckBase_MxBlackListTest.h"
 #include "tools/cxWhoisText.h"

@@ -3,14 +3,10 @@
 #include "gui/cxFunctionsGui.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
-#include "dialogs/cxTextFile.h"
-#include "platform/cxPlatform.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QCursor>
 #include <QDate>
-#include <QDir>
-#include <QFileDialog>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -139,21 +135,6 @@ QString cxToolsGui::mxSaveFileDialog(const QString& pxCaption, const QString& px
                                      const QString& pxFilter, QString* pxSelectedFilter,
                                      QWidget* pxParent)
 {
-    if (mLastSaveDirectory.isEmpty())
-        mLastSaveDirectory = cxPlatform::mxDocumentsLocation();
-    auto* tDialog = new QFileDialog(pxParent ? pxParent : mMainWindow, pxCaption,
-                                    QDir(mLastSaveDirectory).filePath(pxProposedName), pxFilter);
-    tDialog->setFileMode(QFileDialog::AnyFile);
-    tDialog->setAcceptMode(QFileDialog::AcceptSave);
-    tDialog->selectFile(pxProposedName);
-    QString tResult;
-    if (cxFunctionsGui::mxExecRegistered(tDialog) == QDialog::Accepted &&
-        !tDialog->selectedFiles().isEmpty()) {
-        tResult = tDialog->selectedFiles().first();
-        mLastSaveDirectory = QFileInfo(tResult).absolutePath();
-        if (pxSelectedFilter)
-            *pxSelectedFilter = tDialog->selectedNameFilter();
-    }
-    tDialog->deleteLater();
-    return tResult;
+    return cxFunctionsGui::mxSaveFileDialog(pxParent ? pxParent : mMainWindow, pxCaption,
+                                            pxProposedName, pxFilter, pxSelectedFilter);
 }

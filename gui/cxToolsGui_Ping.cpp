@@ -1,13 +1,10 @@
 // The Ping tab: one engine run per host, a live transcript per row, final values in the row.
 #include "app/cxMonitoringRecords.h"
-#include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/kbGlobals.h"
 #include "gui/cxHostRowIndex.h"
 #include "gui/cxIcmpPermissionNotice.h"
 #include "gui/cxPingRoundTrips.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
-#include "icmp/cxChecks_PingSends.h"
 #include "icmp/cxIcmpProtocol.h"
 #include "ui_cxQMainWindow.h"
 
@@ -20,13 +17,11 @@
 
 #include <limits>
 
+// The start calls name the record type; a ping or trace of the window passes none.
+struct sxPingStruct;
+
 namespace {
 constexpr int MaxRowsPerHost = 10;
-
-QObject* toolsEngine()
-{
-    return gThreadPingSendsTools ? gThreadPingSendsTools->mxEngine() : nullptr;
-}
 }
 
 void cxToolsGui::mxPing_Start(bool pxInitiatedFromMenu)
@@ -58,7 +53,7 @@ void cxToolsGui::mxPing_Start(bool pxInitiatedFromMenu)
     for (const QString& tHost : tHosts) {
         ++mPing_TotalQueries;
         QMetaObject::invokeMethod(
-            toolsEngine(), "mxSendPingInit", Qt::QueuedConnection, Q_ARG(QString, tHost),
+            mxToolsEngine(), "mxSendPingInit", Qt::QueuedConnection, Q_ARG(QString, tHost),
             Q_ARG(sxPingStruct*, nullptr), Q_ARG(int, tRounds), Q_ARG(uchar, cxIcmpProtocol::ToolPing), Q_ARG(ushort, 0),
             Q_ARG(ushort, ushort(ui->uxTools_Ping_BytesField->value())),
             Q_ARG(QList<double>, tTriggers), Q_ARG(cxCheckItemStruct*, nullptr),
@@ -67,12 +62,12 @@ void cxToolsGui::mxPing_Start(bool pxInitiatedFromMenu)
     }
     if (mPing_TotalQueries > 0)
         mxSetRunning(ui->uxTools_Ping_QLineEdit, ui->uxTools_Ping_SubmitBtn);
-    cxIcmpPermissionNotice::mxShowOnceIfNeeded(mMainWindow);
+    cxIcmpPermissionNotice::mxShowOnceIfNeeded(mMainWindow, mxToolsEngine());
 }
 
 void cxToolsGui::mxPing_Cancel(quint16 pxPingId)
 {
-    QMetaObject::invokeMethod(toolsEngine(), "mxCancelPing", Qt::QueuedConnection,
+    QMetaObject::invokeMethod(mxToolsEngine(), "mxCancelPing", Qt::QueuedConnection,
                               Q_ARG(quint16, pxPingId));
 }
 

@@ -1,13 +1,10 @@
 // The Traceroute+ tab: one trace at a time, one row per hop refreshed round after round, and a
 // closing marker row that says how the route ended.
 #include "app/cxMonitoringRecords.h"
-#include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/kbGlobals.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxIcmpPermissionNotice.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
-#include "icmp/cxChecks_PingSends.h"
 #include "icmp/cxIcmpProtocol.h"
 #include "ui_cxQMainWindow.h"
 
@@ -15,13 +12,11 @@
 
 #include <limits>
 
+// The start calls name the record type; a ping or trace of the window passes none.
+struct sxPingStruct;
+
 namespace {
 constexpr int TraceColumns = 11;
-
-QObject* toolsEngine()
-{
-    return gThreadPingSendsTools ? gThreadPingSendsTools->mxEngine() : nullptr;
-}
 
 QString hopLabel(int pxNumber)
 {
@@ -48,13 +43,13 @@ void cxToolsGui::mxTrace_Query(QString pxHost)
     const QList<double> tTriggers{900, ui->uxTools_Trace_ReplyTimeoutField->value() * 1000, 50, 95,
                                   ui->uxTools_Trace_TimeBetweenRetriesField->value() * 1000};
     QMetaObject::invokeMethod(
-        toolsEngine(), "mxTraceSendPing", Qt::QueuedConnection, Q_ARG(QString, tHost),
+        mxToolsEngine(), "mxTraceSendPing", Qt::QueuedConnection, Q_ARG(QString, tHost),
         Q_ARG(sxPingStruct*, nullptr), Q_ARG(int, tRounds), Q_ARG(uchar, cxIcmpProtocol::ToolTrace), Q_ARG(ushort, 0),
         Q_ARG(ushort, ushort(ui->uxTools_Trace_HopsField->value())),
         Q_ARG(QList<double>, tTriggers), Q_ARG(cxCheckItemStruct*, nullptr),
         Q_ARG(bool, ui->uxTools_Trace_ReverseDnsCheckMark->isChecked()));
     mxAddToHistory(tHost);
-    cxIcmpPermissionNotice::mxShowOnceIfNeeded(mMainWindow);
+    cxIcmpPermissionNotice::mxShowOnceIfNeeded(mMainWindow, mxToolsEngine());
 }
 
 void cxToolsGui::mxTraceButtonsState(bool pxEnabledOrNot)
@@ -70,7 +65,7 @@ void cxToolsGui::mxTraceButtonsState(bool pxEnabledOrNot)
 void cxToolsGui::mxTraceCancelClean(bool pxCleanGui)
 {
     if (mTraceId != 0)
-        QMetaObject::invokeMethod(toolsEngine(), "mxCancelToolTrace", Qt::QueuedConnection,
+        QMetaObject::invokeMethod(mxToolsEngine(), "mxCancelToolTrace", Qt::QueuedConnection,
                                   Q_ARG(quint16, mTraceId));
     mTraceId = 0;
     if (!pxCleanGui)

@@ -1,9 +1,6 @@
 #include "icmp/cxChecks_PingSends.h"
 
 #include "app/cxHostLookupPool.h"
-#include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/kbGlobals.h"
-#include "gui/cxToolsGui.h"
 #include "icmp/cxEngineEventDispatcher.h"
 #include "icmp/cxIcmpDatagramParser.h"
 #include "icmp/cxIcmpEchoRequest.h"
@@ -24,18 +21,21 @@ constexpr std::size_t ReceiveBufferBytes = 70000;
 constexpr int SocketBufferBytes = 8 * 1024 * 1024;
 }
 
-cxChecks_PingSends::cxChecks_PingSends(bool pxMonitoring, QObject* pxParent)
+cxChecks_PingSends::cxChecks_PingSends(bool pxMonitoring, sxEngineLinks pxLinks,
+                                       QObject* pxParent)
     : QObject(pxParent),
       mIoService(cxEngineEventDispatcher::mxIoServiceOfThisThread()),
       mIpv4Socket(*mIoService),
       mIpv6Socket(*mIoService),
       mMonitoring(pxMonitoring),
-      mBaseIdentifier(mxBaseIdentifier(gProcessId)),
-      mReportReceiver(gToolsGui),
-      // Created here, on the engine's thread, so that the pool and its results live there.
-      mHostLookupPool(new cxHostLookupPool(this, pxMonitoring ? 0 : 3)),
+      mBaseIdentifier(pxLinks.mBaseIdentifier),
+      mReportReceiver(pxLinks.mReportReceiver),
+      mPeerOf(std::move(pxLinks.mPeerOf)),
+      mHostLookupPool(pxLinks.mLookups),
       mTraceLookups(new cxTraceDnsLookupResults(this))
 {
+    Q_ASSERT(mHostLookupPool && mHostLookupPool->thread() == thread());
+    mHostLookupPool->setParent(this);
     mxOpenIpv4Socket();
     mxOpenIpv6Socket();
     connect(&mPingCheckTimer, &QTimer::timeout, this, &cxChecks_PingSends::mxTimeOutCheck);
@@ -244,12 +244,7 @@ cxChecks_PingSends* cxChecks_PingSends::mxOwnerOf(quint16 pxIdentifier) const
 {
     if (pxIdentifier == mxIdentifier())
         return const_cast<cxChecks_PingSends*>(this);
-    cxThread_Checks_PingSends* thread = nullptr;
-    if (pxIdentifier == mBaseIdentifier)
-        thread = gThreadPingSends;
-    else if (pxIdentifier == quint16(mBaseIdentifier + 1))
-        thread = gThreadPingSendsTools;
-    return thread ? thread->mxEngine() : nullptr;
+    return mPeerOf ? mPeerOf(pxIdentifier) : nullptr;
 }
 
 void cxChecks_PingSends::mxSendEchoRequest(const sxRecordPtr& pxRecord, int pxTtl)

@@ -2,6 +2,7 @@
 #include "icmp/cxMicroTime.h"
 #include "icmp/cxQueuedMethod.h"
 #include "icmp/cxSequenceMap.h"
+#include "icmp/sxEngineLinks.h"
 #include "icmp/sxPingStruct.h"
 
 #include <asio/io_context.hpp>
@@ -33,8 +34,11 @@ Q_DECLARE_METATYPE(asio::ip::icmp::endpoint)
 class cxChecks_PingSends : public QObject
 {
     Q_OBJECT
+    // Sockets for both families could be opened. Fixed before the engine's thread reports
+    // ready, so that the window may read it from its own thread.
+    Q_PROPERTY(bool icmpPermitted READ mxIsIcmpPermitted CONSTANT)
 public:
-    explicit cxChecks_PingSends(bool pxMonitoring, QObject* pxParent = nullptr);
+    cxChecks_PingSends(bool pxMonitoring, sxEngineLinks pxLinks, QObject* pxParent = nullptr);
     ~cxChecks_PingSends() override;
 
     // Runs the I/O service until mxQuit(). The thread's event dispatcher must be a
@@ -47,12 +51,13 @@ public:
     bool mxIsIpv6Available() const { return mIpv6Available; }
     bool mxIsIpv4Datagram() const { return mIpv4Datagram; }
     bool mxIsIpv6Datagram() const { return mIpv6Datagram; }
+    bool mxIsIcmpPermitted() const { return mIpv4Available && mIpv6Available; }
     bool mxIsMonitoring() const { return mMonitoring; }
     cxHostLookupPool* mxHostLookupPool() const { return mHostLookupPool; }
     // The identifier of this engine's echo requests.
     quint16 mxIdentifier() const { return quint16(mBaseIdentifier + (mMonitoring ? 0 : 1)); }
     // The object whose result slots (mxPingResults_ToGui, mxTrace...) hear from this engine;
-    // the tools controller unless set otherwise. Call it on the engine's thread.
+    // the one of its links unless set otherwise. Call it on the engine's thread.
     Q_INVOKABLE void mxSetReportReceiver(QObject* pxReceiver) { mReportReceiver = pxReceiver; }
     // An object whose slot mxRoundTrip(ushort pxPingId, double pxMs) hears every measured ping
     // round-trip time at full precision (the transcript shows one decimal); none unless set.
@@ -160,6 +165,7 @@ private:
     bool mMonitoring;
     quint16 mBaseIdentifier;
     QObject* mReportReceiver;                // results go there by queued calls
+    std::function<cxChecks_PingSends*(quint16)> mPeerOf; // the other engine, by identifier
     // The calls made for every reply, their slots looked up once.
     cxQueuedMethod mJointGotPingReplyCall{
         "mxJointGotPingReply(ushort,bool,cxMicroTime,uchar,QString,ushort,uint)"};
@@ -167,7 +173,7 @@ private:
     QObject* mRoundTripReceiver = nullptr;   // measured round-trip times go there, if set
     cxSequenceMap mSequenceMap;              // sequence number -> record that sent it
 
-    cxHostLookupPool* mHostLookupPool;       // child; resolves the runs' host names
+    cxHostLookupPool* mHostLookupPool;       // child, from the links; resolves the runs' names
     cxTraceDnsLookupResults* mTraceLookups;  // child; receives the trace runs' lookups
     QTimer mPingCheckTimer;                  // mxTimeOutCheck, every 10 ms while runs exist
     QTimer mTraceCheckTimer;                 // mxTraceTimeOutCheck, every 10 ms while tracing

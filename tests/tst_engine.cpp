@@ -23,7 +23,7 @@ constexpr int kProbeConstructed = 32;
 int probeEngine(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
-    cxChecks_PingSends engine(false);
+    cxChecks_PingSends engine(false, cxThread_Checks_PingSends::mxEngineLinks(false));
     return kProbeConstructed | (engine.mxIsIpv4Available() ? kProbeIpv4 : 0)
            | (engine.mxIsIpv6Available() ? kProbeIpv6 : 0);
 }
@@ -77,7 +77,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, monitoring);
         QFETCH(int, lookupThreads);
-        cxChecks_PingSends engine(monitoring);
+        cxChecks_PingSends engine(monitoring, cxThread_Checks_PingSends::mxEngineLinks(monitoring));
         QCOMPARE(engine.mxHostLookupPool()->parent(), static_cast<QObject*>(&engine));
         QCOMPARE(int(engine.mxHostLookupPool()->mxThreadCount()), lookupThreads);
         if (geteuid() != 0)

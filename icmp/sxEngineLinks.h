@@ -1,0 +1,25 @@
+#pragma once
+#include <QtGlobal>
+
+#include <functional>
+
+class QObject;
+class cxChecks_PingSends;
+class cxHostLookupPool;
+
+// What an engine is given by the program that runs it: whom it reports to, how it finds the
+// other engine, and its lookup pool. The engine keeps no other way to reach the rest of the
+// program, so that the window and the threads stay out of icmp/.
+struct sxEngineLinks
+{
+    // Hears the result slots (mxPingResults_ToGui, mxTrace...) by queued calls; none if null.
+    QObject* mReportReceiver = nullptr;
+    // The engine whose requests carry that identifier, other than the asking one; null when
+    // none runs. Called on the asking engine's thread: a raw socket hears both engines' replies.
+    std::function<cxChecks_PingSends*(quint16 pxIdentifier)> mPeerOf;
+    // Resolves the runs' host names; made on the engine's thread, which the engine adopts as
+    // its child.
+    cxHostLookupPool* mLookups = nullptr;
+    // The monitoring engine's echo identifier; the tools engine's is one more.
+    quint16 mBaseIdentifier = 0;
+};
