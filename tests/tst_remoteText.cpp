@@ -11,7 +11,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
-        const QString fffd(QChar(QChar::ReplacementCharacter));
+        const QString fffd{QChar(QChar::ReplacementCharacter)};
         QTest::newRow("plain") << QByteArray("status: ok") << QString("status: ok");
         QTest::newRow("NUL inside") << QByteArray("status\0: ok", 11) << "status" + fffd + ": ok";
         QTest::newRow("NUL first and last") << QByteArray("\0ok\0", 4) << fffd + "ok" + fffd;
