@@ -38,6 +38,12 @@ void cxStartUp::mxRun()
     gThreadsContainer.mxStartUpSeria_Start();
 }
 
+void cxStartUp::mxSetHighDpiAttributes()
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+}
+
 void cxStartUp::mxRegisterMetaTypes()
 {
     qRegisterMetaType<QStandardItem*>("QStandardItem*");

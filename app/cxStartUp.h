@@ -6,6 +6,9 @@
 class cxStartUp
 {
 public:
+    // Before the QApplication exists: draw at the screen's scale (2x screens get twice the
+    // pixels, not a quarter-size window) and let icons and images take their @2x files.
+    static void mxSetHighDpiAttributes();
     static void mxRun();
 
 private:

@@ -4,6 +4,7 @@
 
 int main(int argc, char* argv[])
 {
+    cxStartUp::mxSetHighDpiAttributes();
     QApplication application(argc, argv);
     cxStartUp::mxRun();
     return application.exec();

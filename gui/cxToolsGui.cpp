@@ -14,6 +14,7 @@
 #include <QCompleter>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QSettings>
 #include <QStandardItemModel>
@@ -61,6 +62,7 @@ void cxToolsGui::mxWireWindow()
     mTabBar = ui->uxTools_TabWidget->findChild<QTabBar*>(QStringLiteral("qt_tabwidget_tabbar"));
     if (mTabBar)
         mTabBar->installEventFilter(this);
+    mMainWindow->installEventFilter(this);
     connect(ui->uxAction_Clear_Tools_Form_History, &QAction::triggered, this,
             &cxToolsGui::mxOnClearFormHistory);
     connect(ui->uxAction_OpenWebsite, &QAction::triggered, this,
@@ -97,7 +99,7 @@ void cxToolsGui::mxWireWindow()
     ui->uxTools_Ping_DetailSplitter->setStretchFactor(0, 3);
     ui->uxTools_Ping_DetailSplitter->setStretchFactor(1, 2);
     for (int tColumn = 1; tColumn <= 5; ++tColumn)
-        ui->uxTools_Ping_QTreeView->header()->resizeSection(tColumn, 62);
+        mxSetColumnWidth(ui->uxTools_Ping_QTreeView, tColumn, 62);
     connect(ui->uxTools_Ping_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
 
     mxWireTool(tHistory, QStringLiteral("Traceroute"), ui->uxTools_Trace_QTreeView, nullptr,
@@ -117,9 +119,9 @@ void cxToolsGui::mxWireWindow()
                ui->uxTools_WhoisDomain_SaveReportBtn, ui->uxTools_WhoisDomain_QLineEdit,
                [this] { mxWhoisDomain_Query(); });
     mxSetHeader(ui->uxTools_WhoisDomain_QTreeView, {tr("Domain"), tr("Status"), tr("Expiration Date")});
-    ui->uxTools_WhoisDomain_QTreeView->header()->resizeSection(0, 110);
-    ui->uxTools_WhoisDomain_QTreeView->header()->resizeSection(1, 60);
-    ui->uxTools_WhoisDomain_QTreeView->header()->resizeSection(2, 110);
+    mxSetColumnWidth(ui->uxTools_WhoisDomain_QTreeView, 0, 110);
+    mxSetColumnWidth(ui->uxTools_WhoisDomain_QTreeView, 1, 60);
+    mxSetColumnWidth(ui->uxTools_WhoisDomain_QTreeView, 2, 110);
     connect(ui->uxTools_WhoisDomain_QTreeView, &QAbstractItemView::doubleClicked, this,
             &cxToolsGui::mxWhoisDomain_DblClick);
     connect(ui->uxTools_WhoisDomain_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
@@ -129,9 +131,9 @@ void cxToolsGui::mxWireWindow()
                ui->uxTools_WhoisIp_SaveReportBtn, ui->uxTools_WhoisIp_QLineEdit,
                [this] { mxWhoisIp_Query(); });
     mxSetHeader(ui->uxTools_WhoisIp_QTreeView, {tr("IP Address"), tr("User"), tr("Location")});
-    ui->uxTools_WhoisIp_QTreeView->header()->resizeSection(0, 130);
-    ui->uxTools_WhoisIp_QTreeView->header()->resizeSection(1, 80);
-    ui->uxTools_WhoisIp_QTreeView->header()->resizeSection(2, 70);
+    mxSetColumnWidth(ui->uxTools_WhoisIp_QTreeView, 0, 130);
+    mxSetColumnWidth(ui->uxTools_WhoisIp_QTreeView, 1, 80);
+    mxSetColumnWidth(ui->uxTools_WhoisIp_QTreeView, 2, 70);
     connect(ui->uxTools_WhoisIp_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
 
     mxWireTool(tHistory, QStringLiteral("ReverseDns"), ui->uxTools_ReverseDns_QTreeView,
@@ -140,9 +142,9 @@ void cxToolsGui::mxWireWindow()
                [this] { mxReverseDns_Query(); });
     mxSetHeader(ui->uxTools_ReverseDns_QTreeView,
                 {tr("IP Address"), tr("Hostname (PTR record)"), tr("IP Match")});
-    ui->uxTools_ReverseDns_QTreeView->header()->resizeSection(0, 140);
-    ui->uxTools_ReverseDns_QTreeView->header()->resizeSection(1, 155);
-    ui->uxTools_ReverseDns_QTreeView->header()->resizeSection(2, 40);
+    mxSetColumnWidth(ui->uxTools_ReverseDns_QTreeView, 0, 140);
+    mxSetColumnWidth(ui->uxTools_ReverseDns_QTreeView, 1, 155);
+    mxSetColumnWidth(ui->uxTools_ReverseDns_QTreeView, 2, 40);
     connect(ui->uxTools_ReverseDns_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
 
     mxWireTool(tHistory, QStringLiteral("DnsLookup"), ui->uxTools_DnsLookup_QTreeView,
@@ -150,8 +152,8 @@ void cxToolsGui::mxWireWindow()
                ui->uxTools_DnsLookup_SaveReportBtn, ui->uxTools_DnsLookup_QLineEdit,
                [this] { mxDnsLookup_Query(); });
     mxSetHeader(ui->uxTools_DnsLookup_QTreeView, {tr("Host Name"), tr("Result")});
-    ui->uxTools_DnsLookup_QTreeView->header()->resizeSection(0, 150);
-    ui->uxTools_DnsLookup_QTreeView->header()->resizeSection(1, 200);
+    mxSetColumnWidth(ui->uxTools_DnsLookup_QTreeView, 0, 150);
+    mxSetColumnWidth(ui->uxTools_DnsLookup_QTreeView, 1, 200);
     connect(ui->uxTools_DnsLookup_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
     const QStringList tRecordTypes = {tr("All"), QStringLiteral("A"), QStringLiteral("AAAA"),
                                       QStringLiteral("CNAME"), QStringLiteral("MX"),
@@ -182,7 +184,7 @@ void cxToolsGui::mxWireWindow()
                 {tr("Host"), tr("Listed"), tr("Offline"), tr("Not Listed")});
     ui->uxTools_Blacklist_QTreeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     for (int tColumn = 1; tColumn <= 3; ++tColumn)
-        ui->uxTools_Blacklist_QTreeView->header()->resizeSection(tColumn, 55);
+        mxSetColumnWidth(ui->uxTools_Blacklist_QTreeView, tColumn, 55);
     connect(ui->uxTools_BlackList_Servers, &QLineEdit::returnPressed,
             ui->uxTools_Blacklist_SubmitBtn, &QPushButton::click, Qt::QueuedConnection);
     connect(ui->uxTools_Blacklist_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
@@ -247,8 +249,16 @@ void cxToolsGui::mxSetHeader(QTreeView* pxTree, const QStringList& pxLabels)
     pxTree->header()->setResizeContentsPrecision(0);
 }
 
+void cxToolsGui::mxSetColumnWidth(QTreeView* pxTree, int pxColumn, int pxWidth)
+{
+    QHeaderView* tHeader = pxTree->header();
+    tHeader->resizeSection(pxColumn, qMax(pxWidth, tHeader->sectionSizeHint(pxColumn)));
+}
+
 bool cxToolsGui::eventFilter(QObject* pxObject, QEvent* pxEvent)
 {
+    if (pxObject == mMainWindow && pxEvent->type() == QEvent::KeyPress)
+        return mxOnWindowKey(static_cast<QKeyEvent*>(pxEvent));
     auto* tLineEdit = qobject_cast<QLineEdit*>(pxObject);
     if (tLineEdit && pxEvent->type() == QEvent::FocusIn) {
         // Deferred: the line edit places its cursor after the focus event.

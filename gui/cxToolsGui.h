@@ -18,6 +18,7 @@ class cxToolCheckBase_MxBlackListTest;
 class cxQValidator_Replacement;
 class QAction;
 class QCompleter;
+class QKeyEvent;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -116,11 +117,15 @@ private:
                     QTextEdit* pxPane, QPushButton* pxSubmitBtn, QPushButton* pxSaveBtn,
                     QLineEdit* pxHost_QLineEdit, const std::function<void()>& pxStart);
     void mxSetHeader(QTreeView* pxTree, const QStringList& pxLabels);
+    // A column of pxWidth pixels, or wider where its header text needs it (larger fonts).
+    static void mxSetColumnWidth(QTreeView* pxTree, int pxColumn, int pxWidth);
     QString mxFormHistoryPath() const;
     void mxRunInTool(QTreeView* pxSource, int pxTool, bool pxAllRows);
     void mxOpenMenuRowInBrowser();
     void mxSavePageText(QTextEdit* pxPane);
     void mxCancelSelectedPing();
+    // A key that no widget of the window used; true when it was one of the window's own.
+    bool mxOnWindowKey(QKeyEvent* pxEvent);
 
     QObject* mxToolsEngine() const { return mToolsEngine ? mToolsEngine() : nullptr; }
 

@@ -2,15 +2,27 @@
 # Takes the README's screenshots (docs/screenshots/*.png): brings a lab up, starts an X server
 # (Xvfb) inside the lab's client namespace, runs every tab of the program there against the
 # lab's hosts (tests/screenshots/kbScreenshots.cpp) and squeezes the pictures with pngquant.
+# With --hidpi the screen has 192 dpi and Qt draws at twice the scale
+# (docs/screenshots/hidpi/*.png), as on a high-DPI monitor.
 # Needs root and a built tree; not part of the test suite.
 #
-#   lab/screenshots.sh [BUILD_DIR]      (default: build)
+#   lab/screenshots.sh [--hidpi] [BUILD_DIR]      (default: build)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$here")
+out=$source_dir/docs/screenshots
+screen=1280x800x24
+dpi=96
+scale=1
+if [ "${1:-}" = --hidpi ]; then
+  shift
+  out=$out/hidpi
+  screen=2560x1600x24
+  dpi=192
+  scale=2
+fi
 build=$(realpath "${1:-$source_dir/build}")
 driver=$build/tests/kbScreenshots
-out=$source_dir/docs/screenshots
 
 [ "$(id -u)" = 0 ] || { echo "screenshots.sh: needs root (the lab)" >&2; exit 1; }
 [ -x "$driver" ] || { echo "screenshots.sh: build $driver first" >&2; exit 1; }
@@ -33,7 +45,7 @@ for n in $(seq 90 120); do
   [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=$n; break; }
 done
 [ -n "$display" ] || { echo "screenshots.sh: no free X display" >&2; exit 1; }
-"$here/lab.sh" exec "$state" client Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp \
+"$here/lab.sh" exec "$state" client Xvfb ":$display" -screen 0 "$screen" -dpi "$dpi" -nolisten tcp \
   >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 50); do
@@ -43,7 +55,7 @@ done
 [ -S "/tmp/.X11-unix/X$display" ] || { cat "$work/xvfb.log" >&2; exit 1; }
 
 mkdir -p "$work/shots" "$out"
-"$here/lab.sh" exec "$state" client env DISPLAY=":$display" QT_QPA_PLATFORM=xcb \
+"$here/lab.sh" exec "$state" client env DISPLAY=":$display" QT_QPA_PLATFORM=xcb QT_SCREEN_SCALE_FACTORS="$scale" \
   HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config" \
   "$driver" "$work/shots"
 for shot in "$work"/shots/*.png; do

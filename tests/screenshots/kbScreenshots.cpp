@@ -7,6 +7,7 @@
 // Every host and name comes from the KB_LAB_* variables of lab.sh exec.
 #include "kbTestApp.h"
 
+#include "app/cxStartUp.h"
 #include "app/kbGlobals.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
@@ -101,6 +102,7 @@ bool shoot(const QString& pxFile, QWidget* pxTab, QTreeView* pxTree, int pxSelec
 
 int main(int argc, char** argv)
 {
+    cxStartUp::mxSetHighDpiAttributes();
     QApplication app(argc, argv);
     if (argc != 2 || lab("TARGET_V4").isEmpty()) {
         std::fprintf(stderr, "usage: lab.sh exec STATE client kbScreenshots OUTDIR\n");
