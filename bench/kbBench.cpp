@@ -5,19 +5,28 @@
 //                                                         one host: its round-trip times in µs
 //   kbBench longrun HOST ROUNDS INTERVAL_S                "Rounds:" 0, row selected, cancel after ROUNDS
 //   kbBench portscan HOST PORTS DELAY_MS                  one host in the Port Scan tab
+//   kbBench update CHECK_URL [download]                   an update check with messages on; with
+//                                                         "download", "Upgrade now" as well: how
+//                                                         long the window stalled, peak memory
+#include "kbMessageBoxCatcher.h"
 #include "kbTestApp.h"
 
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/kbGlobals.h"
+#include "dialogs/cxStatusPopup.h"
 #include "gui/cxQMainWindow.h"
 #include "icmp/cxChecks_PingSends.h"
+#include "platform/cxPlatform.h"
 #include "ui_cxQMainWindow.h"
+#include "update/cxUpdateApplication.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -64,12 +73,17 @@ double cpuSeconds()
          + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-long residentKiB()
+long statusKiB(const char* pxField)
 {
     QFile status("/proc/self/status");
     status.open(QIODevice::ReadOnly);
-    const QRegularExpression rss("VmRSS:\\s+(\\d+)");
-    return rss.match(QString::fromLatin1(status.readAll())).captured(1).toLong();
+    const QRegularExpression value(QString(pxField) + ":\\s+(\\d+)");
+    return value.match(QString::fromLatin1(status.readAll())).captured(1).toLong();
+}
+
+long residentKiB()
+{
+    return statusKiB("VmRSS");
 }
 
 Ui::cxQMainWindow* ui()
@@ -208,6 +222,58 @@ int portScan(const QStringList& pxArgs)
     return finished ? 0 : 1;
 }
 
+// The longest gap between two ticks of a 10 ms timer on the GUI thread: how long the window
+// could not answer.
+class cxStallMeter : public QObject
+{
+public:
+    cxStallMeter()
+    {
+        mTimer.setTimerType(Qt::PreciseTimer);
+        connect(&mTimer, &QTimer::timeout, this, [this] {
+            const qint64 gap = mClock.restart();
+            mLongestMs = qMax(mLongestMs, gap);
+            mOver100Ms += gap > 100;
+        });
+        mClock.start();
+        mTimer.start(10);
+    }
+    qint64 mLongestMs = 0; // longest gap, ms
+    int mOver100Ms = 0;    // gaps longer than 100 ms
+
+private:
+    QTimer mTimer;
+    QElapsedTimer mClock;
+};
+
+int update(const QStringList& pxArgs)
+{
+    cxPlatform::mxSetInstallerProgram("/bin/true");
+    cxUpdateApplication::mxSetCheckAddress(pxArgs.value(0));
+    const bool download = pxArgs.value(1) == "download";
+    kbMessageBoxCatcher boxes;
+    const auto popupText = [] {
+        return cxStatusPopup::mxStack().isEmpty()
+                   ? QString()
+                   : cxStatusPopup::mxStack().last()->windowTitle().trimmed();
+    };
+    QElapsedTimer wall;
+    wall.start();
+    QPointer<cxUpdateApplication> check = new cxUpdateApplication(gMainWindow, true, 0);
+    runUntil([&] { return check.isNull() || !popupText().isEmpty(); }, 600000);
+    if (download && check && check->findChild<QAction*>()) {
+        cxStallMeter stalls;
+        check->findChild<QAction*>()->trigger();
+        runUntil([&] { return popupText() != "Downloading update..."; }, 1800000);
+        print("stall_max_ms", stalls.mLongestMs);
+        print("stalls_over_100ms", stalls.mOver100Ms);
+    }
+    print("wall_s", wall.elapsed() / 1000.0);
+    print("rss_peak_kib", statusKiB("VmHWM"));
+    std::printf("box=%s\npopup=%s\n", qPrintable(boxes.mxShown()), qPrintable(popupText()));
+    return 0;
+}
+
 }
 
 int main(int argc, char* argv[])
@@ -224,6 +290,8 @@ int main(int argc, char* argv[])
         status = longRun(args);
     else if (mode == "portscan")
         status = portScan(args);
+    else if (mode == "update")
+        status = update(args);
     std::fflush(stdout);
     kbTestApp::mxQuit();
     return status;

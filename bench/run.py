@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Kitebox against its peers, side by side in one run. Needs root (network namespaces).
 
-    sudo bench/run.py [--long-rounds N] [--skip-desktop] [--only 2,6]
+    sudo bench/run.py [--long-rounds N] [--skip-desktop] [--only 2,6] [--update-gib N]
 
 Builds the program and the driver (bench/kbBench.cpp) in build/, installs the peers
 (bench/packages.txt), brings the test lab up for the routed measurements and prints, for each
@@ -9,7 +9,9 @@ benchmark, our figures, the peer's and the ratio. Loopback measurements run in a
 namespace of their own; routed ones in the lab's client namespace. Nothing leaves the machine.
 """
 import argparse
+import hashlib
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -120,11 +122,48 @@ def port_scan(state, target):
     print(f"open ports kitebox {ours_open}  nmap -sT {nmap_open}  equal {ours_open == nmap_open}")
 
 
+def update_download(gib):
+    """The update check against oversized version replies and a large package on loopback."""
+    size = gib * 1024 ** 3
+    pattern = bytes(range(256)) * 256  # what the fixture's /big sends, repeated
+    digest = hashlib.sha256()
+    for _ in range(size // len(pattern)):
+        digest.update(pattern)
+    digest.update(pattern[:size % len(pattern)])
+    root = tempfile.mkdtemp(prefix="kb-bench-http-")
+    port = 8080  # the namespace is ours alone
+    base = f"http://127.0.0.1:{port}"
+    with open(os.path.join(root, "package"), "w") as f:
+        f.write(f"k\a1.6.0\a{base}/big/{size}\a1\a{digest.hexdigest()}\n")
+    cases = [("version reply announcing 2 GiB", f"{base}/big/{2 * 1024 ** 3}", ""),
+             ("version reply of 4 GiB without a size", f"{base}/big-close/{4 * 1024 ** 3}", ""),
+             (f"package of {gib} GiB", f"{base}/files/package", "download")]
+    print(f"## 8. Update check and download on loopback")
+    for label, url, mode in cases:
+        env = bench_env()
+        script = (f"rm -f {root}/port; python3 {ROOT}/lab/http-fixture.py --root {root} --port {port} --lifetime 900 --detach "
+                  f"</dev/null >{root}/port & i=0; "
+                  f"while [ ! -s {root}/port ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i+1)); done; "
+                  f"{KBBENCH} update {url} {mode}; kill $!")
+        out, wall, cpu = timed(loopback(["sh", "-c", script]), env)
+        shutil.rmtree(env["HOME"], ignore_errors=True)
+        k = keys(out)
+        line = f"{label}: {float(k.get('wall_s', 'nan')):.2f} s, peak resident " \
+               f"{int(float(k.get('rss_peak_kib', 0))) / 1024:.1f} MB"
+        if mode:
+            line += f", longest stall of the window {float(k.get('stall_max_ms', 'nan')):.0f} ms " \
+                    f"({int(float(k.get('stalls_over_100ms', 0)))} over 100 ms)"
+        print(line)
+        print(f"   shown: {k.get('box') or k.get('popup')}")
+    shutil.rmtree(root, ignore_errors=True)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--long-rounds", type=int, default=20000)
     ap.add_argument("--skip-desktop", action="store_true")
-    ap.add_argument("--only", default="1,2,3,4,5,6,7",
+    ap.add_argument("--update-gib", type=int, default=2, help="size of benchmark 8's package")
+    ap.add_argument("--only", default="1,2,3,4,5,6,7,8",
                     help="comma-separated benchmark numbers (4, 5 and 7 run together in desktop.py)")
     args = ap.parse_args()
     only = {int(n) for n in args.only.split(",") if n.strip()}
@@ -151,6 +190,8 @@ def main():
             sh([LAB, "down", state], stdout=subprocess.DEVNULL)
     if 3 in only:
         long_run(args.long_rounds)
+    if 8 in only:
+        update_download(args.update_gib)
     if only & {4, 5, 7} and not args.skip_desktop:
         sys.stdout.flush()
         sh([sys.executable, os.path.join(ROOT, "bench", "desktop.py"), os.path.join(BUILD, "kitebox")])
