@@ -1,8 +1,5 @@
 #include "app/cxHostLookupPool.h"
 
-#include "app/cxThreadObject_HostLookup.h"
-
-#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -11,16 +8,8 @@ constexpr int kPrioritizeDelayMs = 2000;
 }
 
 cxHostLookupPool::cxHostLookupPool(QObject* pxParent, quint8 pxThreadCount)
-    : QObject(pxParent), mThreads(this, pxThreadCount)
+    : cxRequestQueue(pxParent, pxThreadCount), mResolver(&cxBlockingResolver::mxResolve)
 {
-}
-
-cxHostLookupPool::~cxHostLookupPool()
-{
-    for (cxThreadObject_HostLookup* request : qAsConst(mQueue)) {
-        disconnect(request, nullptr, this, nullptr);
-        delete request;
-    }
 }
 
 qint32 cxHostLookupPool::mxLookup(QObject* pxReceiver, const QString& pxHost, bool pxAtFront)
@@ -45,33 +34,24 @@ qint32 cxHostLookupPool::mxQueue(QObject* pxReceiver, const QString& pxHost, boo
     // Negative ids never collide with the toolkit's own asynchronous lookup ids.
     if (--mLastLookupId == kLookupIdBeyondLast)
         mLastLookupId = -1;
-    auto* request = new cxThreadObject_HostLookup(pxHost, mLastLookupId);
+    // A child of the pool: one still running when the pool goes is destroyed with it, and that
+    // abandons its worker.
+    auto* request = new cxThreadObject_HostLookup(this, pxHost, mLastLookupId, mResolver);
     connect(request, SIGNAL(mxSig_HostLookupResult(QHostInfo)), pxReceiver, pxSlot,
             Qt::QueuedConnection);
-    connect(request, &QObject::destroyed, this, &cxHostLookupPool::mxOneRequestDestroyed,
-            Qt::QueuedConnection);
-    if (pxAtFront)
-        mQueue.prepend(request);
-    else
-        mQueue.append(request);
-    mxStartNext();
-    return mLastLookupId;
+    const qint32 id = mLastLookupId;
+    mxEnqueue(request, pxAtFront);
+    return id;
 }
 
-void cxHostLookupPool::mxStartNext()
+void cxHostLookupPool::mxRun(QObject* pxRequest)
 {
-    if (mActiveCount >= mThreads.mxCount() || mQueue.isEmpty())
-        return;
-    cxThreadObject_HostLookup* request = mQueue.takeFirst();
-    request->moveToThread(mThreads.mxNext());
-    QMetaObject::invokeMethod(request, "mxStart", Qt::QueuedConnection);
-    ++mActiveCount;
-}
-
-void cxHostLookupPool::mxOneRequestDestroyed()
-{
-    --mActiveCount;
-    mxStartNext();
+    auto* request = static_cast<cxThreadObject_HostLookup*>(pxRequest);
+    // Told through the event loop: the caller that queued it learns its id first.
+    QMetaObject::invokeMethod(this, [this, id = request->mxLookupId()] {
+        emit mxSig_LookupStarted(id);
+    }, Qt::QueuedConnection);
+    request->mxStart();
 }
 
 void cxHostLookupPool::mxPrioritizeHost(const QString& pxHost)
@@ -86,8 +66,8 @@ void cxHostLookupPool::mxInternal_PrioritizeHostToBeLookedFirst()
     const QStringList hosts = mPrioritizeList;
     for (const QString& host : hosts) {
         for (int i = 0; i < mQueue.size(); ++i) {
-            if (mQueue.at(i)->mxHost() == host) {
-                mQueue.move(i, 0);
+            if (static_cast<cxThreadObject_HostLookup*>(mQueue.at(i))->mxHost() == host) {
+                mxMoveToHead(i);
                 mPrioritizeList.removeOne(host);
                 break;
             }
@@ -98,7 +78,7 @@ void cxHostLookupPool::mxInternal_PrioritizeHostToBeLookedFirst()
 QStringList cxHostLookupPool::mxQueuedHosts() const
 {
     QStringList hosts;
-    for (const cxThreadObject_HostLookup* request : mQueue)
-        hosts.append(request->mxHost());
+    for (const QObject* request : mQueue)
+        hosts.append(static_cast<const cxThreadObject_HostLookup*>(request)->mxHost());
     return hosts;
 }

@@ -1,22 +1,19 @@
 #pragma once
-#include "app/cxPoolThreads.h"
+#include "app/cxRequestQueue.h"
+#include "app/cxThreadObject_HostLookup.h"
 
-#include <QList>
-#include <QObject>
 #include <QStringList>
 
-class cxThreadObject_HostLookup;
-
-// Resolves host names on its own worker threads, at most one request per thread at a time, and
-// delivers each result to the requesting object through a queued signal, tagged with the negative
-// id that the queuing call returned. Lives on its creator's thread; everything but the
-// resolution itself runs there.
-class cxHostLookupPool : public QObject
+// Resolves host names, at most the thread count of them at a time, and delivers each result to
+// the requesting object through a queued signal, tagged with the negative id that the queuing
+// call returned. Each resolution blocks on a detached worker thread of its own; a worker still
+// blocked when the pool goes is abandoned, never waited for or ended (it ends with the process).
+// Lives on its creator's thread; everything but the resolution itself runs there.
+class cxHostLookupPool : public cxRequestQueue
 {
     Q_OBJECT
 public:
     cxHostLookupPool(QObject* pxParent, quint8 pxThreadCount);
-    ~cxHostLookupPool() override; // waits for the threads; queued requests are dropped
 
     // The result goes to the receiver's slot mxOnHostLookupResult(QHostInfo).
     qint32 mxLookup(QObject* pxReceiver, const QString& pxHost, bool pxAtFront);
@@ -25,27 +22,31 @@ public:
     // The result goes to the receiver's slot mxOnDoubleReverseHostLookupResult(QHostInfo).
     qint32 mxDoubleReverseLookup(QObject* pxReceiver, const QString& pxHost, bool pxAtFront);
 
-    void mxStartNext(); // starts one queued request if a thread is free
-
     // Asks for the queued request of that host to be moved to the head of the queue; the list is
     // worked through 2000 ms later, and names not queued by then wait for the next pass.
     void mxPrioritizeHost(const QString& pxHost);
 
-    quint8 mxThreadCount() const { return mThreads.mxCount(); }
-    qint32 mxActiveCount() const { return mActiveCount; }
     QStringList mxQueuedHosts() const;
     const QStringList& mxPrioritizeList() const { return mPrioritizeList; }
 
+    // Tests put a resolver of their own in place of the system's (before the first request).
+    void mxSetResolver(cxThreadObject_HostLookup::tResolver pxResolver) { mResolver = pxResolver; }
+
+Q_SIGNALS:
+    // A request has left the queue and its resolution has begun: limits count from here. Sent
+    // through the event loop, before that request's result.
+    void mxSig_LookupStarted(qint32 pxLookupId);
+
+protected:
+    void mxRun(QObject* pxRequest) override;
+
 private Q_SLOTS:
-    void mxOneRequestDestroyed();
     void mxInternal_PrioritizeHostToBeLookedFirst();
 
 private:
     qint32 mxQueue(QObject* pxReceiver, const QString& pxHost, bool pxAtFront, const char* pxSlot);
 
-    QList<cxThreadObject_HostLookup*> mQueue; // waiting requests, head first
-    qint32 mActiveCount = 0;                  // started and not yet destroyed
-    qint32 mLastLookupId = -1;                // runs -2 ... -65534, then -1
-    cxPoolThreads mThreads;
-    QStringList mPrioritizeList;              // hosts to move to the head of the queue
+    qint32 mLastLookupId = -1;                     // runs -2 ... -65534, then -1
+    QStringList mPrioritizeList;                   // hosts to move to the head of the queue
+    cxThreadObject_HostLookup::tResolver mResolver; // the system resolver unless a test says
 };

@@ -15,6 +15,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <cstdlib>
+
+void cxQuit::mxEndProcess(int pxExitCode)
+{
+    std::fflush(nullptr);
+    std::_Exit(pxExitCode);
+}
+
 void cxQuit::mxRearm()
 {
     mQuitting = false;

@@ -12,6 +12,11 @@ public:
     bool mxIsQuitting() const { return mQuitting; }
     void mxRearm(); // lets a host that runs the program again in-process (the tests) quit again
 
+    // Ends the process once the event loop is left: the form history is on disk by then, and
+    // name lookups still blocked in the resolver (ours, abandoned with their pools, and the
+    // toolkit's DNS record lookups, which its library would wait for one by one) end with it.
+    [[noreturn]] static void mxEndProcess(int pxExitCode);
+
 public Q_SLOTS:
     void mxDoQuit();
 

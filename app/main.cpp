@@ -1,3 +1,4 @@
+#include "app/cxQuit.h"
 #include "app/cxStartUp.h"
 
 #include <QApplication>
@@ -7,5 +8,5 @@ int main(int argc, char* argv[])
     cxStartUp::mxSetHighDpiAttributes();
     QApplication application(argc, argv);
     cxStartUp::mxRun();
-    return application.exec();
+    cxQuit::mxEndProcess(application.exec());
 }

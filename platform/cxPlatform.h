@@ -31,6 +31,9 @@ public:
     static void mxSetInstallerProgram(const QString& pxProgram); // tests point it at a recorder
     static QStringList mxInstallerArguments(const QString& pxPackagePath);
 
+    // Names the calling thread as the system shows it (at most 15 characters here).
+    static void mxNameCurrentThread(const char* pxName);
+
     static QString mxOsName();            // the update service's word for this system
     static int mxBitness();               // 32 or 64, as built
 

@@ -7,6 +7,7 @@
 #include <linux/sockios.h>
 #include <netinet/icmp6.h>
 #include <netinet/in.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <time.h>
@@ -85,4 +86,9 @@ void cxPlatform::mxBackdateToArrival(int pxSocket, qint64& pxCounter)
     // A wall clock set back meanwhile gives a negative age; the later stamp then stays.
     if (age >= 0 && now - age < pxCounter)
         pxCounter = now - age;
+}
+
+void cxPlatform::mxNameCurrentThread(const char* pxName)
+{
+    pthread_setname_np(pthread_self(), pxName);
 }

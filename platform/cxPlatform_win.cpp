@@ -49,3 +49,8 @@ void cxPlatform::mxKeepArrivalTimes(int)
 void cxPlatform::mxBackdateToArrival(int, qint64&)
 {
 }
+
+// Thread names are for the tools that list a process's threads; none are set on Windows.
+void cxPlatform::mxNameCurrentThread(const char*)
+{
+}

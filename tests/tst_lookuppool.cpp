@@ -1,43 +1,75 @@
 #include "app/cxHostLookupPool.h"
 #include "app/cxThreadFunctionsPool.h"
 
+#include <QHostAddress>
 #include <QHostInfo>
-#include <QSemaphore>
 #include <QThread>
+#include <QtEndian>
 #include <QtTest>
 
+#include <sys/socket.h>
+
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace {
 
-// Holds one pool thread inside a job until released, so that the pool's requests queue up
-// behind it deterministically.
-class cxThreadGate
+// Resolver of a pool under test: the system's own, except for the hosts held at the gate, whose
+// calls wait there until the test lets them through. It outlives every call that entered it.
+class cxResolverGate
 {
 public:
-    explicit cxThreadGate(QThread* pxThread)
+    ~cxResolverGate()
     {
-        auto* job = new QObject;
-        job->moveToThread(pxThread);
-        QMetaObject::invokeMethod(job, [this, job] {
-            mEntered.release();
-            mRelease.acquire();
-            delete job;
-        }, Qt::QueuedConnection);
-        mEntered.acquire();
+        std::unique_lock<std::mutex> lock(mMutex);
+        mHeld.clear();
+        mChanged.notify_all();
+        mChanged.wait(lock, [this] { return mWaiting == 0; });
     }
-    ~cxThreadGate() { mxOpen(); }
-    void mxOpen()
+    void mxHold(const QString& pxHost)
     {
-        if (!mOpened)
-            mRelease.release();
-        mOpened = true;
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mHeld.insert(pxHost);
+    }
+    void mxRelease(const QString& pxHost)
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mHeld.remove(pxHost);
+        mChanged.notify_all();
+    }
+    int mxWaiting()
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        return mWaiting;
+    }
+    cxThreadObject_HostLookup::tResolver mxResolver()
+    {
+        return [this](const sxResolverQuery& pxQuery) {
+            const QString host = pxQuery.mReverse
+                ? (pxQuery.mFamily == AF_INET ? QHostAddress(qFromBigEndian<quint32>(pxQuery.mAddress))
+                                              : QHostAddress(pxQuery.mAddress)).toString()
+                : QString::fromStdString(pxQuery.mName);
+            {
+                std::unique_lock<std::mutex> lock(mMutex);
+                ++mWaiting;
+                mChanged.notify_all();
+                mChanged.wait(lock, [this, &host] { return !mHeld.contains(host); });
+            }
+            const sxResolverAnswer answer = cxBlockingResolver::mxResolve(pxQuery);
+            const std::lock_guard<std::mutex> lock(mMutex);
+            --mWaiting;
+            mChanged.notify_all();
+            return answer;
+        };
     }
 
 private:
-    QSemaphore mEntered;
-    QSemaphore mRelease;
-    bool mOpened = false;
+    // Standard types: the thread sanitizer follows them, not the toolkit's uninstrumented ones.
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    QSet<QString> mHeld; // hosts whose calls wait
+    int mWaiting = 0;    // calls inside the resolver now, held or not
 };
 
 QList<QThread*> poolThreads(QObject* pxPool)
@@ -105,22 +137,23 @@ private Q_SLOTS:
         QFETCH(int, running);
         cxHostLookupPool pool(nullptr, quint8(requested));
         QCOMPARE(int(pool.mxThreadCount()), running);
-        QCOMPARE(poolThreads(&pool).size(), running);
-        for (QThread* thread : poolThreads(&pool))
-            QVERIFY(thread->isRunning());
         cxThreadFunctionsPool functions(nullptr, quint8(requested));
         QCOMPARE(int(functions.mxThreadCount()), running);
+        QCOMPARE(poolThreads(&functions).size(), running);
+        for (QThread* thread : poolThreads(&functions))
+            QVERIFY(thread->isRunning());
     }
 
-    // Two threads, five requests: two run, three wait; an urgent one jumps the queue and is the
-    // next to start once a running request is gone.
-    void concurrencyLimitAndFrontOfQueue()
+    // Two threads, five requests: two run, three wait. Urgent requests go before the others
+    // but keep their own order, as the lookups of one run need; each freed slot starts the next.
+    void concurrencyLimitAndQueueOrder()
     {
         cxLookupReceiver receiver;
+        cxResolverGate gate;
         auto pool = std::make_unique<cxHostLookupPool>(nullptr, 2);
-        const QList<QThread*> threads = poolThreads(pool.get());
-        cxThreadGate gate0(threads.at(0));
-        cxThreadGate gate1(threads.at(1));
+        pool->mxSetResolver(gate.mxResolver());
+        gate.mxHold("127.0.0.1");
+        gate.mxHold("127.0.0.2");
         QList<qint32> ids;
         for (int i = 1; i <= 5; ++i)
             ids.append(pool->mxLookup(&receiver, QString("127.0.0.%1").arg(i), false));
@@ -128,30 +161,104 @@ private Q_SLOTS:
         QCOMPARE(pool->mxQueuedHosts(), QStringList({"127.0.0.3", "127.0.0.4", "127.0.0.5"}));
 
         const qint32 urgent = pool->mxLookup(&receiver, "localhost", true);
+        const qint32 urgent2 = pool->mxLookup(&receiver, "127.0.0.9", true);
         QCOMPARE(pool->mxActiveCount(), 2);
         QCOMPARE(pool->mxQueuedHosts(),
-                 QStringList({"localhost", "127.0.0.3", "127.0.0.4", "127.0.0.5"}));
+                 QStringList({"localhost", "127.0.0.9", "127.0.0.3", "127.0.0.4", "127.0.0.5"}));
 
-        // Threads are handed out in rotation: the urgent request follows the first on the freed
-        // thread, the next one queues behind the still blocked second thread.
-        gate0.mxOpen();
-        QTRY_COMPARE(pool->mxQueuedHosts(), QStringList({"127.0.0.4", "127.0.0.5"}));
-        QTRY_COMPARE(receiver.mResults.size(), 2);
-        QCOMPARE(receiver.mResults.at(0).lookupId, ids.at(0));
-        QCOMPARE(receiver.mResults.at(1).lookupId, urgent);
-        QCOMPARE(pool->mxActiveCount(), 2);
-
-        gate1.mxOpen();
+        // One slot stays held by the second request: the rest go through the other, in order.
+        gate.mxRelease("127.0.0.1");
         QTRY_COMPARE_WITH_TIMEOUT(receiver.mResults.size(), 6, 30000);
+        QList<qint32> order;
+        for (const sxResult& result : qAsConst(receiver.mResults))
+            order.append(result.lookupId);
+        QCOMPARE(order, (QList<qint32>{ids.at(0), urgent, urgent2, ids.at(2), ids.at(3), ids.at(4)}));
+        QCOMPARE(pool->mxActiveCount(), 1);
+
+        gate.mxRelease("127.0.0.2");
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.mResults.size(), 7, 30000);
+        QCOMPARE(receiver.mResults.last().lookupId, ids.at(1));
         QTRY_COMPARE(pool->mxActiveCount(), 0);
         QVERIFY(pool->mxQueuedHosts().isEmpty());
+    }
+
+    // The pool tells when each request leaves the queue, so that a caller's time limit counts
+    // from there; the start comes before the result.
+    void startIsToldBeforeTheResult()
+    {
+        cxLookupReceiver receiver;
+        cxResolverGate gate;
+        cxHostLookupPool pool(nullptr, 1);
+        pool.mxSetResolver(gate.mxResolver());
+        QList<qint32> started;
+        connect(&pool, &cxHostLookupPool::mxSig_LookupStarted, this,
+                [&started](qint32 pxId) { started.append(pxId); });
+        gate.mxHold("127.0.0.1");
+        const qint32 first = pool.mxLookup(&receiver, "127.0.0.1", false);
+        const qint32 second = pool.mxLookup(&receiver, "127.0.0.2", false);
+        QTRY_COMPARE(started, QList<qint32>{first});
+        QCOMPARE(receiver.mResults.size(), 0);
+        gate.mxRelease("127.0.0.1");
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.mResults.size(), 2, 30000);
+        QCOMPARE(started, (QList<qint32>{first, second}));
+    }
+
+    // A lookup blocked in the resolver when its pool goes is abandoned: the pool does not wait
+    // for it, and when the resolver answers at last, the answer goes nowhere.
+    void blockedLookupIsAbandoned()
+    {
+        cxLookupReceiver receiver;
+        cxResolverGate gate;
+        auto pool = std::make_unique<cxHostLookupPool>(nullptr, 1);
+        pool->mxSetResolver(gate.mxResolver());
+        gate.mxHold("127.0.0.1");
+        pool->mxLookup(&receiver, "127.0.0.1", false);
+        pool->mxLookup(&receiver, "127.0.0.2", false);
+        QTRY_COMPARE(gate.mxWaiting(), 1);
+        pool.reset();
+        QCOMPARE(gate.mxWaiting(), 1); // still inside the resolver
+        gate.mxRelease("127.0.0.1");
+        QTRY_COMPARE(gate.mxWaiting(), 0);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(receiver.mResults.size(), 0);
+    }
+
+    // The worker's resolver call gives the record the toolkit's own blocking call gives.
+    void sameRecordAsTheToolkit_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::newRow("name") << "localhost";
+        QTest::newRow("address") << "127.0.0.1";
+        QTest::newRow("short address") << "127.1";
+        QTest::newRow("IPv6 address") << "::1";
+        QTest::newRow("empty") << "";
+        QTest::newRow("label too long") << QString(300, 'a') + ".test";
+        QTest::newRow("unknown name") << "no-such-host.invalid";
+    }
+    void sameRecordAsTheToolkit()
+    {
+        QFETCH(QString, host);
+        cxLookupReceiver receiver;
+        cxHostLookupPool pool(nullptr, 1);
+        const qint32 id = pool.mxLookup(&receiver, host, false);
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.mResults.size(), 1, 30000);
+        const QHostInfo ours = receiver.mResults.first().info;
+        const QHostInfo toolkit = QHostInfo::fromName(host);
+        QCOMPARE(ours.lookupId(), id);
+        QCOMPARE(ours.error(), toolkit.error());
+        QCOMPARE(ours.errorString(), toolkit.errorString());
+        QCOMPARE(ours.hostName(), toolkit.hostName());
+        QCOMPARE(ours.addresses(), toolkit.addresses());
     }
 
     void idsWrapToMinusOne()
     {
         cxLookupReceiver receiver;
+        cxResolverGate gate;
         cxHostLookupPool pool(nullptr, 1);
-        cxThreadGate gate(poolThreads(&pool).at(0));
+        pool.mxSetResolver(gate.mxResolver());
+        gate.mxHold("127.0.0.1");
         QCOMPARE(pool.mxLookup(&receiver, "127.0.0.1", false), -2);
         qint32 id = 0;
         for (int i = 2; i <= 65533; ++i)
@@ -159,7 +266,7 @@ private Q_SLOTS:
         QCOMPARE(id, -65534);
         QCOMPARE(pool.mxLookup(&receiver, "127.0.0.1", false), -1);
         QCOMPARE(pool.mxLookup(&receiver, "127.0.0.1", false), -2);
-        gate.mxOpen(); // the pool's destruction drops the requests still queued
+        // the pool's destruction drops the requests still queued and abandons the held one
     }
 
     void resultGoesToTheOperationsSlot_data()
@@ -203,8 +310,10 @@ private Q_SLOTS:
     void prioritizedHostMovesToTheHead()
     {
         cxLookupReceiver receiver;
+        cxResolverGate gate;
         auto pool = std::make_unique<cxHostLookupPool>(nullptr, 1);
-        cxThreadGate gate(poolThreads(pool.get()).at(0));
+        pool->mxSetResolver(gate.mxResolver());
+        gate.mxHold("127.0.0.1");
         for (int i = 1; i <= 4; ++i)
             pool->mxLookup(&receiver, QString("127.0.0.%1").arg(i), false);
         pool->mxPrioritizeHost("127.0.0.4");
@@ -213,7 +322,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(pool->mxQueuedHosts(),
                                   QStringList({"127.0.0.4", "127.0.0.2", "127.0.0.3"}), 10000);
         QCOMPARE(pool->mxPrioritizeList(), QStringList({"localhost"}));
-        gate.mxOpen();
+        gate.mxRelease("127.0.0.1");
         QTRY_COMPARE_WITH_TIMEOUT(receiver.mResults.size(), 4, 30000);
     }
 

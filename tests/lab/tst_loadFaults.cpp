@@ -3,6 +3,7 @@
 // scans are running. Needs root (raw sockets; the flood is sent from the target namespace).
 #include "app/cxQuit.h"
 #include "app/cxThread_Checks_PingSends.h"
+#include "app/cxThreadObject_HostLookup.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/kbGlobals.h"
 #include "gui/cxQMainWindow.h"
@@ -205,19 +206,10 @@ private Q_SLOTS:
 
     // The resolver of client-silent never answers, so name look-ups of the engine's pool (a
     // ping) and of the program's pool (a port scan) are still blocked when the quit comes:
-    // the pools give their threads 5000 ms each and then end them, so the engine threads still
-    // stop in order, before either would have to be terminated, and the quit completes.
+    // they are abandoned, so the engine threads stop in order, the quit completes while the
+    // look-ups still wait in the resolver, and the form history is saved.
     void quitWhileLookupsHang()
     {
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
-        // Open fault: ending a pool thread inside its blocked look-up unwinds through the
-        // thread's event dispatch; the sanitizers stop the process there (the thread sanitizer
-        // cannot follow it at all, the address sanitizer trips in the dispatcher's teardown).
-        QSKIP("a pool thread ended inside a blocked look-up upsets the sanitizers; "
-              "the plain build runs this");
-#endif
-#endif
         if (lab("NS") != "client-silent") {
             QProcess child;
             child.setProcessChannelMode(QProcess::MergedChannels);
@@ -239,7 +231,10 @@ private Q_SLOTS:
         form->uxTools_PortScan_QLineEdit->setText(lab("DNS_CNAME_TARGET"));
         form->uxTools_PortScan_Ports->setText("80");
         form->uxTools_PortScan_SubmitBtn->click();
-        QTest::qWait(1000); // both look-ups are now waiting on the silent resolver
+        const auto blockedLookups = [] {
+            return threadNames().count(QString::fromLatin1(cxThreadObject_HostLookup::kWorkerName));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(blockedLookups(), 2, 10000);
         QVERIFY(recorder.mxPingFinal(lab("DNS_CNAME_TARGET")).isEmpty());
         QCOMPARE(form->uxTools_PortScan_SubmitBtn->text(), QString("Cancel"));
 
@@ -248,11 +243,18 @@ private Q_SLOTS:
                                 static_cast<QThread*>(gThreadPingSendsTools)})
             connect(thread, &QObject::destroyed, this,
                     [&destroyedThreads, name = thread->objectName()] { destroyedThreads << name; });
+        const QString history = gDataDirectory + "/conf.dat";
+        QFile::remove(history);
         QPointer<cxQMainWindow> window = gMainWindow;
         QMetaObject::invokeMethod(&gQuit, "mxDoQuit", Qt::QueuedConnection);
         QTRY_VERIFY_WITH_TIMEOUT(!window, 15000);
         QVERIFY(kbTestApp::mxQuit());
         QCOMPARE(destroyedThreads, QStringList({"Send Ping Tools", "Send Ping"}));
+        // Nothing waited for the resolver: both look-ups are still in it.
+        QCOMPARE(blockedLookups(), 2);
+        QSettings saved(history, QSettings::IniFormat);
+        QCOMPARE(saved.value("FormHistory/PortScan").toString(), lab("DNS_CNAME_TARGET"));
+        QCOMPARE(saved.value("FormHistory/PortScan_Range").toString(), QString("80"));
     }
 };
 
