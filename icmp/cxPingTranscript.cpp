@@ -2,6 +2,7 @@
 
 #include "icmp/cxIcmpProtocol.h"
 #include "icmp/cxPingStatistics.h"
+#include "icmp/sxPingStruct.h"
 
 #include <QStringBuilder>
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "icmp/sxPingStruct.h"
-
 #include <QString>
 #include <QStringList>
+
+struct sxPingStruct; // the window reads transcripts back without the engine's records
 
 // The HTML pieces a ping run sends to the Ping tab, and its five final values. Host texts,
 // names and resolver messages come from outside and are escaped here.

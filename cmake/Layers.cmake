@@ -1,0 +1,116 @@
+# The program's layers, each an object library that compiles against what it may use and nothing
+# else. Each layer sees an include tree of its own under layers/ in the build folder: symbolic
+# links to its folder and to the folders and headers of the layers below that it uses. An
+# include of anything else fails to build, and so does a Qt module the layer does not name.
+# Every folder's sources are globbed: a new file needs no edit here, a new header that another
+# layer is to see does. The objects of all layers make up kitebox_core, which the program, the
+# tests, the benchmark driver and the fuzz targets link.
+#
+#   lookups (app/'s lookup pools)      Qt Core, Network
+#   icmp (icmp/, platform/)            lookups; Qt Core, Network; asio
+#   desktop (platform/*_qt.cpp)        Qt Core, Gui: what the desktop's services carry
+#   tools                              icmp's face, lookups, process, controller; Qt Core, Network
+#   dialogs                            process, window helpers; Qt Widgets
+#   update                             icmp's face, dialogs, process, window helpers; Qt Widgets, Network
+#   gui                                tools, dialogs, update, icmp's face, lookups, process; Qt Widgets, Network, Svg
+#   app                                everything; main.cpp links kitebox_core
+
+set(KB_LAYERS_DIR ${CMAKE_BINARY_DIR}/layers)
+
+# kb_view(NAME PATH...): an interface target whose include tree holds links to PATHs (folders or
+# files, relative to the source root).
+function(kb_view name)
+  set(root ${KB_LAYERS_DIR}/${name})
+  file(REMOVE_RECURSE ${root}) # removes the links, never what they point to
+  foreach(path ${ARGN})
+    get_filename_component(parent ${root}/${path} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${path} ${root}/${path} SYMBOLIC)
+  endforeach()
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} INTERFACE ${root})
+endfunction()
+
+# kb_layer(NAME SOURCES... SEES view... QT module...): an object library of SOURCES.
+function(kb_layer name)
+  cmake_parse_arguments(arg "" "" "SOURCES;SEES;QT" ${ARGN})
+  add_library(${name} OBJECT ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_SEES} Threads::Threads)
+  foreach(module ${arg_QT})
+    target_link_libraries(${name} PRIVATE Qt5::${module})
+  endforeach()
+  target_include_directories(${name} PRIVATE ${CMAKE_BINARY_DIR}/generated)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${name} PRIVATE -Wall -Wextra)
+  endif()
+endfunction()
+
+function(kb_glob out)
+  file(GLOB found CONFIGURE_DEPENDS ${ARGN})
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The lookup pools are app/'s, but the engine and the query tools below app/ use them.
+set(KB_LOOKUP_PATTERNS app/cx*Pool*.cpp app/cx*Pool*.h app/cxThreadObject_*.cpp app/cxThreadObject_*.h)
+kb_glob(KB_LOOKUP_SOURCES ${KB_LOOKUP_PATTERNS})
+file(GLOB KB_LOOKUP_HEADERS CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
+     app/cx*Pool*.h app/cxThreadObject_*.h)
+
+# One platform file per interface, picked by the build.
+if(WIN32)
+  set(KB_PLATFORM_SUFFIX win)
+else()
+  set(KB_PLATFORM_SUFFIX linux)
+endif()
+kb_glob(KB_ICMP_SOURCES icmp/*.cpp icmp/*.h platform/*.h platform/*_${KB_PLATFORM_SUFFIX}.cpp)
+kb_glob(KB_DESKTOP_SOURCES platform/*_qt.cpp)
+
+kb_view(kb_view_lookups ${KB_LOOKUP_HEADERS})
+kb_view(kb_view_icmp icmp platform)
+# What the layers above see of icmp/: the protocol's numbers, the time stamp and the transcript's
+# format, not the engine (and with it asio), which only app/ builds.
+kb_view(kb_view_icmp_face icmp/cxIcmpProtocol.h icmp/cxMicroTime.h icmp/cxPingTranscript.h
+        platform)
+# The process-wide objects and the records that every layer above icmp/ names.
+kb_view(kb_view_process app/kbGlobals.h app/cxQuit.h app/cxBlockingModalDialogsContainer.h
+        app/cxMonitoringRecords.h)
+# The controller that the query objects report to, and the window helpers of the dialogs.
+kb_view(kb_view_controller gui/cxToolsGui.h)
+kb_view(kb_view_window gui/cxFunctionsGui.h gui/cxQMainWindow.h)
+kb_view(kb_view_tools tools)
+kb_view(kb_view_dialogs dialogs)
+kb_view(kb_view_update update)
+kb_view(kb_view_gui gui)
+target_include_directories(kb_view_icmp INTERFACE ${ASIO_INCLUDE_DIR})
+target_compile_definitions(kb_view_icmp INTERFACE ASIO_STANDALONE)
+
+kb_layer(kb_lookups SOURCES ${KB_LOOKUP_SOURCES} SEES kb_view_lookups QT Core Network)
+kb_layer(kb_icmp SOURCES ${KB_ICMP_SOURCES} SEES kb_view_icmp kb_view_lookups QT Core Network)
+kb_layer(kb_desktop SOURCES ${KB_DESKTOP_SOURCES} SEES kb_view_icmp_face QT Core Gui)
+
+kb_glob(KB_TOOLS_SOURCES tools/*.cpp tools/*.h)
+kb_layer(kb_tools SOURCES ${KB_TOOLS_SOURCES}
+         SEES kb_view_tools kb_view_icmp_face kb_view_lookups kb_view_process kb_view_controller
+         QT Core Network)
+
+kb_glob(KB_DIALOGS_SOURCES dialogs/*.cpp dialogs/*.h dialogs/*.ui)
+kb_layer(kb_dialogs SOURCES ${KB_DIALOGS_SOURCES}
+         SEES kb_view_dialogs kb_view_process kb_view_window QT Core Gui Widgets Network)
+
+kb_glob(KB_UPDATE_SOURCES update/*.cpp update/*.h)
+kb_layer(kb_update SOURCES ${KB_UPDATE_SOURCES}
+         SEES kb_view_update kb_view_icmp_face kb_view_dialogs kb_view_process kb_view_window
+         QT Core Gui Widgets Network)
+
+kb_glob(KB_GUI_SOURCES gui/*.cpp gui/*.h gui/*.ui gui/*.qrc)
+kb_layer(kb_gui SOURCES ${KB_GUI_SOURCES}
+         SEES kb_view_gui kb_view_tools kb_view_dialogs kb_view_update kb_view_icmp_face
+              kb_view_lookups kb_view_process
+         QT Core Gui Widgets Network Svg)
+
+kb_glob(KB_APP_SOURCES app/*.cpp app/*.h)
+list(REMOVE_ITEM KB_APP_SOURCES ${CMAKE_SOURCE_DIR}/app/main.cpp ${KB_LOOKUP_SOURCES})
+kb_layer(kb_app SOURCES ${KB_APP_SOURCES} SEES kb_view_icmp QT Core Gui Widgets Network)
+target_include_directories(kb_app PRIVATE ${CMAKE_SOURCE_DIR})
+
+set(KB_LAYERS kb_lookups kb_icmp kb_desktop kb_tools kb_dialogs kb_update kb_gui kb_app)
