@@ -30,31 +30,61 @@ cxToolsGui::cxToolsGui(cxQMainWindow* pxMainWindow, std::function<QObject*()> px
       mToolsEngine(std::move(pxToolsEngine)),
       mDefaultBlacklists(cxDnsBlacklistTable::mxWellKnown())
 {
+    mTools = mxToolTable();
 }
 
-QList<cxToolsGui::sxToolWidgets> cxToolsGui::mxTools() const
+QList<cxToolsGui::sxToolWidgets> cxToolsGui::mxToolTable()
 {
+    // The texts of the "Run in Tool" menus are translated where the menus are built.
     return {
         {ui->uxTools_Ping_Tab, ui->uxTools_Ping_QTreeView, ui->uxTools_Ping_QTextEdit,
-         ui->uxTools_Ping_QLineEdit, ui->uxTools_Ping_SubmitBtn},
+         ui->uxTools_Ping_QLineEdit, ui->uxTools_Ping_SubmitBtn, ui->uxTools_Ping_SaveReportBtn,
+         nullptr, "Ping", QT_TRANSLATE_NOOP("cxToolsGui", "Ping"), eTool_PaneFollowsEnd,
+         [this] { mxPing_Start(); }},
         {ui->uxTools_Trace_Tab, ui->uxTools_Trace_QTreeView, nullptr,
-         ui->uxTools_Trace_HostQLineEdit, ui->uxTools_Trace_SubmitBtn},
-        {ui->uxTools_DnsLookup_Tab, ui->uxTools_DnsLookup_QTreeView, ui->uxTools_DnsLookup_QTextEdit,
-         ui->uxTools_DnsLookup_QLineEdit, ui->uxTools_DnsLookup_SubmitBtn},
+         ui->uxTools_Trace_HostQLineEdit, ui->uxTools_Trace_SubmitBtn,
+         ui->uxTools_Trace_SaveReportBtn, nullptr, "Traceroute",
+         QT_TRANSLATE_NOOP("cxToolsGui", "Traceroute"), eTool_SingleHost,
+         [this] { mxTrace_Query(); }},
+        {ui->uxTools_DnsLookup_Tab, ui->uxTools_DnsLookup_QTreeView,
+         ui->uxTools_DnsLookup_QTextEdit, ui->uxTools_DnsLookup_QLineEdit,
+         ui->uxTools_DnsLookup_SubmitBtn, ui->uxTools_DnsLookup_SaveReportBtn, nullptr,
+         "DnsLookup", QT_TRANSLATE_NOOP("cxToolsGui", "DNS Lookup"), 0,
+         [this] { mxDnsLookup_Query(); }},
         {ui->uxTools_ReverseDns_Tab, ui->uxTools_ReverseDns_QTreeView,
          ui->uxTools_ReverseDns_QTextEdit, ui->uxTools_ReverseDns_QLineEdit,
-         ui->uxTools_ReverseDns_SubmitBtn},
+         ui->uxTools_ReverseDns_SubmitBtn, ui->uxTools_ReverseDns_SaveReportBtn, nullptr,
+         "ReverseDns", QT_TRANSLATE_NOOP("cxToolsGui", "Reverse DNS"), 0,
+         [this] { mxReverseDns_Query(); }},
         {ui->uxTools_WhoisIp_Tab, ui->uxTools_WhoisIp_QTreeView, ui->uxTools_WhoisIp_QTextBrowser,
-         ui->uxTools_WhoisIp_QLineEdit, ui->uxTools_WhoisIp_SubmitBtn},
+         ui->uxTools_WhoisIp_QLineEdit, ui->uxTools_WhoisIp_SubmitBtn,
+         ui->uxTools_WhoisIp_SaveReportBtn, nullptr, "WhoisIp",
+         QT_TRANSLATE_NOOP("cxToolsGui", "Ip Whois"), 0, [this] { mxWhoisIp_Query(); }},
         {ui->uxTools_WhoisDomain_Tab, ui->uxTools_WhoisDomain_QTreeView,
          ui->uxTools_WhoisDomain_QTextBrowser, ui->uxTools_WhoisDomain_QLineEdit,
-         ui->uxTools_WhoisDomain_SubmitBtn},
+         ui->uxTools_WhoisDomain_SubmitBtn, ui->uxTools_WhoisDomain_SaveReportBtn, nullptr,
+         "WhoisDomain", QT_TRANSLATE_NOOP("cxToolsGui", "Domain Whois"), 0,
+         [this] { mxWhoisDomain_Query(); }},
         {ui->uxTools_PortScan_Tab, ui->uxTools_PortScan_QTreeView, ui->uxTools_PortScan_QTextEdit,
-         ui->uxTools_PortScan_QLineEdit, ui->uxTools_PortScan_SubmitBtn},
+         ui->uxTools_PortScan_QLineEdit, ui->uxTools_PortScan_SubmitBtn,
+         ui->uxTools_PortScan_SaveReportBtn, nullptr, "PortScan",
+         QT_TRANSLATE_NOOP("cxToolsGui", "Port Scan"), eTool_PaneFollowsEnd,
+         [this] { mxPortScan_Start(); }},
         {ui->uxTools_Blacklist_Tab, ui->uxTools_Blacklist_QTreeView,
          ui->uxTools_Blacklist_QTextBrowser, ui->uxTools_Blacklist_QLineEdit,
-         ui->uxTools_Blacklist_SubmitBtn},
+         ui->uxTools_Blacklist_SubmitBtn, ui->uxTools_Blacklist_SaveReportBtn,
+         ui->uxTools_Blacklist_CheckMailservers, "Blacklist",
+         QT_TRANSLATE_NOOP("cxToolsGui", "Blacklist Lookup"), eTool_PaneFollowsEnd,
+         [this] { mxBlacklist_Start(); }},
     };
+}
+
+const cxToolsGui::sxToolWidgets* cxToolsGui::mxToolOfHostField(const QLineEdit* pxHost) const
+{
+    for (const sxToolWidgets& tTool : mTools)
+        if (tTool.mHost == pxHost)
+            return &tTool;
+    return nullptr;
 }
 
 void cxToolsGui::mxWireWindow()
@@ -86,9 +116,9 @@ void cxToolsGui::mxWireWindow()
     mCompactReportAction = mSaveReportMenu->addAction(tr("Compact Report"));
     connect(mSaveReportMenu, &QMenu::triggered, this, &cxToolsGui::mxOnSaveReportBtnMenu);
 
-    mxWireTool(tHistory, QStringLiteral("Ping"), ui->uxTools_Ping_QTreeView,
-               ui->uxTools_Ping_QTextEdit, ui->uxTools_Ping_SubmitBtn,
-               ui->uxTools_Ping_SaveReportBtn, ui->uxTools_Ping_QLineEdit, [this] { mxPing_Start(); });
+    for (const sxToolWidgets& tTool : mTools)
+        mxWireTool(tHistory, tTool);
+
     mxSetHeader(ui->uxTools_Ping_QTreeView, {tr("Host"), tr("Avrg (ms)"), tr("Min (ms)"),
                                              tr("Max (ms)"), tr("Loss (%)"), tr("Jitter (ms)")});
     ui->uxTools_Ping_QTreeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -102,9 +132,6 @@ void cxToolsGui::mxWireWindow()
         mxSetColumnWidth(ui->uxTools_Ping_QTreeView, tColumn, 62);
     connect(ui->uxTools_Ping_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
 
-    mxWireTool(tHistory, QStringLiteral("Traceroute"), ui->uxTools_Trace_QTreeView, nullptr,
-               ui->uxTools_Trace_SubmitBtn, ui->uxTools_Trace_SaveReportBtn,
-               ui->uxTools_Trace_HostQLineEdit, [this] { mxTrace_Query(); });
     mxSetHeader(ui->uxTools_Trace_QTreeView,
                 {tr("Hop"), tr("Host"), tr("Loss"), tr("Avrg (ms)"), QStringLiteral(" "), tr("Snt"),
                  tr("Rcv"), tr("Last (ms)"), tr("Min (ms)"), tr("Max (ms)"), tr("Jitter (ms)")});
@@ -114,10 +141,6 @@ void cxToolsGui::mxWireWindow()
     ui->uxTools_Trace_Splitter->setStretchFactor(0, 3);
     ui->uxTools_Trace_Splitter->setStretchFactor(1, 1);
 
-    mxWireTool(tHistory, QStringLiteral("WhoisDomain"), ui->uxTools_WhoisDomain_QTreeView,
-               ui->uxTools_WhoisDomain_QTextBrowser, ui->uxTools_WhoisDomain_SubmitBtn,
-               ui->uxTools_WhoisDomain_SaveReportBtn, ui->uxTools_WhoisDomain_QLineEdit,
-               [this] { mxWhoisDomain_Query(); });
     mxSetHeader(ui->uxTools_WhoisDomain_QTreeView, {tr("Domain"), tr("Status"), tr("Expiration Date")});
     mxSetColumnWidth(ui->uxTools_WhoisDomain_QTreeView, 0, 110);
     mxSetColumnWidth(ui->uxTools_WhoisDomain_QTreeView, 1, 60);
@@ -126,20 +149,12 @@ void cxToolsGui::mxWireWindow()
             &cxToolsGui::mxWhoisDomain_DblClick);
     connect(ui->uxTools_WhoisDomain_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
 
-    mxWireTool(tHistory, QStringLiteral("WhoisIp"), ui->uxTools_WhoisIp_QTreeView,
-               ui->uxTools_WhoisIp_QTextBrowser, ui->uxTools_WhoisIp_SubmitBtn,
-               ui->uxTools_WhoisIp_SaveReportBtn, ui->uxTools_WhoisIp_QLineEdit,
-               [this] { mxWhoisIp_Query(); });
     mxSetHeader(ui->uxTools_WhoisIp_QTreeView, {tr("IP Address"), tr("User"), tr("Location")});
     mxSetColumnWidth(ui->uxTools_WhoisIp_QTreeView, 0, 130);
     mxSetColumnWidth(ui->uxTools_WhoisIp_QTreeView, 1, 80);
     mxSetColumnWidth(ui->uxTools_WhoisIp_QTreeView, 2, 70);
     connect(ui->uxTools_WhoisIp_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
 
-    mxWireTool(tHistory, QStringLiteral("ReverseDns"), ui->uxTools_ReverseDns_QTreeView,
-               ui->uxTools_ReverseDns_QTextEdit, ui->uxTools_ReverseDns_SubmitBtn,
-               ui->uxTools_ReverseDns_SaveReportBtn, ui->uxTools_ReverseDns_QLineEdit,
-               [this] { mxReverseDns_Query(); });
     mxSetHeader(ui->uxTools_ReverseDns_QTreeView,
                 {tr("IP Address"), tr("Hostname (PTR record)"), tr("IP Match")});
     mxSetColumnWidth(ui->uxTools_ReverseDns_QTreeView, 0, 140);
@@ -147,10 +162,6 @@ void cxToolsGui::mxWireWindow()
     mxSetColumnWidth(ui->uxTools_ReverseDns_QTreeView, 2, 40);
     connect(ui->uxTools_ReverseDns_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
 
-    mxWireTool(tHistory, QStringLiteral("DnsLookup"), ui->uxTools_DnsLookup_QTreeView,
-               ui->uxTools_DnsLookup_QTextEdit, ui->uxTools_DnsLookup_SubmitBtn,
-               ui->uxTools_DnsLookup_SaveReportBtn, ui->uxTools_DnsLookup_QLineEdit,
-               [this] { mxDnsLookup_Query(); });
     mxSetHeader(ui->uxTools_DnsLookup_QTreeView, {tr("Host Name"), tr("Result")});
     mxSetColumnWidth(ui->uxTools_DnsLookup_QTreeView, 0, 150);
     mxSetColumnWidth(ui->uxTools_DnsLookup_QTreeView, 1, 200);
@@ -163,10 +174,6 @@ void cxToolsGui::mxWireWindow()
     for (int tIndex = 0; tIndex < tRecordTypes.size(); ++tIndex)
         ui->uxTools_DnsLookup_RecordsCombo->addItem(tRecordTypes.at(tIndex), tRecordCodes[tIndex]);
 
-    mxWireTool(tHistory, QStringLiteral("PortScan"), ui->uxTools_PortScan_QTreeView,
-               ui->uxTools_PortScan_QTextEdit, ui->uxTools_PortScan_SubmitBtn,
-               ui->uxTools_PortScan_SaveReportBtn, ui->uxTools_PortScan_QLineEdit,
-               [this] { mxPortScan_Start(); });
     mxSetHeader(ui->uxTools_PortScan_QTreeView, {tr("Host")});
     ui->uxTools_PortScan_QTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(ui->uxTools_PortScan_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
@@ -176,10 +183,6 @@ void cxToolsGui::mxWireWindow()
         tPortRange.isEmpty() ? QStringLiteral("80,443,21,22,23,25,53,110,115,143,587,993,995")
                              : tPortRange);
 
-    mxWireTool(tHistory, QStringLiteral("Blacklist"), ui->uxTools_Blacklist_QTreeView,
-               ui->uxTools_Blacklist_QTextBrowser, ui->uxTools_Blacklist_SubmitBtn,
-               ui->uxTools_Blacklist_SaveReportBtn, ui->uxTools_Blacklist_QLineEdit,
-               [this] { mxBlacklist_Start(); });
     mxSetHeader(ui->uxTools_Blacklist_QTreeView,
                 {tr("Host"), tr("Listed"), tr("Offline"), tr("Not Listed")});
     ui->uxTools_Blacklist_QTreeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -207,36 +210,34 @@ void cxToolsGui::mxWireWindow()
             &cxToolsGui::mxOpenKeelwatchWebsite);
 }
 
-void cxToolsGui::mxWireTool(QSettings& pxHistory, const QString& pxHistoryKey, QTreeView* pxTree,
-                            QTextEdit* pxPane, QPushButton* pxSubmitBtn, QPushButton* pxSaveBtn,
-                            QLineEdit* pxHost_QLineEdit,
-                            const std::function<void()>& pxStart)
+void cxToolsGui::mxWireTool(QSettings& pxHistory, const sxToolWidgets& pxTool)
 {
-    // Traceroute, the one tool without a text pane, also keeps its own Submit captions and
-    // takes a single host without rewriting.
-    const bool tIsTrace = pxPane == nullptr;
-    pxTree->setModel(new QStandardItemModel(pxTree));
-    pxSaveBtn->setMenu(mSaveReportMenu);
+    // Traceroute, the one single-host tool, keeps its own Submit captions and takes its host
+    // without rewriting.
+    const bool tSingleHost = pxTool.mFlags & eTool_SingleHost;
+    pxTool.mTree->setModel(new QStandardItemModel(pxTool.mTree));
+    pxTool.mSave->setMenu(mSaveReportMenu);
     // A squeezed window must not cut the captions (the menu arrow widens the Save button).
-    for (QPushButton* tButton : {pxSubmitBtn, pxSaveBtn})
+    for (QPushButton* tButton : {pxTool.mSubmit, pxTool.mSave})
         tButton->setMinimumWidth(qMax(tButton->minimumWidth(), tButton->sizeHint().width()));
-    if (!tIsTrace)
-        pxSubmitBtn->setObjectName(pxSubmitBtn->text()); // the idle caption mxMarkFinal restores
+    if (!tSingleHost)
+        pxTool.mSubmit->setObjectName(pxTool.mSubmit->text()); // the idle caption mxMarkFinal restores
 
-    pxHost_QLineEdit->setText(pxHistory.value(pxHistoryKey).toString());
-    if (!tIsTrace)
-        pxHost_QLineEdit->setValidator(mHostValidator);
-    pxHost_QLineEdit->setCompleter(mHistoryCompleter);
-    pxHost_QLineEdit->installEventFilter(this);
-    connect(pxHost_QLineEdit, &QLineEdit::returnPressed, pxSubmitBtn, &QPushButton::click,
+    pxTool.mHost->setText(pxHistory.value(QLatin1String(pxTool.mHistoryKey)).toString());
+    if (!tSingleHost)
+        pxTool.mHost->setValidator(mHostValidator);
+    pxTool.mHost->setCompleter(mHistoryCompleter);
+    pxTool.mHost->installEventFilter(this);
+    connect(pxTool.mHost, &QLineEdit::returnPressed, pxTool.mSubmit, &QPushButton::click,
             Qt::QueuedConnection);
 
-    connect(pxTree, &QWidget::customContextMenuRequested, this, &cxToolsGui::mxOnListViewMenu);
-    if (pxPane)
-        connect(pxPane, &QWidget::customContextMenuRequested, this, &cxToolsGui::mxOnTextEditMenu);
-    connect(pxSubmitBtn, &QPushButton::clicked, this, pxStart);
-    if (!tIsTrace)
-        connect(pxTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(pxTool.mTree, &QWidget::customContextMenuRequested, this, &cxToolsGui::mxOnListViewMenu);
+    if (pxTool.mPane)
+        connect(pxTool.mPane, &QWidget::customContextMenuRequested, this,
+                &cxToolsGui::mxOnTextEditMenu);
+    connect(pxTool.mSubmit, &QPushButton::clicked, this, pxTool.mStart);
+    if (pxTool.mPane)
+        connect(pxTool.mTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 QOverload<QModelIndex, QModelIndex>::of(&cxToolsGui::mxSelectionChanged));
 }
 

@@ -101,21 +101,30 @@ public Q_SLOTS:
     void mxOnClearFormHistory();
 
 private:
-    // The widgets of one tool tab that the shared machinery works on.
+    enum eToolFlag {
+        eTool_SingleHost = 1,     // one host as typed, its own Submit captions (Traceroute)
+        eTool_PaneFollowsEnd = 2  // the pane grows while the run goes on; its end stays in view
+    };
+    // One tool tab: what the shared machinery works on, and the facts it keeps of each tool.
     struct sxToolWidgets {
         QWidget* mPage;
         QTreeView* mTree;
-        QTextEdit* mPane; // nullptr for Traceroute, which has no text pane
+        QTextEdit* mPane;          // nullptr for Traceroute, which has no text pane
         QLineEdit* mHost;
         QPushButton* mSubmit;
+        QPushButton* mSave;        // opens the Save As Report menu
+        QWidget* mRunOption;       // locked with the host field while running; may be nullptr
+        const char* mHistoryKey;   // the host field's key in the form history
+        const char* mRunText;      // its entry in the "Run in Tool" menus, untranslated
+        int mFlags;                // eToolFlag
+        std::function<void()> mStart; // what Submit does
     };
-    // In the order of the "Run in Tool" menus.
-    QList<sxToolWidgets> mxTools() const;
-    QTreeView* mxTreeOfModel(const QAbstractItemModel* pxModel) const;
+    // In the order of the "Run in Tool" menus; built once with the controller.
+    QList<sxToolWidgets> mxToolTable();
+    const sxToolWidgets* mxToolOfHostField(const QLineEdit* pxHost) const;
+    const sxToolWidgets* mxToolOfModel(const QAbstractItemModel* pxModel) const;
 
-    void mxWireTool(QSettings& pxHistory, const QString& pxHistoryKey, QTreeView* pxTree,
-                    QTextEdit* pxPane, QPushButton* pxSubmitBtn, QPushButton* pxSaveBtn,
-                    QLineEdit* pxHost_QLineEdit, const std::function<void()>& pxStart);
+    void mxWireTool(QSettings& pxHistory, const sxToolWidgets& pxTool);
     void mxSetHeader(QTreeView* pxTree, const QStringList& pxLabels);
     // A column of pxWidth pixels, or wider where its header text needs it (larger fonts).
     static void mxSetColumnWidth(QTreeView* pxTree, int pxColumn, int pxWidth);
@@ -132,6 +141,7 @@ private:
     cxQMainWindow* mMainWindow;
     Ui::cxQMainWindow* ui;
     std::function<QObject*()> mToolsEngine; // from app/, which owns the engine threads
+    QList<sxToolWidgets> mTools;            // every tool tab, as mxToolTable() lists them
 
     QTabBar* mTabBar = nullptr;
     QStringListModel* mHistoryModel = nullptr;

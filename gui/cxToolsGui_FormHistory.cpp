@@ -20,18 +20,12 @@ void cxToolsGui::mxShutdown()
 {
     QSettings tHistory(mxFormHistoryPath(), QSettings::IniFormat);
     tHistory.beginGroup(QStringLiteral("FormHistory"));
-    const QList<QPair<QString, QLineEdit*>> tFields = {
-        {QStringLiteral("Ping"), ui->uxTools_Ping_QLineEdit},
-        {QStringLiteral("Traceroute"), ui->uxTools_Trace_HostQLineEdit},
-        {QStringLiteral("DnsLookup"), ui->uxTools_DnsLookup_QLineEdit},
-        {QStringLiteral("ReverseDns"), ui->uxTools_ReverseDns_QLineEdit},
-        {QStringLiteral("WhoisIp"), ui->uxTools_WhoisIp_QLineEdit},
-        {QStringLiteral("WhoisDomain"), ui->uxTools_WhoisDomain_QLineEdit},
-        {QStringLiteral("PortScan"), ui->uxTools_PortScan_QLineEdit},
+    QList<QPair<QString, QLineEdit*>> tFields = {
         {QStringLiteral("PortScan_Range"), ui->uxTools_PortScan_Ports},
-        {QStringLiteral("Blacklist"), ui->uxTools_Blacklist_QLineEdit},
         {QStringLiteral("Blacklist_Dnsbl"), ui->uxTools_BlackList_Servers},
     };
+    for (const sxToolWidgets& tTool : mTools)
+        tFields.append({QLatin1String(tTool.mHistoryKey), tTool.mHost});
     for (const auto& tField : tFields)
         tHistory.setValue(tField.first, tField.second->text().left(kMaxStoredChars));
     tHistory.setValue(QStringLiteral("Blacklist_CheckMx"),
@@ -41,7 +35,7 @@ void cxToolsGui::mxShutdown()
 
 void cxToolsGui::mxOnClearFormHistory()
 {
-    for (const sxToolWidgets& tTool : mxTools())
+    for (const sxToolWidgets& tTool : mTools)
         tTool.mHost->clear();
     QSettings tHistory(mxFormHistoryPath(), QSettings::IniFormat);
     tHistory.remove(QStringLiteral("FormHistory"));

@@ -10,20 +10,21 @@
 bool cxToolsGui::mxOnWindowKey(QKeyEvent* pxEvent)
 {
     QWidget* tPage = ui->uxTools_TabWidget->currentWidget();
-    if (pxEvent->key() == Qt::Key_Escape && pxEvent->modifiers() == Qt::NoModifier) {
-        for (const sxToolWidgets& tTool : mxTools())
-            if (tTool.mPage == tPage && tTool.mSubmit->text() == tr("Cancel")) {
-                tTool.mSubmit->click();
-                return true;
-            }
+    const sxToolWidgets* tTool = nullptr;
+    for (const sxToolWidgets& tEach : mTools)
+        if (tEach.mPage == tPage)
+            tTool = &tEach;
+    if (!tTool)
         return false;
+    if (pxEvent->key() == Qt::Key_Escape && pxEvent->modifiers() == Qt::NoModifier) {
+        if (tTool->mSubmit->text() != tr("Cancel"))
+            return false;
+        tTool->mSubmit->click();
+        return true;
     }
     if (pxEvent->matches(QKeySequence::Save)) {
-        for (QPushButton* tButton : tPage->findChildren<QPushButton*>())
-            if (tButton->objectName().endsWith(QLatin1String("_SaveReportBtn"))) {
-                tButton->showMenu();
-                return true;
-            }
+        tTool->mSave->showMenu();
+        return true;
     }
     return false;
 }

@@ -11,15 +11,6 @@
 #include <QRegularExpression>
 #include <QStandardItemModel>
 
-namespace {
-const char* const kRunActionTexts[] = {
-    QT_TRANSLATE_NOOP("cxToolsGui", "Ping"),         QT_TRANSLATE_NOOP("cxToolsGui", "Traceroute"),
-    QT_TRANSLATE_NOOP("cxToolsGui", "DNS Lookup"),   QT_TRANSLATE_NOOP("cxToolsGui", "Reverse DNS"),
-    QT_TRANSLATE_NOOP("cxToolsGui", "Ip Whois"),     QT_TRANSLATE_NOOP("cxToolsGui", "Domain Whois"),
-    QT_TRANSLATE_NOOP("cxToolsGui", "Port Scan"),    QT_TRANSLATE_NOOP("cxToolsGui", "Blacklist Lookup"),
-};
-}
-
 void cxToolsGui::mxOnListViewMenu(QPoint pxQPoint)
 {
     Q_UNUSED(pxQPoint) // the menu opens at the mouse cursor
@@ -34,8 +25,8 @@ void cxToolsGui::mxOnListViewMenu(QPoint pxQPoint)
     QMenu* tRunSelected = tMenu.addMenu(tRows >= 2 ? tr("Run Selected in Tool") : tr("Run in Tool"));
     QMenu* tRunAll = tRows >= 2 ? tMenu.addMenu(tr("Run All in Tool")) : nullptr;
     tMenu.addAction(ui->uxAction_OpenWebsite);
-    for (int tTool = 0; tTool < int(std::size(kRunActionTexts)); ++tTool) {
-        const QString tText = tr(kRunActionTexts[tTool]);
+    for (int tTool = 0; tTool < mTools.size(); ++tTool) {
+        const QString tText = tr(mTools.at(tTool).mRunText);
         connect(tRunSelected->addAction(tText), &QAction::triggered, this,
                 [this, tTree, tTool] { mxRunInTool(tTree, tTool, false); });
         if (tRunAll)
@@ -59,7 +50,7 @@ void cxToolsGui::mxOpenMenuRowInBrowser()
 
 void cxToolsGui::mxRunInTool(QTreeView* pxSource, int pxTool, bool pxAllRows)
 {
-    const sxToolWidgets tTarget = mxTools().at(pxTool);
+    const sxToolWidgets& tTarget = mTools.at(pxTool);
     ui->uxTools_TabWidget->setCurrentWidget(tTarget.mPage);
     const QModelIndex tCurrent = pxSource->currentIndex();
     if (!tCurrent.isValid())

@@ -57,8 +57,9 @@ void cxToolsGui::mxSetRunning(QLineEdit* pxHost_QLineEdit, QPushButton* pxSubmit
 {
     pxSubmitBtn->setText(tr("Cancel"));
     pxHost_QLineEdit->setEnabled(false);
-    if (pxHost_QLineEdit == ui->uxTools_Blacklist_QLineEdit)
-        ui->uxTools_Blacklist_CheckMailservers->setEnabled(false);
+    const sxToolWidgets* tTool = mxToolOfHostField(pxHost_QLineEdit);
+    if (tTool && tTool->mRunOption)
+        tTool->mRunOption->setEnabled(false);
 }
 
 QStandardItem* cxToolsGui::mxFindHostRow(QTreeView* pxTree, const QString& pxHost)
@@ -92,20 +93,18 @@ QString cxToolsGui::mxDetailHead(const QString& pxTitle, const QString& pxText)
            QStringLiteral("</B><p>") + pxText;
 }
 
-QTreeView* cxToolsGui::mxTreeOfModel(const QAbstractItemModel* pxModel) const
+const cxToolsGui::sxToolWidgets* cxToolsGui::mxToolOfModel(const QAbstractItemModel* pxModel) const
 {
-    for (const sxToolWidgets& tTool : mxTools())
+    for (const sxToolWidgets& tTool : mTools)
         if (tTool.mTree->model() == pxModel)
-            return tTool.mTree;
+            return &tTool;
     return nullptr;
 }
 
 QTextEdit* cxToolsGui::mxPaneOfModel(const QAbstractItemModel* pxModel) const
 {
-    for (const sxToolWidgets& tTool : mxTools())
-        if (tTool.mTree->model() == pxModel)
-            return tTool.mPane;
-    return nullptr;
+    const sxToolWidgets* tTool = mxToolOfModel(pxModel);
+    return tTool ? tTool->mPane : nullptr;
 }
 
 void cxToolsGui::mxMarkFinal(bool pxForce, QModelIndex pxQModelIndex, QLineEdit* pxHost_QLineEdit,
@@ -119,27 +118,27 @@ void cxToolsGui::mxMarkFinal(bool pxForce, QModelIndex pxQModelIndex, QLineEdit*
         return;
     pxSubmitBtn->setText(pxSubmitBtn->objectName());
     pxHost_QLineEdit->setEnabled(true);
-    if (pxHost_QLineEdit == ui->uxTools_Blacklist_QLineEdit)
-        ui->uxTools_Blacklist_CheckMailservers->setEnabled(true);
+    const sxToolWidgets* tTool = mxToolOfHostField(pxHost_QLineEdit);
+    if (tTool && tTool->mRunOption)
+        tTool->mRunOption->setEnabled(true);
 }
 
 void cxToolsGui::mxSelectionChanged(QModelIndex pxQModelIndex)
 {
     if (!pxQModelIndex.isValid())
         return;
-    QTextEdit* tPane = mxPaneOfModel(pxQModelIndex.model());
-    if (!tPane)
+    const sxToolWidgets* tTool = mxToolOfModel(pxQModelIndex.model());
+    if (!tTool || !tTool->mPane)
         return;
     if (pxQModelIndex.column() != 0) {
-        mxTreeOfModel(pxQModelIndex.model())->setCurrentIndex(pxQModelIndex.sibling(pxQModelIndex.row(), 0));
+        tTool->mTree->setCurrentIndex(pxQModelIndex.sibling(pxQModelIndex.row(), 0));
         return;
     }
-    tPane->setHtml(pxQModelIndex.data(eRole_DetailHead).toString() +
-                   pxQModelIndex.data(eRole_DetailTail).toString());
+    tTool->mPane->setHtml(pxQModelIndex.data(eRole_DetailHead).toString() +
+                          pxQModelIndex.data(eRole_DetailTail).toString());
     // These panes grow line by line while the run goes on; keep the newest lines in view.
-    if (tPane == ui->uxTools_Ping_QTextEdit || tPane == ui->uxTools_PortScan_QTextEdit ||
-        tPane == ui->uxTools_Blacklist_QTextBrowser)
-        tPane->moveCursor(QTextCursor::End);
+    if (tTool->mFlags & eTool_PaneFollowsEnd)
+        tTool->mPane->moveCursor(QTextCursor::End);
 }
 
 void cxToolsGui::mxSelectionChanged(QModelIndex pxQModelIndex, QModelIndex pxQModelIndex_Previous)
