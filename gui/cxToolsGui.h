@@ -75,8 +75,6 @@ public:
     void mxSetRunning(QLineEdit* pxHost_QLineEdit, QPushButton* pxSubmitBtn);
     // Appends to a row's detail head in place: a line costs the same however long it has grown.
     static void mxAppendToDetailHead(QStandardItem* pxFirstCell, const QString& pxFragment);
-    // The row whose first cell text is exactly pxHost, or nullptr.
-    static QStandardItem* mxFindHostRow(QTreeView* pxTree, const QString& pxHost);
     // After a result went into the row of pxFirstCell: refresh the pane if the row is current,
     // or make it current if nothing is selected.
     void mxShowRowResult(QTreeView* pxTree, QStandardItem* pxFirstCell);

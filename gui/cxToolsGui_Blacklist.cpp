@@ -4,6 +4,7 @@
 #include "gui/cxHostList.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxRowFinder.h"
 #include "gui/cxToolsGui.h"
 #include "tools/cxDnsBlacklistTable.h"
 #include "tools/cxToolCheckBase_DnsBlackList.h"
@@ -150,11 +151,7 @@ void cxToolsGui::mxBlacklist_ResultsToGui(QString txErrorString, QStringList mxS
 {
     const QStringList& tInfo = pxHost_ResolvedIp_MxRec;
     QTreeView* tTree = ui->uxTools_Blacklist_QTreeView;
-    auto* tModel = qobject_cast<QStandardItemModel*>(tTree->model());
-    QStandardItem* tFirst = nullptr;
-    for (int tRow = 0; tRow < tModel->rowCount() && !tFirst; ++tRow)
-        if (tModel->item(tRow, 0)->data(eRole_Host).toString() == tInfo.value(0))
-            tFirst = tModel->item(tRow, 0);
+    QStandardItem* tFirst = cxRowFinder::mxFind(tTree, eRole_Host, tInfo.value(0));
     if (!tFirst)
         return; // the tree was cleared by a new run
 

@@ -1,5 +1,6 @@
 // DNS Lookup tab: one lookup engine per host, started a second apart; each reports once.
 #include "gui/cxQMainWindow.h"
+#include "gui/cxRowFinder.h"
 #include "gui/cxToolsGui.h"
 #include "tools/cxDnsLookup.h"
 #include "ui_cxQMainWindow.h"
@@ -26,7 +27,7 @@ void cxToolsGui::mxDnsLookup_Query()
 void cxToolsGui::mxDnsLookup_ResultsToGui(QString pxHost, QString QuickList, QString pxFinalResult)
 {
     QTreeView* tTree = ui->uxTools_DnsLookup_QTreeView;
-    QStandardItem* tRow = mxFindHostRow(tTree, pxHost);
+    QStandardItem* tRow = cxRowFinder::mxFindText(tTree, pxHost);
     if (!tRow)
         return; // the rows belong to a newer run
     tRow->setIcon(QIcon());

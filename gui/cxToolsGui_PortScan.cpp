@@ -1,6 +1,7 @@
 // Port Scan tab: starts one scanning engine per host, cancels them, and turns their results
 // into the host's row and page.
 #include "gui/cxQMainWindow.h"
+#include "gui/cxRowFinder.h"
 #include "gui/cxToolsGui.h"
 #include "tools/cxPortScanGuiTool.h"
 #include "tools/cxWellKnownPorts.h"
@@ -61,13 +62,7 @@ void cxToolsGui::mxPortScan_ResultsToGui(uint pxToolId, QString pxHost, QString 
                                          bool txIsFinal)
 {
     QTreeView* tTree = ui->uxTools_PortScan_QTreeView;
-    auto* tModel = qobject_cast<QStandardItemModel*>(tTree->model());
-    QStandardItem* tRow = nullptr;
-    for (int tIndex = 0; tIndex < tModel->rowCount() && !tRow; ++tIndex) {
-        QStandardItem* tFirst = tModel->item(tIndex, 0);
-        if (tFirst->data(eRole_Id).toUInt() == pxToolId)
-            tRow = tFirst;
-    }
+    QStandardItem* tRow = cxRowFinder::mxFind(tTree, eRole_Id, pxToolId);
     if (!tRow)
         return; // the rows belong to a newer scan
 

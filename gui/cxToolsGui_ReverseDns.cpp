@@ -2,6 +2,7 @@
 #include "app/kbGlobals.h"
 #include "app/cxHostLookupPool.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxRowFinder.h"
 #include "gui/cxToolsGui.h"
 #include "tools/cxReverseDns.h"
 #include "ui_cxQMainWindow.h"
@@ -28,7 +29,7 @@ void cxToolsGui::mxReverseDns_ResultsToGui(QString pxHost, QString pxHostIp, QSt
                                            QString pxHostNameIp, QString pxFinalResult)
 {
     QTreeView* tTree = ui->uxTools_ReverseDns_QTreeView;
-    QStandardItem* tRow = mxFindHostRow(tTree, pxHost);
+    QStandardItem* tRow = cxRowFinder::mxFindText(tTree, pxHost);
     if (!tRow)
         return; // the rows belong to a newer run
     auto* tModel = qobject_cast<QStandardItemModel*>(tTree->model());

@@ -62,17 +62,6 @@ void cxToolsGui::mxSetRunning(QLineEdit* pxHost_QLineEdit, QPushButton* pxSubmit
         tTool->mRunOption->setEnabled(false);
 }
 
-QStandardItem* cxToolsGui::mxFindHostRow(QTreeView* pxTree, const QString& pxHost)
-{
-    auto* tModel = qobject_cast<QStandardItemModel*>(pxTree->model());
-    for (int tRow = 0; tRow < tModel->rowCount(); ++tRow) {
-        QStandardItem* tFirst = tModel->item(tRow, 0);
-        if (tFirst && tFirst->text() == pxHost)
-            return tFirst;
-    }
-    return nullptr;
-}
-
 void cxToolsGui::mxShowRowResult(QTreeView* pxTree, QStandardItem* pxFirstCell)
 {
     const QModelIndex tIndex = pxFirstCell->index();

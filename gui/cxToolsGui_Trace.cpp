@@ -4,6 +4,7 @@
 #include "gui/cxIconSet.h"
 #include "gui/cxIcmpPermissionNotice.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxRowFinder.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxIcmpProtocol.h"
 #include "ui_cxQMainWindow.h"
@@ -121,14 +122,8 @@ void cxToolsGui::mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, QStringList 
 
 void cxToolsGui::mxTraceResults_ReverseDns(QString pxOriginalIp, QString pxReverseDnsHost)
 {
-    auto* tModel = qobject_cast<QStandardItemModel*>(ui->uxTools_Trace_QTreeView->model());
-    for (int tRow = 0; tRow < tModel->rowCount(); ++tRow) {
-        QStandardItem* tHost = tModel->item(tRow, 1);
-        if (tHost && tHost->text() == pxOriginalIp) {
-            tHost->setText(QStringLiteral("%1 (%2)").arg(pxOriginalIp, pxReverseDnsHost));
-            return;
-        }
-    }
+    if (QStandardItem* tHost = cxRowFinder::mxFindText(ui->uxTools_Trace_QTreeView, pxOriginalIp, 1))
+        tHost->setText(QStringLiteral("%1 (%2)").arg(pxOriginalIp, pxReverseDnsHost));
 }
 
 void cxToolsGui::mxTraceMarkFinalHop(uchar pxHop, uchar pxTraceFinalHopType)

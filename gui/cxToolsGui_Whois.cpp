@@ -1,6 +1,7 @@
 // Domain Whois and IP Whois tabs: one cxWhois query per entry, its result into the entry's row.
 #include "app/kbGlobals.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxRowFinder.h"
 #include "gui/cxToolsGui.h"
 #include "platform/cxPlatform.h"
 #include "tools/cxWhois.h"
@@ -42,7 +43,7 @@ void cxToolsGui::mxWhoisResults_ToGui(bool pxDomainMode, QString pxRowEntry, QSt
                                       QString pxPage, QString pxColumn1, QString pxColumn2)
 {
     QTreeView* tTree = pxDomainMode ? ui->uxTools_WhoisDomain_QTreeView : ui->uxTools_WhoisIp_QTreeView;
-    QStandardItem* tFirst = mxFindHostRow(tTree, pxRowEntry);
+    QStandardItem* tFirst = cxRowFinder::mxFindText(tTree, pxRowEntry);
     if (!tFirst)
         return; // the tab has started a new run since
     auto* tModel = qobject_cast<QStandardItemModel*>(tTree->model());
