@@ -6,7 +6,7 @@
 # layer is to see does. The objects of all layers make up kitebox_core, which the program, the
 # tests, the benchmark driver and the fuzz targets link.
 #
-#   lookups (app/'s lookup pools)      Qt Core, Network
+#   lookups (app/'s lookup pools)      platform; Qt Core, Network
 #   icmp (icmp/, platform/)            lookups; Qt Core, Network; asio
 #   desktop (platform/*_qt.cpp)        Qt Core, Gui: what the desktop's services carry
 #   tools                              icmp's face, lookups, process, controller; Qt Core, Network
@@ -50,11 +50,17 @@ function(kb_glob out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# The lookup pools are app/'s, but the engine and the query tools below app/ use them.
-set(KB_LOOKUP_PATTERNS app/cx*Pool*.cpp app/cx*Pool*.h app/cxThreadObject_*.cpp app/cxThreadObject_*.h)
+# The lookup pools are app/'s, but the engine and the query tools below app/ use them: the
+# pools (cx*Pool*), their requests (cxThreadObject_*) and their queue (cxRequest*).
+set(KB_LOOKUP_NAMES app/cx*Pool* app/cxThreadObject_* app/cxRequest*)
+set(KB_LOOKUP_PATTERNS)
+set(KB_LOOKUP_HEADER_PATTERNS)
+foreach(name ${KB_LOOKUP_NAMES})
+  list(APPEND KB_LOOKUP_PATTERNS ${name}.cpp ${name}.h)
+  list(APPEND KB_LOOKUP_HEADER_PATTERNS ${name}.h)
+endforeach()
 kb_glob(KB_LOOKUP_SOURCES ${KB_LOOKUP_PATTERNS})
-file(GLOB KB_LOOKUP_HEADERS CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
-     app/cx*Pool*.h app/cxThreadObject_*.h)
+file(GLOB KB_LOOKUP_HEADERS CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${KB_LOOKUP_HEADER_PATTERNS})
 
 # One platform file per interface, picked by the build.
 if(WIN32)
@@ -67,6 +73,7 @@ kb_glob(KB_DESKTOP_SOURCES platform/*_qt.cpp)
 
 kb_view(kb_view_lookups ${KB_LOOKUP_HEADERS})
 kb_view(kb_view_icmp icmp platform)
+kb_view(kb_view_platform platform)
 # What the layers above see of icmp/: the protocol's numbers, the time stamp and the transcript's
 # format, not the engine (and with it asio), which only app/ builds.
 kb_view(kb_view_icmp_face icmp/cxIcmpProtocol.h icmp/cxMicroTime.h icmp/cxPingTranscript.h
@@ -84,7 +91,8 @@ kb_view(kb_view_gui gui)
 target_include_directories(kb_view_icmp INTERFACE ${ASIO_INCLUDE_DIR})
 target_compile_definitions(kb_view_icmp INTERFACE ASIO_STANDALONE)
 
-kb_layer(kb_lookups SOURCES ${KB_LOOKUP_SOURCES} SEES kb_view_lookups QT Core Network)
+kb_layer(kb_lookups SOURCES ${KB_LOOKUP_SOURCES} SEES kb_view_lookups kb_view_platform
+         QT Core Network)
 kb_layer(kb_icmp SOURCES ${KB_ICMP_SOURCES} SEES kb_view_icmp kb_view_lookups QT Core Network)
 kb_layer(kb_desktop SOURCES ${KB_DESKTOP_SOURCES} SEES kb_view_icmp_face QT Core Gui)
 
