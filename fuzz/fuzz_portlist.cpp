@@ -1,7 +1,9 @@
-// Feeds arbitrary text to the port scan's port list parser. Aborts when a part adds more ports
-// than it may, or when the parsed list, written back as plain numbers, parses differently.
-#include "tools/cxPortScanGuiTool.h"
+// Feeds arbitrary text to the port scan's port list parser. Aborts when the ports are not a
+// set of at most 65536, when a part is both taken and not, or when the ports, written back as
+// plain numbers, parse differently.
+#include "tools/cxPortList.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <cstddef>
@@ -11,21 +13,26 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), int(size));
-    const QList<quint16> ports = cxPortScanGuiTool::mxParsePortList(text);
+    const cxPortList::sxParsed parsed = cxPortList::mxParse(text);
 
-    const QStringList parts = text.split(QLatin1Char(','));
-    int ranges = 0;
-    for (const QString& part : parts)
-        ranges += part.contains(QLatin1Char('-')) ? 1 : 0;
-    if (ports.size() > (parts.size() - ranges) + ranges * 65536)
+    QSet<quint16> distinct;
+    for (quint16 port : parsed.mPorts)
+        distinct.insert(port);
+    if (distinct.size() != parsed.mPorts.size() || parsed.mPorts.size() > 65536)
+        std::abort();
+    int parts = 0;
+    for (const QString& part : text.split(QLatin1Char(',')))
+        parts += part.trimmed().isEmpty() ? 0 : 1;
+    if (parsed.mTaken.size() + parsed.mSkipped.size() > parts)
+        std::abort();
+    if (parsed.mPorts.isEmpty() != cxPortList::mxNotice(parsed).startsWith(QLatin1String("No port")))
         std::abort();
 
-    if (ports.size() > 100000)
-        return 0; // writing a list of many full ranges back only measures memory
     QStringList written;
-    for (quint16 port : ports)
+    for (quint16 port : parsed.mPorts)
         written << QString::number(port);
-    if (!ports.isEmpty() && cxPortScanGuiTool::mxParsePortList(written.join(QLatin1Char(','))) != ports)
+    const cxPortList::sxParsed again = cxPortList::mxParse(written.join(QLatin1Char(',')));
+    if (again.mPorts != parsed.mPorts || !again.mSkipped.isEmpty())
         std::abort();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "gui/cxQMainWindow.h"
 #include "gui/cxRowFinder.h"
 #include "gui/cxToolsGui.h"
+#include "tools/cxPortList.h"
 #include "tools/cxPortScanGuiTool.h"
 #include "tools/cxWellKnownPorts.h"
 #include "ui_cxQMainWindow.h"
@@ -36,6 +37,12 @@ void cxToolsGui::mxPortScan_Start(bool pxInitiatedFromMenu)
                            tr("Please enter at least one target host and one port."), tSubmit);
         return;
     }
+    const cxPortList::sxParsed tPorts = cxPortList::mxParse(tPortList);
+    const QString tPortNotice = cxPortList::mxNotice(tPorts);
+    if (!tPortNotice.isEmpty())
+        QToolTip::showText(tSubmit->mapToGlobal(tSubmit->rect().topRight()), tPortNotice, tSubmit);
+    if (tPorts.mPorts.isEmpty())
+        return;
 
     mPortScan_TotalQueries = 0;
     mPortScan_FinishedQueries = 0;
@@ -48,7 +55,7 @@ void cxToolsGui::mxPortScan_Start(bool pxInitiatedFromMenu)
         ++mPortScan_TotalQueries;
         tRow->setData(mToolId, eRole_Id);
         mPortScan_Engines.append(new cxPortScanGuiTool(
-            this, tHost, tPortList, mToolId, ui->uxTools_PortScan_Timeout->value(),
+            this, tHost, tPorts.mPorts, mToolId, ui->uxTools_PortScan_Timeout->value(),
             ui->uxTools_PortScan_TimeBtwnRetries->value(),
             quint8(ui->uxTools_PortScan_Retries->value())));
         mxAddToHistory(tHost);

@@ -1,9 +1,9 @@
-#include "tools/cxPortScanGuiTool.h"
+#include "tools/cxPortList.h"
 #include "tools/cxWellKnownPorts.h"
 
 #include <QtTest>
 
-using tPorts = QList<quint16>;
+using tPorts = QVector<quint16>;
 
 class tst_portList : public QObject
 {
@@ -13,31 +13,69 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<tPorts>("ports");
-        QTest::newRow("ranges and singles in typed order") << "21-23, 79, 80, 110" << tPorts{21, 22, 23, 79, 80, 110};
-        QTest::newRow("neither sorted nor de-duplicated") << "443,80,443" << tPorts{443, 80, 443};
-        QTest::newRow("empty part is port 0") << "80,,443" << tPorts{80, 0, 443};
-        QTest::newRow("trailing comma is port 0") << "80," << tPorts{80, 0};
-        QTest::newRow("non-number is port 0") << " 22 , ssh" << tPorts{22, 0};
-        QTest::newRow("highest port kept") << "65535" << tPorts{65535};
-        QTest::newRow("above 65535 skipped") << "70000,25" << tPorts{25};
-        QTest::newRow("range reaching above 65535") << "65530-70000" << tPorts{};
-        QTest::newRow("range up to 65535") << "65534-65535" << tPorts{65534, 65535};
-        QTest::newRow("one-port range adds nothing") << "80-80" << tPorts{};
-        QTest::newRow("falling range adds nothing") << "90-80" << tPorts{};
-        QTest::newRow("missing first counts as 0") << "-2" << tPorts{0, 1, 2};
-        QTest::newRow("missing last counts as 0") << "5-" << tPorts{};
-        QTest::newRow("extra pieces ignored") << "1-3-2" << tPorts{1, 2, 3};
-        QTest::newRow("blanks inside a range") << " 8 - 9 " << tPorts{8, 9};
+        QTest::addColumn<QStringList>("skipped");
+        tPorts everyPort;
+        for (uint port = 0; port <= 65535; ++port)
+            everyPort << quint16(port);
+        QTest::newRow("ranges and singles in typed order") << "21-23, 79, 80, 110" << tPorts{21, 22, 23, 79, 80, 110} << QStringList{};
+        QTest::newRow("repeats kept once, where first given") << "443,80,443,79-81" << tPorts{443, 80, 79, 81} << QStringList{};
+        QTest::newRow("empty parts dropped") << "80,,443," << tPorts{80, 443} << QStringList{};
+        QTest::newRow("only a comma") << "," << tPorts{} << QStringList{};
+        QTest::newRow("above 65535") << "65536" << tPorts{} << QStringList{"65536"};
+        QTest::newRow("negative") << "-1" << tPorts{} << QStringList{"-1"};
+        QTest::newRow("blank between two ports") << "80 443" << tPorts{} << QStringList{"80 443"};
+        QTest::newRow("non-number beside a port") << " 22 , ssh" << tPorts{22} << QStringList{"ssh"};
+        QTest::newRow("sign") << "+80" << tPorts{} << QStringList{"+80"};
+        QTest::newRow("leading zeros") << "080" << tPorts{80} << QStringList{};
+        QTest::newRow("more digits than a port has") << "000080" << tPorts{} << QStringList{"000080"};
+        QTest::newRow("port 0 as typed") << "0" << tPorts{0} << QStringList{};
+        QTest::newRow("highest port kept") << "65535" << tPorts{65535} << QStringList{};
+        QTest::newRow("range reaching above 65535") << "65530-70000" << tPorts{} << QStringList{"65530-70000"};
+        QTest::newRow("range up to 65535") << "65534-65535" << tPorts{65534, 65535} << QStringList{};
+        QTest::newRow("one-port range") << "80-80" << tPorts{} << QStringList{"80-80"};
+        QTest::newRow("falling range") << "90-80" << tPorts{} << QStringList{"90-80"};
+        QTest::newRow("missing last") << "5-" << tPorts{} << QStringList{"5-"};
+        QTest::newRow("three pieces") << "1-3-2" << tPorts{} << QStringList{"1-3-2"};
+        QTest::newRow("blanks inside a range") << " 8 - 9 " << tPorts{8, 9} << QStringList{};
+        QTest::newRow("300 full ranges make one set") << QString("0-65535,").repeated(300) << everyPort << QStringList{};
+        QTest::newRow("overlapping ranges add what is new")
+            << "5-7,1-9" << tPorts{5, 6, 7, 1, 2, 3, 4, 8, 9} << QStringList{};
     }
     void parsing()
     {
         QFETCH(QString, text);
         QFETCH(tPorts, ports);
-        const tPorts parsed = cxPortScanGuiTool::mxParsePortList(text);
+        QFETCH(QStringList, skipped);
+        const cxPortList::sxParsed parsed = cxPortList::mxParse(text);
         QStringList shown;
-        for (quint16 port : parsed)
+        for (quint16 port : parsed.mPorts.mid(0, 20))
             shown << QString::number(port);
-        QVERIFY2(parsed == ports, qPrintable(shown.join(',')));
+        QVERIFY2(parsed.mPorts == ports, qPrintable(shown.join(',')));
+        QCOMPARE(parsed.mSkipped, skipped);
+    }
+
+    // What the user is told: nothing when every part was taken, else what was and what not.
+    void notice_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("notice");
+        const QString none = "No port taken: a port is a number from 0 to 65535, a range two of "
+                             "them joined by \"-\", the smaller first.";
+        QTest::newRow("all taken") << "80,443,80" << "";
+        QTest::newRow("above 65535") << "65536" << none + " Not taken: \"65536\".";
+        QTest::newRow("negative") << "-1" << none + " Not taken: \"-1\".";
+        QTest::newRow("blank between two ports") << "80 443" << none + " Not taken: \"80 443\".";
+        QTest::newRow("only a comma") << "," << none;
+        QTest::newRow("some taken") << "80,-1,80,1-3,x" << "Ports taken: 80, 1-3. Not taken: \"-1\", \"x\".";
+        QTest::newRow("long lists counted")
+            << "1,2,3,4,5,6,7,8,9,10,11,12,a"
+            << "Ports taken: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 2 more. Not taken: \"a\".";
+    }
+    void notice()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, notice);
+        QCOMPARE(cxPortList::mxNotice(cxPortList::mxParse(text)), notice);
     }
 
     // The file we ship: CR LF lines of "port TAB use", each port once, no empty line.

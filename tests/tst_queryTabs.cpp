@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTcpServer>
+#include <QToolTip>
 #include <QTreeView>
 #include <QtTest>
 
@@ -99,10 +100,9 @@ private Q_SLOTS:
                                  << "127.0.0.1" << usual;
         QTest::newRow("name") << "localhost" << "21-23, 79, 80, 110" << QList<int>{22, 80}
                               << "localhost (127.0.0.1)" << usual;
-        QTest::newRow("port 0 closed, 70000 skipped")
-            << "127.0.0.1" << "8080,,70000,443" << QList<int>{443} << "127.0.0.1"
-            << QStringList{"8080:CLOSED:HTTP alternate / proxy", "0:CLOSED:",
-                           "443:OPEN:HTTPS HTTP over TLS"};
+        QTest::newRow("repeats once, empty parts dropped, 70000 left out")
+            << "127.0.0.1" << "8080,,70000,443,8080" << QList<int>{443} << "127.0.0.1"
+            << QStringList{"8080:CLOSED:HTTP alternate / proxy", "443:OPEN:HTTPS HTTP over TLS"};
     }
     void scanShowsListeningPortsOpen()
     {
@@ -152,14 +152,36 @@ private Q_SLOTS:
         QCOMPARE(scanButton()->text(), QString("Scan"));
     }
 
-    // "80-80" names no port: the scan ends at once with an empty table and the tab idle again.
-    void listWithoutPortsFinishesAtOnce()
+    // What the port field yields is told at the Scan button; a list without a port starts
+    // nothing, as an empty host list does.
+    void portListTellsWhatWasTaken_data()
     {
-        startScan("127.0.0.1", "80-80", 100);
-        QTRY_COMPARE_WITH_TIMEOUT(tail(0), QString("<p>--<br>Finished."), 5000);
-        QCOMPARE(scanRows(page(0)), QStringList());
-        QVERIFY(page(0).contains("Well-Known Use</th></tr></TABLE><p>"));
-        QCOMPARE(scanButton()->text(), QString("Scan"));
+        QTest::addColumn<QString>("ports");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<bool>("scans");
+        const QString none = "No port taken: a port is a number from 0 to 65535, a range two of "
+                             "them joined by \"-\", the smaller first.";
+        QTest::newRow("above 65535") << "65536" << none + " Not taken: \"65536\"." << false;
+        QTest::newRow("negative") << "-1" << none + " Not taken: \"-1\"." << false;
+        QTest::newRow("blank between two ports") << "80 443" << none + " Not taken: \"80 443\"." << false;
+        QTest::newRow("only a comma") << "," << none << false;
+        QTest::newRow("one-port range") << "80-80" << none + " Not taken: \"80-80\"." << false;
+        QTest::newRow("partly taken") << "1,-1" << "Ports taken: 1. Not taken: \"-1\"." << true;
+    }
+    void portListTellsWhatWasTaken()
+    {
+        QFETCH(QString, ports);
+        QFETCH(QString, notice);
+        QFETCH(bool, scans);
+        model("uxTools_PortScan_QTreeView")->removeRows(0, model("uxTools_PortScan_QTreeView")->rowCount());
+        QToolTip::hideText();
+        startScan("127.0.0.1", ports, 100);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), notice);
+        QCOMPARE(model("uxTools_PortScan_QTreeView")->rowCount(), scans ? 1 : 0);
+        QTRY_COMPARE_WITH_TIMEOUT(scanButton()->text(), QString("Scan"), 20000);
+        if (scans)
+            QCOMPARE(scanRows(page(0)), QStringList{"1:CLOSED:"});
         QVERIFY(widget<QLineEdit>("uxTools_PortScan_QLineEdit")->isEnabled());
     }
 

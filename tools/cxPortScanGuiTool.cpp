@@ -7,22 +7,12 @@
 
 #include <QTimer>
 
-namespace {
-const uint kHighestPort = 65535;
-
-// White space around the number is ignored; anything that is not a number reads as 0.
-uint portNumber(const QString& pxText)
-{
-    return pxText.trimmed().toUInt();
-}
-} // namespace
-
 cxPortScanGuiTool::cxPortScanGuiTool(cxToolsGui* pxParent, const QString& pxHost,
-                                     const QString& pxPortList, quint32 pxToolId,
+                                     const QVector<quint16>& pxPorts, quint32 pxToolId,
                                      qint32 pxTimeoutMs, qint32 pxDelayMs, quint8 pxRetries)
     : QObject(pxParent), mToolsGui(pxParent), mToolId(pxToolId), mRetries(pxRetries),
       mTimeoutMs(pxTimeoutMs), mDelayMs(pxDelayMs), mHost(pxHost),
-      mRemainingPorts(mxParsePortList(pxPortList))
+      mPorts(pxPorts)
 {
     mPause.setSingleShot(true);
     mPause.setTimerType(Qt::PreciseTimer);
@@ -32,31 +22,9 @@ cxPortScanGuiTool::cxPortScanGuiTool(cxToolsGui* pxParent, const QString& pxHost
     QMetaObject::invokeMethod(this, &cxPortScanGuiTool::mxRunOneInTheList, Qt::QueuedConnection);
 }
 
-QList<quint16> cxPortScanGuiTool::mxParsePortList(const QString& pxPortList)
-{
-    QList<quint16> ports;
-    const QStringList parts = pxPortList.split(QLatin1Char(','), Qt::KeepEmptyParts);
-    for (const QString& part : parts) {
-        if (part.contains(QLatin1Char('-'))) {
-            const QStringList pieces = part.split(QLatin1Char('-'), Qt::KeepEmptyParts);
-            const uint first = portNumber(pieces.at(0));
-            const uint last = portNumber(pieces.at(1));
-            if (first < last && last <= kHighestPort) {
-                for (uint port = first; port <= last; ++port)
-                    ports.append(quint16(port));
-            }
-            continue;
-        }
-        const uint port = portNumber(part);
-        if (port <= kHighestPort)
-            ports.append(quint16(port));
-    }
-    return ports;
-}
-
 void cxPortScanGuiTool::mxRunOneInTheList()
 {
-    if (mRemainingPorts.isEmpty()) {
+    if (mNextPort >= mPorts.size()) {
         // After a cancel neither the pause nor a probe still in flight may add to the finished
         // table.
         mPause.stop();
@@ -67,7 +35,7 @@ void cxPortScanGuiTool::mxRunOneInTheList()
         deleteLater();
         return;
     }
-    mCurrentPort = mRemainingPorts.takeFirst();
+    mCurrentPort = mPorts.at(mNextPort++);
     mCurrentProbe = new cxQTcpSocketPlus(this, mRetries, quint32(mTimeoutMs), QIODevice::ReadOnly);
     connect(mCurrentProbe, &cxQTcpSocketPlus::mxSig_ConnectionResult, this,
             &cxPortScanGuiTool::mxConnectionResult);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <QVector>
 
 class cxQTcpSocketPlus;
 class cxToolsGui;
@@ -15,15 +16,12 @@ class cxPortScanGuiTool : public QObject
 {
     Q_OBJECT
 public:
-    cxPortScanGuiTool(cxToolsGui* pxParent, const QString& pxHost, const QString& pxPortList,
+    // pxPorts in test order (cxPortList); the engines of one scan share the one list.
+    cxPortScanGuiTool(cxToolsGui* pxParent, const QString& pxHost, const QVector<quint16>& pxPorts,
                       quint32 pxToolId, qint32 pxTimeoutMs, qint32 pxDelayMs, quint8 pxRetries);
 
-    // Ports in test order: "a-b" adds a..b when a < b <= 65535, any other part adds its value
-    // (an empty part or a non-number adds 0) unless it is above 65535.
-    static QList<quint16> mxParsePortList(const QString& pxPortList);
-
     // Drops the ports not yet tested; the next step then sends the final report.
-    void mxClearRemainingPorts() { mRemainingPorts.clear(); }
+    void mxClearRemainingPorts() { mNextPort = mPorts.size(); }
 
 public Q_SLOTS:
     void mxRunOneInTheList();
@@ -41,7 +39,8 @@ private:
     cxQTcpSocketPlus* mCurrentProbe = nullptr; // probe of the port in progress
     QString mHost;                      // host text as entered
     quint16 mCurrentPort = 0;           // port in progress
-    QList<quint16> mRemainingPorts;     // not yet tested, in test order
+    QVector<quint16> mPorts;            // all ports of the scan, in test order, shared
+    int mNextPort = 0;                  // index in mPorts of the next port to test
     QStringList mResultPorts;           // tested ports, decimal, in test order
     QStringList mResultStatuses;        // "OPEN" or "CLOSED", parallel to mResultPorts
     QString mIpAddress;                 // address used by the latest probe
