@@ -11,3 +11,11 @@ QStringList cxHostList::mxParse(const QString& pxText)
     tHosts.removeDuplicates();
     return tHosts;
 }
+
+QString cxHostList::mxCutAtWholeEntry(const QString& pxText, int pxMaxChars)
+{
+    if (pxText.size() <= pxMaxChars)
+        return pxText;
+    const int tComma = pxText.lastIndexOf(QLatin1Char(','), pxMaxChars);
+    return tComma < 0 ? QString() : pxText.left(tComma);
+}

@@ -178,6 +178,7 @@ void cxToolsGui::mxWireWindow()
     ui->uxTools_PortScan_QTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(ui->uxTools_PortScan_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
     connect(ui->uxTools_PortScan_Ports_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
+    mxWatchFieldLength(ui->uxTools_PortScan_Ports);
     const QString tPortRange = tHistory.value(QStringLiteral("PortScan_Range")).toString();
     ui->uxTools_PortScan_Ports->setText(
         tPortRange.isEmpty() ? QStringLiteral("80,443,21,22,23,25,53,110,115,143,587,993,995")
@@ -192,6 +193,7 @@ void cxToolsGui::mxWireWindow()
             ui->uxTools_Blacklist_SubmitBtn, &QPushButton::click, Qt::QueuedConnection);
     connect(ui->uxTools_Blacklist_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
     connect(ui->uxTools_Blacklist_Servers_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
+    mxWatchFieldLength(ui->uxTools_BlackList_Servers);
     const QString tBlacklists = tHistory.value(QStringLiteral("Blacklist_Dnsbl")).toString();
     if (tBlacklists.isEmpty())
         mxBlacklist_SetDefBlacklists();
@@ -223,6 +225,7 @@ void cxToolsGui::mxWireTool(QSettings& pxHistory, const sxToolWidgets& pxTool)
     if (!tSingleHost)
         pxTool.mSubmit->setObjectName(pxTool.mSubmit->text()); // the idle caption mxMarkFinal restores
 
+    mxWatchFieldLength(pxTool.mHost);
     pxTool.mHost->setText(pxHistory.value(QLatin1String(pxTool.mHistoryKey)).toString());
     if (!tSingleHost)
         pxTool.mHost->setValidator(mHostValidator);

@@ -127,6 +127,12 @@ private:
     // A column of pxWidth pixels, or wider where its header text needs it (larger fonts).
     static void mxSetColumnWidth(QTreeView* pxTree, int pxColumn, int pxWidth);
     QString mxFormHistoryPath() const;
+    // Lets pxField hold cxHostList::kMaxFieldChars and tells the user when an edit fills it.
+    void mxWatchFieldLength(QLineEdit* pxField);
+    void mxShowFieldFull(QLineEdit* pxField);
+    // Puts a list the program writes (list editor, Run in Tool) into pxField; a list longer than
+    // the field holds ends with its last whole entry, and the user is told.
+    void mxSetListText(QLineEdit* pxField, const QString& pxList);
     void mxRunInTool(QTreeView* pxSource, int pxTool, bool pxAllRows);
     void mxOpenMenuRowInBrowser();
     void mxSavePageText(QTextEdit* pxPane);

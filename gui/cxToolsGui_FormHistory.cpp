@@ -1,5 +1,6 @@
 // What was typed into the tool fields, kept between program runs in conf.dat.
 #include "app/kbGlobals.h"
+#include "gui/cxHostList.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "ui_cxQMainWindow.h"
@@ -27,7 +28,8 @@ void cxToolsGui::mxShutdown()
     for (const sxToolWidgets& tTool : mTools)
         tFields.append({QLatin1String(tTool.mHistoryKey), tTool.mHost});
     for (const auto& tField : tFields)
-        tHistory.setValue(tField.first, tField.second->text().left(kMaxStoredChars));
+        tHistory.setValue(tField.first,
+                          cxHostList::mxCutAtWholeEntry(tField.second->text(), kMaxStoredChars));
     tHistory.setValue(QStringLiteral("Blacklist_CheckMx"),
                       ui->uxTools_Blacklist_CheckMailservers->isChecked());
     tHistory.endGroup();

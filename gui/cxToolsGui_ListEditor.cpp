@@ -100,12 +100,7 @@ void cxToolsGui::mxOnListEditBtn()
     tDialog->findChild<QPushButton*>(QStringLiteral("uxBtnAddWellKnown"))->setVisible(tPreDefined);
     if (tPreDefined)
         tDialog->mxSetWellKnownItems(tWellKnown.mValues, tWellKnown.mShownTexts);
-    if (cxFunctionsGui::mxExecRegistered(tDialog) == QDialog::Accepted) {
-        // The host validator would rewrite the joined list; it goes back on afterwards.
-        const QValidator* tValidator = tField->validator();
-        tField->setValidator(nullptr);
-        tField->setText(tDialog->mxResultList().join(QLatin1Char(',')));
-        tField->setValidator(tValidator);
-    }
+    if (cxFunctionsGui::mxExecRegistered(tDialog) == QDialog::Accepted)
+        mxSetListText(tField, tDialog->mxResultList().join(QLatin1Char(',')));
     tDialog->deleteLater();
 }

@@ -67,7 +67,7 @@ void cxToolsGui::mxRunInTool(QTreeView* pxSource, int pxTool, bool pxAllRows)
     tTargetModel->removeRows(0, tTargetModel->rowCount());
     if (tTarget.mPane)
         tTarget.mPane->clear();
-    tTarget.mHost->setText(tHosts.join(QLatin1Char(',')));
+    mxSetListText(tTarget.mHost, tHosts.join(QLatin1Char(',')));
     tTarget.mSubmit->click();
 }
 

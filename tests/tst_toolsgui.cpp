@@ -1,6 +1,8 @@
 // The main window's tool tabs and the machinery all tools share, driven through the real
 // window and controller by the widgets' object names.
 #include "app/kbGlobals.h"
+#include "dialogs/cxDlgListEditor.h"
+#include "gui/cxHostList.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
@@ -9,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QCompleter>
 #include <QFileDialog>
 #include <QMenu>
@@ -81,6 +84,14 @@ private:
         ui = nullptr;
     }
     QString mxConfPath() const { return mDataDir.filePath(QStringLiteral("conf.dat")); }
+    // "h0.test,h1.test,...": pxCount hosts.
+    static QString mxHostList(int pxCount)
+    {
+        QStringList tHosts;
+        for (int tIndex = 0; tIndex < pxCount; ++tIndex)
+            tHosts << QStringLiteral("h%1.test").arg(tIndex);
+        return tHosts.join(',');
+    }
 
     // Opens pxWidget's context menu as a right click would and hands the open menu to pxInspect.
     void mxWithContextMenu(QWidget* pxWidget, std::function<void(QMenu*)> pxInspect)
@@ -517,9 +528,80 @@ private Q_SLOTS:
         QVERIFY(!ui->uxTools_BlackList_Servers->text().isEmpty()); // the blacklist tool's defaults
     }
 
+    // Lists longer than a limit lose whole entries only.
+    void cutAtWholeEntry_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("short enough") << "a.test,b.test" << 13 << "a.test,b.test";
+        QTest::newRow("cut inside the last host") << "a.test,b.test" << 12 << "a.test";
+        QTest::newRow("cut right at a comma") << "a.test,b.test" << 6 << "a.test";
+        QTest::newRow("cut right after a comma") << "a.test,b.test" << 7 << "a.test";
+        QTest::newRow("first host too long") << "a.test,b.test" << 5 << "";
+        QTest::newRow("one long name") << QString(20005, 'a') << 20000 << "";
+    }
+    void cutAtWholeEntry()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, limit);
+        QFETCH(QString, kept);
+        QCOMPARE(cxHostList::mxCutAtWholeEntry(text, limit), kept);
+    }
+
+    // A list of 10 000 hosts (about 109 000 characters) fits a host field whichever way it
+    // gets there, and reads back as 10 000 hosts with the last one whole.
+    void tenThousandHostsFitAHostField_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("pasted") << "pasted";
+        QTest::newRow("written back by the list editor") << "editor";
+        QTest::newRow("typed at the end") << "typed";
+    }
+    void tenThousandHostsFitAHostField()
+    {
+        QFETCH(QString, how);
+        const QString tList = mxHostList(10000);
+        QVERIFY(tList.size() > 108000);
+        QLineEdit* tField = ui->uxTools_Ping_QLineEdit;
+        tField->clear();
+        if (how == "pasted") {
+            QApplication::clipboard()->setText(tList);
+            tField->paste();
+        } else if (how == "editor") {
+            tField->setText(tList.left(30000)); // what the field held before: no limit is reached
+            tField->setText(tList);
+            QVERIFY(kbModalDriver::mxAnswer<cxDlgListEditor>(
+                [&] { ui->uxTools_Ping_ListEditBtn->click(); },
+                [](cxDlgListEditor* pxDialog) { pxDialog->accept(); }));
+        } else {
+            const int tLastComma = tList.lastIndexOf(',');
+            tField->setText(tList.left(tLastComma));
+            tField->end(false);
+            QTest::keyClicks(tField, tList.mid(tLastComma));
+        }
+        const QStringList tHosts = cxHostList::mxParse(tField->text());
+        QCOMPARE(tHosts.size(), 10000);
+        QCOMPARE(tHosts.last(), QStringLiteral("h9999.test"));
+    }
+
+    // What a field cannot hold is not dropped without a word.
+    void fullFieldIsTold()
+    {
+        QLineEdit* tField = ui->uxTools_DnsLookup_QLineEdit;
+        tField->clear();
+        QToolTip::hideText();
+        QApplication::clipboard()->setText(mxHostList(30000));
+        tField->paste();
+        QCOMPARE(tField->text().size(), cxHostList::kMaxFieldChars);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("This field holds at most 250000 characters; the "
+                                                  "rest of the list was left out."));
+    }
+
     void formHistoryRoundTrip()
     {
-        const QString tLong(20005, QLatin1Char('a'));
+        const QString tLong = mxHostList(2000); // more than the 20000 characters stored
         ui->uxTools_Ping_QLineEdit->setText(tLong);
         ui->uxTools_Trace_HostQLineEdit->setText(QStringLiteral("trace.example"));
         ui->uxTools_WhoisDomain_QLineEdit->setText(QStringLiteral("d1.example,d2.example"));
@@ -529,10 +611,12 @@ private Q_SLOTS:
         mTools->mxShutdown();
         mxStop();
 
+        const QString tStoredPing = cxHostList::mxCutAtWholeEntry(tLong, 20000);
+        QVERIFY(tStoredPing.size() > 19980 && tStoredPing.size() <= 20000 && tLong.startsWith(tStoredPing + ","));
         QSettings tStored(mxConfPath(), QSettings::IniFormat);
-        QCOMPARE(tStored.value("FormHistory/Ping").toString().size(), 20000);
+        QCOMPARE(tStored.value("FormHistory/Ping").toString(), tStoredPing);
         mxStart();
-        QCOMPARE(ui->uxTools_Ping_QLineEdit->text(), tLong.left(20000));
+        QCOMPARE(ui->uxTools_Ping_QLineEdit->text(), tStoredPing);
         QCOMPARE(ui->uxTools_Trace_HostQLineEdit->text(), QStringLiteral("trace.example"));
         QCOMPARE(ui->uxTools_WhoisDomain_QLineEdit->text(), QStringLiteral("d1.example,d2.example"));
         QCOMPARE(ui->uxTools_PortScan_Ports->text(), QStringLiteral("22,80"));
