@@ -59,6 +59,9 @@ add_custom_command(OUTPUT ${KB_GUIDE_OUT}/index.html
   DEPENDS ${KB_GUIDE_SOURCES} VERBATIM)
 add_custom_target(kb_guide ALL DEPENDS ${KB_GUIDE_OUT}/index.html)
 install(DIRECTORY ${KB_GUIDE_OUT}/ DESTINATION ${KB_GUIDE_DIR})
+# Registered with doc-base, so that documentation browsers list it.
+install(FILES packaging/kitebox-guide.doc-base DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base
+        RENAME kitebox-guide)
 
 # A stripped program also loses the compiler's notes, as Debian strips its packages; before the
 # capability, which rewriting the file would drop.

@@ -30,7 +30,8 @@ for path in ./usr/lib/kitebox/kitebox ./usr/lib/kitebox/defaultports.dat ./usr/b
             ./usr/share/icons/hicolor/48x48/apps/kitebox.png \
             ./usr/share/icons/hicolor/256x256/apps/kitebox.png \
             ./usr/share/man/man1/kitebox.1.gz ./usr/share/doc/kitebox/copyright \
-            ./usr/share/doc/kitebox/changelog.gz ./usr/share/doc/kitebox/guide/index.html; do
+            ./usr/share/doc/kitebox/changelog.gz ./usr/share/doc/kitebox/guide/index.html \
+            ./usr/share/doc-base/kitebox-guide; do
   grep -qx "$path" <<<"$contents" || fail "package lacks $path"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
