@@ -89,6 +89,8 @@ private Q_SLOTS:
                                                      sha).toUtf8());
         mService.mxWriteFile("trickle-package",
                              versionReply("1.6.0", mService.mxUrl("/trickle/1000"), sha).toUtf8());
+        mService.mxWriteFile("nameless-package",
+                             versionReply("1.6.0", mService.mxUrl("/files/"), sha).toUtf8());
         mService.mxWriteFile("big-package",
                              versionReply("1.6.0", mService.mxUrl("/big/3000000"), sha).toUtf8());
 
@@ -271,6 +273,9 @@ private Q_SLOTS:
         QTest::newRow("trickling package")
             << "trickle-package" << true << 2 << 0ll
             << downloadFailed + "The transfer did not finish within 2 seconds." << "1000";
+        QTest::newRow("package address without a file name")
+            << "nameless-package" << true << 0 << 0ll
+            << downloadFailed + "The package cannot be saved in " + gDataDirectory + "/update." << "";
         QTest::newRow("disk full")
             << "big-package" << true << 0 << 1000000ll
             << downloadFailed + "The file " + gDataDirectory + "/update/3000000"

@@ -149,14 +149,18 @@ void cxUpdateApplication::mxStep2DownloadUpdate()
 }
 
 void cxUpdateApplication::mxStep3DownloadUpdateFinished(QNetworkReply::NetworkError pxNetworkError,
-                                                        QString pxReplyString, QString pxErrorString)
+                                                        QString, QString pxErrorString)
 {
     mPopup->mxSetAutoDelete(true);
     if (pxNetworkError != QNetworkReply::NoError) {
         // The client has removed what it wrote; "Upgrade now" starts afresh. After a success
         // it stays without effect: the verified package waits for the quit.
         mDownloading = false;
-        const QString reason = pxErrorString.isEmpty() ? pxReplyString : pxErrorString;
+        // Only a package file that cannot be created comes without an error text.
+        const QString reason = !pxErrorString.isEmpty()
+                                   ? pxErrorString
+                                   : tr("The package cannot be saved in %1.")
+                                         .arg(QDir::toNativeSeparators(mUpdateDirectory.absolutePath()));
         mPopup->mxSetText(tr("Unable to download the update at this moment, please try again "
                              "later. Error: %1")
                               .arg(reason));
