@@ -95,10 +95,18 @@ void cxChecks_PingSends::mxOpenIpv6Socket()
 
 void cxChecks_PingSends::mxEngineLoop()
 {
-    try {
-        mIoService->run();
-    } catch (...) {
-        // An error thrown inside the I/O library ends the loop; the thread goes on regardless.
+    // A handler that throws ends only itself, not the loop: the sockets stay open and the next
+    // handler runs. The steps of runs and traces catch their own errors (mxGuarded) and end
+    // their run in its row; this is for the rest.
+    for (;;) {
+        try {
+            mIoService->run();
+            break;
+        } catch (...) {
+            // The Qt events queued behind the one that threw wait for a pump of their own.
+            if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+                dispatcher->wakeUp();
+        }
     }
     asio::error_code error;
     mIpv4Socket.close(error);
@@ -330,18 +338,28 @@ void cxChecks_PingSends::mxJointGotPingReply(ushort pxSequenceId, bool pxIsReply
     const sxRecordPtr record = mSequenceMap.mxTake(pxSequenceId);
     if (!record)
         return;
-    if (record->mPingType > cxIcmpProtocol::ToolPing)
-        mxTraceGotPingReply(record, pxIsReplyOrTimeout, pxMicroTime, pxIcmpType, pxSourceIp,
-                            pxBytes);
-    else
-        mxGotPingReply(record, pxIsReplyOrTimeout, pxMicroTime, pxIcmpType, pxSourceIp, pxBytes,
-                       pxHop);
+    mxGuarded(record, [&] {
+        if (record->mPingType > cxIcmpProtocol::ToolPing)
+            mxTraceGotPingReply(record, pxIsReplyOrTimeout, pxMicroTime, pxIcmpType, pxSourceIp,
+                                pxBytes);
+        else
+            mxGotPingReply(record, pxIsReplyOrTimeout, pxMicroTime, pxIcmpType, pxSourceIp,
+                           pxBytes, pxHop);
+    });
 }
 
 void cxChecks_PingSends::mxRemoveSequenceItem(sxPingStruct* pxPingStruct,
                                               bool pxRemoveOnlyFirstFound)
 {
     mSequenceMap.mxRemove(pxPingStruct, pxRemoveOnlyFirstFound);
+}
+
+void cxChecks_PingSends::mxEndAfterFault(const sxRecordPtr& pxRecord, const QString& pxError)
+{
+    if (pxRecord->mPingType > cxIcmpProtocol::ToolPing)
+        mxTraceEndsAfterFault(pxRecord, pxError);
+    else
+        mxPingEndsAfterFault(pxRecord, pxError);
 }
 
 QString cxChecks_PingSends::mxAddressText(const asio::ip::icmp::endpoint& pxEndpoint)

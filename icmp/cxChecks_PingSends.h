@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWeakPointer>
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -118,10 +119,25 @@ private:
     // When mxDue would first act for the record, in µs of the counter; infinite while idle.
     static double mxDueAtUs(const sxPingStruct& pxRecord);
     static QString mxAddressText(const asio::ip::icmp::endpoint& pxEndpoint);
+    // Runs one step of a run or trace. An error thrown inside it ends that run or trace with the
+    // error in its own row, and the engine goes on with the others.
+    template <typename F> void mxGuarded(const sxRecordPtr& pxRecord, F&& pxStep)
+    {
+        try {
+            pxStep();
+        } catch (const std::exception& pxError) {
+            mxEndAfterFault(pxRecord, QString::fromLocal8Bit(pxError.what()));
+        } catch (...) {
+            mxEndAfterFault(pxRecord, QStringLiteral("unknown error"));
+        }
+    }
+    void mxEndAfterFault(const sxRecordPtr& pxRecord, const QString& pxError);
     static bool mxIsUnset(const asio::ip::icmp::endpoint& pxEndpoint);
 
     // Ping runs (cxChecks_PingSends_Ping.cpp)
     void mxHostLookupForPing(QString pxHost, const sxRecordPtr& pxRecord);
+    void mxOnPingLookup(const sxRecordPtr& pxRecord, const QHostInfo& pxQHostInfo);
+    void mxPingEndsAfterFault(const sxRecordPtr& pxRecord, const QString& pxError);
     void mxInformPingStart(const sxRecordPtr& pxRecord);
     void mxSendPing(const sxRecordPtr& pxRecord);
     void mxGotPingReply(const sxRecordPtr& pxRecord, bool pxIsReplyOrTimeout,
@@ -142,11 +158,13 @@ private:
     void mxTraceStart(const sxRecordPtr& pxFirstHop);      // a new trace with its first hop
     void mxTraceNextHop(const sxPingStruct& pxPreviousHop); // the hop after pxPreviousHop
     void mxTraceStartHop(const sxRecordPtr& pxRecord);     // into the trace, then its first probe
+    void mxTraceFirstProbe(const sxRecordPtr& pxRecord);   // once the destination is known
     void mxTraceProbe(const sxRecordPtr& pxRecord);         // the hop's next request
     void mxTraceGotPingReply(const sxRecordPtr& pxRecord, bool pxIsReplyOrTimeout,
                              cxMicroTime pxMicroTime, uchar pxIcmpType, QString pxSourceIp,
                              ushort pxBytes);
     void mxTraceRouteEnds(const sxRecordPtr& pxRecord, quint8 pxFinalHopType);
+    void mxTraceEndsAfterFault(const sxRecordPtr& pxRecord, const QString& pxError);
     void mxTraceMarkFinalHop(quint8 pxFinalHopType);
     sxRecordPtr mxTraceRecord(const sxPingStruct* pxRecord) const;
     quint16 mxAllocateTraceId();

@@ -1,12 +1,12 @@
 #include "icmp/cxChecks_PingSends.h"
 
 #include "app/cxHostLookupPool.h"
+#include "icmp/cxDestinationAddress.h"
 #include "icmp/cxIcmpProtocol.h"
 #include "icmp/cxPingStatistics.h"
 #include "icmp/cxPingTranscript.h"
 #include "platform/cxPerformanceCounter.h"
 
-#include <QHostAddress>
 
 #include <algorithm>
 #include <limits>
@@ -81,14 +81,13 @@ void cxChecks_PingSends::mxSendPingInit(QString pxHost, sxPingStruct* pxPingStru
     // checks of the runs already going.
     if (!mPingCheckTimer.isActive())
         mPingCheckTimer.start(10);
-    mxHostLookupForPing(pxHost, record);
+    mxGuarded(record, [&] { mxHostLookupForPing(pxHost, record); });
 }
 
 void cxChecks_PingSends::mxHostLookupForPing(QString pxHost, const sxRecordPtr& pxRecord)
 {
-    QHostAddress address;
-    if (address.setAddress(pxHost)) {
-        pxRecord->mDestination.address(asio::ip::make_address(pxHost.toStdString()));
+    if (const std::optional<asio::ip::address> address = cxDestinationAddress::mxParse(pxHost)) {
+        pxRecord->mDestination.address(*address);
         if (!pxRecord->mResolveIp) {
             mxInformPingStart(pxRecord);
             return;
@@ -106,29 +105,36 @@ void cxChecks_PingSends::mxOnHostLookupResult(QHostInfo pxQHostInfo)
     const sxRecordPtr record = mPingLookups.take(lookupId).toStrongRef();
     if (!record)
         return;
-    if (!mxIsUnset(record->mDestination)) {
-        record->mResolvedName = pxQHostInfo.hostName().isEmpty() ? QStringLiteral(" ")
-                                                                 : pxQHostInfo.hostName();
-        mxInformPingStart(record);
+    mxGuarded(record, [&] { mxOnPingLookup(record, pxQHostInfo); });
+}
+
+void cxChecks_PingSends::mxOnPingLookup(const sxRecordPtr& pxRecord, const QHostInfo& pxQHostInfo)
+{
+    if (!mxIsUnset(pxRecord->mDestination)) {
+        pxRecord->mResolvedName = pxQHostInfo.hostName().isEmpty() ? QStringLiteral(" ")
+                                                                   : pxQHostInfo.hostName();
+        mxInformPingStart(pxRecord);
         return;
     }
-    if (pxQHostInfo.addresses().isEmpty()) {
-        if (record->mPingType == ToolPingType)
-            mxPingResultsToGui(*record,
-                               cxPingTranscript::mxResolverErrorLine(record->mHost,
+    const std::optional<asio::ip::address> destination =
+        cxDestinationAddress::mxFirstOf(pxQHostInfo.addresses());
+    if (!destination) {
+        if (pxRecord->mPingType == ToolPingType)
+            mxPingResultsToGui(*pxRecord,
+                               cxPingTranscript::mxResolverErrorLine(pxRecord->mHost,
                                                                      pxQHostInfo.errorString()),
                                cxPingTranscript::mxUnresolvedValues(), true);
-        mxRemovePing(record->mPingId);
+        mxRemovePing(pxRecord->mPingId);
         return;
     }
-    const QString address = pxQHostInfo.addresses().first().toString();
-    record->mDestination.address(asio::ip::make_address(address.toStdString()));
-    if (record->mResolveIp) {
-        const qint32 reverseId = mHostLookupPool->mxLookup(this, address, !mMonitoring);
-        mPingLookups.insert(reverseId, record);
+    pxRecord->mDestination.address(*destination);
+    if (pxRecord->mResolveIp) {
+        const qint32 reverseId =
+            mHostLookupPool->mxLookup(this, mxAddressText(pxRecord->mDestination), !mMonitoring);
+        mPingLookups.insert(reverseId, pxRecord);
         return;
     }
-    mxInformPingStart(record);
+    mxInformPingStart(pxRecord);
 }
 
 void cxChecks_PingSends::mxInformPingStart(const sxRecordPtr& pxRecord)
@@ -136,6 +142,7 @@ void cxChecks_PingSends::mxInformPingStart(const sxRecordPtr& pxRecord)
     if (pxRecord->mPingType != ToolPingType)
         return;
     mToolPingActive = true;
+    pxRecord->mAnnounced = true;
     mxPingResultsToGui(*pxRecord, cxPingTranscript::mxStartLine(
                                       *pxRecord, mxAddressText(pxRecord->mDestination)),
                        {}, true);
@@ -162,11 +169,13 @@ void cxChecks_PingSends::mxTimeOutCheck()
     // Nothing in here changes the run table (finished runs are removed by a queued call), so it
     // is walked in place rather than copied a hundred times a second.
     for (const sxRecordPtr& record : qAsConst(mRuns)) {
-        const eDue due = mxDue(*record);
-        if (due == eSendNext)
-            mxSendPing(record);
-        else if (due == eTimedOut)
-            mxGotPingReply(record, false, record->mSendStamp, 0, QString(), 0, 0);
+        mxGuarded(record, [&] {
+            const eDue due = mxDue(*record);
+            if (due == eSendNext)
+                mxSendPing(record);
+            else if (due == eTimedOut)
+                mxGotPingReply(record, false, record->mSendStamp, 0, QString(), 0, 0);
+        });
         earliestUs = qMin(earliestUs, mxDueAtUs(*record));
     }
     mPingChecksIdleUntilUs = earliestUs - MarginUs;
@@ -205,6 +214,28 @@ void cxChecks_PingSends::mxGotPingReply(const sxRecordPtr& pxRecord, bool pxIsRe
         return;
     mxPingResultsToGui(record, cxPingTranscript::mxStatisticsText(record),
                        cxPingTranscript::mxFinalValues(record));
+    QMetaObject::invokeMethod(this, "mxRemovePingTool", Qt::QueuedConnection,
+                              Q_ARG(ushort, record.mPingId));
+}
+
+void cxChecks_PingSends::mxPingEndsAfterFault(const sxRecordPtr& pxRecord, const QString& pxError)
+{
+    sxPingStruct& record = *pxRecord;
+    mSequenceMap.mxRemove(&record, false);
+    record.mSendStamp.mInactive = true;
+    if (record.mPingType == ToolPingType) {
+        if (record.mAnnounced) {
+            // The request that failed counts as sent and lost.
+            record.mLastRequestIndex = qint32(record.mRequestIndex);
+            mxPingResultsToGui(record, cxPingTranscript::mxFaultLine(pxError));
+            mxPingResultsToGui(record, cxPingTranscript::mxStatisticsText(record),
+                               cxPingTranscript::mxFinalValues(record));
+        } else {
+            mxPingResultsToGui(record, cxPingTranscript::mxFaultStartLine(record.mHost, pxError),
+                               cxPingTranscript::mxUnresolvedValues(), true);
+        }
+    }
+    // Queued: the time-out check may be walking the run table.
     QMetaObject::invokeMethod(this, "mxRemovePingTool", Qt::QueuedConnection,
                               Q_ARG(ushort, record.mPingId));
 }

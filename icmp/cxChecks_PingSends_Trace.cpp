@@ -1,12 +1,11 @@
 #include "icmp/cxChecks_PingSends.h"
 
 #include "app/cxHostLookupPool.h"
+#include "icmp/cxDestinationAddress.h"
 #include "icmp/cxIcmpProtocol.h"
 #include "icmp/cxPingStatistics.h"
 #include "icmp/cxTraceDnsLookupResults.h"
 #include "icmp/cxTraceHopResult.h"
-
-#include <QHostAddress>
 
 using namespace cxIcmpProtocol;
 
@@ -65,7 +64,7 @@ void cxChecks_PingSends::mxTraceSendPing(QString pxHost, sxPingStruct* pxPingStr
     if (!given)
         return; // its trace has ended meanwhile
     if (given->mCurrentHop == pxCurrentHop)
-        mxTraceProbe(given);
+        mxGuarded(given, [&] { mxTraceProbe(given); });
     else
         mxTraceNextHop(*given);
 }
@@ -106,11 +105,15 @@ void cxChecks_PingSends::mxTraceStartHop(const sxRecordPtr& pxRecord)
     pxRecord->mSendStamp.mxStart();
     pxRecord->mBytes = 32;
     mTraces[pxRecord->mPingId].append(pxRecord);
+    mxGuarded(pxRecord, [&] { mxTraceFirstProbe(pxRecord); });
+}
 
+void cxChecks_PingSends::mxTraceFirstProbe(const sxRecordPtr& pxRecord)
+{
     if (mxIsUnset(pxRecord->mDestination)) {
-        QHostAddress address;
-        if (address.setAddress(pxRecord->mHost)) {
-            pxRecord->mDestination.address(asio::ip::make_address(pxRecord->mHost.toStdString()));
+        if (const std::optional<asio::ip::address> address =
+                cxDestinationAddress::mxParse(pxRecord->mHost)) {
+            pxRecord->mDestination.address(*address);
         } else {
             mTraceLookups->mxLookupDestination(mHostLookupPool, pxRecord, !mMonitoring);
             pxRecord->mSendStamp.mInactive = true;
@@ -135,11 +138,14 @@ void cxChecks_PingSends::mxTraceTimeOutCheck()
     const auto traces = mTraces;
     for (const QList<sxRecordPtr>& hops : traces) {
         for (const sxRecordPtr& record : hops) {
-            const eDue due = mxDue(*record);
-            if (due == eSendNext)
-                mxTraceProbe(record);
-            else if (due == eTimedOut)
-                mxTraceGotPingReply(record, false, record->mSendStamp, TimeExceeded, QString(), 0);
+            mxGuarded(record, [&] {
+                const eDue due = mxDue(*record);
+                if (due == eSendNext)
+                    mxTraceProbe(record);
+                else if (due == eTimedOut)
+                    mxTraceGotPingReply(record, false, record->mSendStamp, TimeExceeded, QString(),
+                                        0);
+            });
         }
     }
 }
@@ -236,6 +242,27 @@ void cxChecks_PingSends::mxTraceGotPingReply(const sxRecordPtr& pxRecord, bool p
             QMetaObject::invokeMethod(mReportReceiver, "mxTraceComplete", Qt::QueuedConnection,
                                       Q_ARG(ushort, record.mPingId), Q_ARG(uchar, mFinalHop));
     }
+}
+
+void cxChecks_PingSends::mxTraceEndsAfterFault(const sxRecordPtr& pxRecord, const QString& pxError)
+{
+    const sxPingStruct& record = *pxRecord;
+    if (!mTraces.contains(record.mPingId))
+        return; // its trace has ended already
+    const bool tool = record.mPingType == ToolTraceType && mReportReceiver;
+    if (tool)
+        QMetaObject::invokeMethod(
+            mReportReceiver, "mxTraceResults_ToGui", Qt::QueuedConnection,
+            Q_ARG(ushort, record.mPingId), Q_ARG(uchar, uchar(record.mCurrentHop)),
+            Q_ARG(QStringList, cxTraceHopResult::mxMessage("Error: " + pxError)));
+    mFinalHop = quint8(record.mCurrentHop + 1);
+    mxTraceMarkFinalHop(FinalSendFailed);
+    // Queued: the time-out check may be walking the traces.
+    QMetaObject::invokeMethod(this, "mxCancelToolTrace", Qt::QueuedConnection,
+                              Q_ARG(ushort, record.mPingId), Q_ARG(bool, true));
+    if (tool)
+        QMetaObject::invokeMethod(mReportReceiver, "mxTraceComplete", Qt::QueuedConnection,
+                                  Q_ARG(ushort, record.mPingId), Q_ARG(uchar, mFinalHop));
 }
 
 void cxChecks_PingSends::mxCancelToolTrace(ushort pxTraceId, bool pxRemoveSequenceStruct)

@@ -34,6 +34,16 @@ QString cxPingTranscript::mxResolverErrorLine(const QString& pxHost, const QStri
            + pxErrorText.toHtmlEscaped() + "<BR>";
 }
 
+QString cxPingTranscript::mxFaultLine(const QString& pxErrorText)
+{
+    return "Error: " + pxErrorText.toHtmlEscaped() + "<BR>";
+}
+
+QString cxPingTranscript::mxFaultStartLine(const QString& pxHost, const QString& pxErrorText)
+{
+    return mxHead(pxHost.toHtmlEscaped()) + ":</B><P>" + mxFaultLine(pxErrorText);
+}
+
 QStringList cxPingTranscript::mxUnresolvedValues()
 {
     return {"?", "?", "?", "?", "?"};

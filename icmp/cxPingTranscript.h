@@ -12,6 +12,10 @@ public:
     static QString mxStartLine(const sxPingStruct& pxRecord, const QString& pxAddress);
     static QString mxResolverErrorLine(const QString& pxHost, const QString& pxErrorText);
     static QStringList mxUnresolvedValues();
+    // A run that ended on an error of the engine's own: the line, and the start line of a run
+    // that had not started yet.
+    static QString mxFaultLine(const QString& pxErrorText);
+    static QString mxFaultStartLine(const QString& pxHost, const QString& pxErrorText);
     // %1 of the reply line: the source, or the resolved name with the source in parentheses.
     static QString mxReplyLine(const sxPingStruct& pxRecord, const QString& pxSource,
                                quint16 pxBytes, quint32 pxTtl, double pxMs);

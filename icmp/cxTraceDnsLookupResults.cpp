@@ -2,6 +2,7 @@
 
 #include "app/cxHostLookupPool.h"
 #include "icmp/cxChecks_PingSends.h"
+#include "icmp/cxDestinationAddress.h"
 #include "icmp/cxIcmpProtocol.h"
 
 cxTraceDnsLookupResults::cxTraceDnsLookupResults(cxChecks_PingSends* pxEngine)
@@ -22,10 +23,10 @@ void cxTraceDnsLookupResults::mxOnHostLookupResult(QHostInfo pxQHostInfo)
     // The hop is gone, or still known to us while its trace has been cancelled.
     if (!hop || !mEngine->mxTraceRecord(hop.data()))
         return;
-    if (!pxQHostInfo.addresses().isEmpty()) {
-        hop->mDestination.address(
-            asio::ip::make_address(pxQHostInfo.addresses().first().toString().toStdString()));
-        mEngine->mxTraceProbe(hop);
+    if (const std::optional<asio::ip::address> destination =
+            cxDestinationAddress::mxFirstOf(pxQHostInfo.addresses())) {
+        hop->mDestination.address(*destination);
+        mEngine->mxGuarded(hop, [this, &hop] { mEngine->mxTraceProbe(hop); });
         hop->mSendStamp.mInactive = false;
         return;
     }

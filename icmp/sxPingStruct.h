@@ -37,6 +37,7 @@ struct sxPingStruct
     asio::ip::icmp::endpoint mDestination{asio::ip::address_v4::any(), 0};
     quint16 mBytes = 0;                  // payload size of each request
     bool mResolveIp = false;             // look up the destination's name for display
+    bool mAnnounced = false;             // the start line has gone to the window
     quint8 mDisplayChannel = 0;          // carried, not consulted by tool runs
 };
 

@@ -3,6 +3,7 @@
 #include "dialogs/cxStatusPopup.h"
 #include "gui/cxQMainWindow.h"
 #include "icmp/cxChecks_PingSends.h"
+#include "icmp/cxEngineEventDispatcher.h"
 #include "kbEngineRecorder.h"
 #include "kbTestApp.h"
 #include "ui_cxQMainWindow.h"
@@ -10,6 +11,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <asio/post.hpp>
+
+#include <stdexcept>
 
 #include <unistd.h>
 
@@ -126,6 +131,27 @@ private Q_SLOTS:
                      "Resolver error: "),
                  qPrintable(calls[0].mArgs[2].toString()));
         QCOMPARE(calls[0].mArgs[3].toStringList(), (QStringList{"?", "?", "?", "?", "?"}));
+    }
+
+    // Handlers on the engine's thread that throw, a Qt event and an I/O handler, end only
+    // themselves: the sockets stay open, the ping and trace queued behind them are answered.
+    void engineOutlivesThrowingHandlers()
+    {
+        QMetaObject::invokeMethod(
+            gThreadPingSendsTools->mxEngine(),
+            [] {
+                asio::post(*cxEngineEventDispatcher::mxIoServiceOfThisThread(),
+                           [] { throw std::runtime_error("thrown by an I/O handler"); });
+                throw std::runtime_error("thrown by a Qt event");
+            },
+            Qt::QueuedConnection);
+        mRecorder->mxPing("127.0.0.1", 2);
+        mRecorder->mxTrace("127.0.0.1", 1, 30);
+        QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxPingFinal("127.0.0.1").isEmpty()
+                                     && !mRecorder->mxCalls("mxTraceComplete").isEmpty(),
+                                 20000);
+        QCOMPARE(count(mRecorder->mxPingTexts("127.0.0.1"), "^Reply from 127\\.0\\.0\\.1:"), 2);
+        QCOMPARE(mRecorder->mxCalls("mxTraceMarkFinalHop").last().mArgs, (QVariantList{1, 0}));
     }
 
     void traceOfOneHop()

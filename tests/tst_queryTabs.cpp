@@ -2,6 +2,7 @@
 #include "app/kbGlobals.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
+#include "kbHostSpellings.h"
 #include "kbTestApp.h"
 #include "tools/cxPortScanGuiTool.h"
 #include "ui_cxQMainWindow.h"
@@ -82,6 +83,40 @@ QString tail(int pxRow)
 class tst_queryTabs : public QObject
 {
     Q_OBJECT
+    bool mSpellingsRun = false;
+
+    // The whole host field of spellings, one run in each tab, until every row has finished.
+    static void runEverySpelling()
+    {
+        widget<QLineEdit>("uxTools_PortScan_Ports")->setText("1");
+        widget<QSpinBox>("uxTools_PortScan_Timeout")->setValue(3000);
+        widget<QSpinBox>("uxTools_PortScan_Retries")->setValue(0);
+        Ui::cxQMainWindow* ui = gMainWindow->ui;
+        const struct
+        {
+            QLineEdit* mField;
+            QPushButton* mButton;
+            const char* mTree;
+        } tools[] = {
+            {ui->uxTools_DnsLookup_QLineEdit, ui->uxTools_DnsLookup_SubmitBtn, "uxTools_DnsLookup_QTreeView"},
+            {ui->uxTools_ReverseDns_QLineEdit, ui->uxTools_ReverseDns_SubmitBtn, "uxTools_ReverseDns_QTreeView"},
+            {ui->uxTools_PortScan_QLineEdit, ui->uxTools_PortScan_SubmitBtn, "uxTools_PortScan_QTreeView"},
+        };
+        for (const auto& tool : tools) {
+            tool.mField->setText(kbHostSpellings::mxHostField());
+            tool.mButton->click();
+            QStandardItemModel* rows = model(tool.mTree);
+            QCOMPARE(rows->rowCount(), kbHostSpellings::mxRows().size() - 1);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [rows] {
+                    for (int row = 0; row < rows->rowCount(); ++row)
+                        if (!rows->item(row)->icon().isNull())
+                            return false;
+                    return true;
+                }(),
+                30000);
+        }
+    }
 private Q_SLOTS:
     void initTestCase() { QVERIFY(kbTestApp::mxStart()); }
     void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); }
@@ -183,6 +218,68 @@ private Q_SLOTS:
         if (scans)
             QCOMPARE(scanRows(page(0)), QStringList{"1:CLOSED:"});
         QVERIFY(widget<QLineEdit>("uxTools_PortScan_QLineEdit")->isEnabled());
+    }
+
+    // Every spelling through the query tabs that answer here: one row each, named as typed,
+    // the empty part after the trailing comma none. DNS Lookup refuses what the program reads as
+    // an address; Reverse DNS looks up that address, written as the program reads it; Port Scan
+    // connects to it. Names go to the resolver, which knows none of these here.
+    void spellingsThroughTheQueryTabs_data() { kbHostSpellings::mxAddRows(); }
+    void spellingsThroughTheQueryTabs()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, address);
+        QFETCH(bool, dropped);
+        if (!mSpellingsRun) {
+            mSpellingsRun = true;
+            runEverySpelling();
+        }
+        const auto rowOf = [&text](const char* pxTree) -> QStandardItem* {
+            QStandardItemModel* rows = model(pxTree);
+            for (int row = 0; row < rows->rowCount(); ++row)
+                if (rows->item(row)->data(Qt::UserRole + 1).toString() == text)
+                    return rows->item(row);
+            return nullptr;
+        };
+        QStandardItem* lookup = rowOf("uxTools_DnsLookup_QTreeView");
+        QStandardItem* reverse = rowOf("uxTools_ReverseDns_QTreeView");
+        QStandardItem* scan = rowOf("uxTools_PortScan_QTreeView");
+        if (dropped) {
+            QVERIFY(!lookup && !reverse && !scan);
+            return;
+        }
+        QVERIFY(lookup && reverse && scan);
+        const QString refused = "The DNS Lookup requires a host name and not an IP address.";
+        const QString lookupPage = lookup->data(Qt::UserRole).toString();
+        const QString reversePage = reverse->data(Qt::UserRole).toString();
+        const QString scanPage = scan->data(Qt::UserRole).toString();
+        const QString nameGiven = "A hostname instead of an IP address submitted.";
+        QCOMPARE(lookupPage.contains(refused), !address.isEmpty());
+        QCOMPARE(reversePage.contains(nameGiven), address.isEmpty());
+        if (address.isEmpty()) {
+            QVERIFY2(reversePage.contains("The DNS Name could not be resolved to an IP address."),
+                     qPrintable(reversePage));
+            return;
+        }
+        // These tabs take an address as Qt reads it: an IPv4-mapped one stays IPv6 here, where
+        // the ICMP engine sends to its IPv4 address.
+        const QString read = QHostAddress(text).toString();
+        QVERIFY2(scanPage.contains("Result of TCP port scan on " + text
+                                   + (text == read ? "" : " (" + read + ")") + "</B>"),
+                 qPrintable(scanPage));
+        QStandardItemModel* reverseRows = model("uxTools_ReverseDns_QTreeView");
+        const QString hostname = reverseRows->item(reverse->row(), 1)->text();
+        if (read == "127.0.0.1") {
+            QCOMPARE(hostname + "|" + reverseRows->item(reverse->row(), 2)->text(),
+                     QString("localhost|Yes"));
+            QVERIFY2(reversePage.contains("<TR><TD>127.0.0.1</TD><TD>localhost</TD></TR>"),
+                     qPrintable(reversePage));
+        } else {
+            QCOMPARE(hostname, QString());
+            QVERIFY2(reversePage.contains("Reverse DNS lookup for the IP Address " + read
+                                          + " returned no hostname."),
+                     qPrintable(reversePage));
+        }
     }
 
     void dnsLookupRefusesAnAddress()

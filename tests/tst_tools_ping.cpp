@@ -2,6 +2,7 @@
 #include "app/kbGlobals.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
+#include "kbHostSpellings.h"
 #include "kbTestApp.h"
 #include "ui_cxQMainWindow.h"
 
@@ -14,6 +15,7 @@ class tst_tools_ping : public QObject
 {
     Q_OBJECT
     Ui::cxQMainWindow* ui = nullptr;
+    bool mSpellingsPinged = false;
 
     QStandardItemModel* model() const
     {
@@ -90,6 +92,45 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
         QCOMPARE(values(0), (QStringList{"?", "?", "?", "?", "?"}));
         QVERIFY(transcript(0).contains("Resolver error: "));
+    }
+
+    // One run of every spelling (the list that once ended the program): each gets its row, named
+    // as typed; an address is pinged at the address its start line shows, a name goes to the
+    // resolver, which knows none of these here.
+    void spellingsInOneRun_data() { kbHostSpellings::mxAddRows(); }
+    void spellingsInOneRun()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, address);
+        QFETCH(bool, dropped);
+        if (!mSpellingsPinged) {
+            mSpellingsPinged = true;
+            start(kbHostSpellings::mxHostField(), 1);
+            QTRY_VERIFY_WITH_TIMEOUT(idle(), 30000);
+            QCOMPARE(model()->rowCount(), kbHostSpellings::mxRows().size() - 1);
+        }
+        const int row = rowOf(text);
+        if (dropped) {
+            QCOMPARE(row, -1);
+            return;
+        }
+        QVERIFY(row >= 0);
+        QCOMPARE(model()->item(row, 0)->data(Qt::UserRole + 1).toString(), text);
+        if (address.isEmpty()) {
+            QVERIFY2(transcript(row).contains("</B><P>Resolver error: "), qPrintable(transcript(row)));
+            QCOMPARE(values(row), (QStringList{"?", "?", "?", "?", "?"}));
+            return;
+        }
+        const QString shown = text == address ? text : text + " (" + address + ") ";
+        QVERIFY2(transcript(row).startsWith("<img src=:r/img/info_12.png>&nbsp; <B>Pinging " + shown
+                                            + " with 32 bytes of data:</B><P>"),
+                 qPrintable(transcript(row)));
+        QVERIFY2(transcript(row).contains("1 packets sent, "), qPrintable(transcript(row)));
+        // Loopback answers; nobody holds fe80::1 on lo.
+        const bool answers = address.startsWith("127.");
+        QCOMPARE(transcript(row).count("Reply from " + address + ": bytes=32 TTL=64 time="),
+                 answers ? 1 : 0);
+        QCOMPARE(cell(row, 4), QString(answers ? "0" : "100"));
     }
 
     // "Rounds:" 0 pings until cancelled; cancelling one row ends that row only, Submit ends all.

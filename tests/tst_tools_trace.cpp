@@ -1,6 +1,7 @@
 // The Traceroute+ tab of the running program over loopback: a route of one hop.
 #include "app/kbGlobals.h"
 #include "gui/cxQMainWindow.h"
+#include "kbHostSpellings.h"
 #include "kbIcmpTabs.h"
 #include "kbTestApp.h"
 #include "ui_cxQMainWindow.h"
@@ -97,6 +98,41 @@ private Q_SLOTS:
         QCOMPARE(ui->uxTools_Trace_SubmitBtn->text(), QString("Cancel"));
         ui->uxTools_Trace_SubmitBtn->click();
         QVERIFY(idle());
+    }
+
+    // Every spelling, traced on its own: an address is traced to the address the program reads
+    // (loopback answers; the kernel refuses to send to fe80::1 on lo), a name goes to the
+    // resolver, which knows none of these here.
+    void spellings_data() { kbHostSpellings::mxAddRows(); }
+    void spellings()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, address);
+        QFETCH(bool, dropped);
+        if (dropped)
+            QSKIP("one host only: an empty field starts no trace");
+        ui->uxTools_Trace_HostQLineEdit->setText(text);
+        ui->uxTools_Trace_RetriesField->setValue(1);
+        ui->uxTools_Trace_HopsField->setValue(2);
+        ui->uxTools_Trace_ReplyTimeoutField->setValue(0.5);
+        ui->uxTools_Trace_TimeBetweenRetriesField->setValue(0.1);
+        ui->uxTools_Trace_ReverseDnsCheckMark->setChecked(false);
+        ui->uxTools_Trace_SubmitBtn->click();
+        if (address.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(cell(0, 1),
+                                      "The DNS Name '" + text
+                                          + "' could not be resolved to an IP address.",
+                                      20000);
+            ui->uxTools_Trace_SubmitBtn->click();
+            QVERIFY(idle());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
+        const bool answers = address.startsWith("127.");
+        QCOMPARE(cell(0, 1), answers ? address : QString("Destination specified is not valid."));
+        QCOMPARE(model()->rowCount(), 2);
+        QCOMPARE(cell(1, 1),
+                 QString(answers ? "Final destination reached." : "Traceroute aborted."));
     }
 
     void cancelStopsAllChanges()

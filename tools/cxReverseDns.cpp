@@ -23,8 +23,11 @@ cxReverseDns::cxReverseDns(QObject* pxParent, const QString& pxHost, cxHostLooku
 
 void cxReverseDns::mxStart()
 {
-    if (!QHostAddress(mHost).isNull()) {
-        mHostIp = mHost;
+    const QHostAddress address(mHost);
+    if (!address.isNull()) {
+        // Written as the program reads it ("127.1" is 127.0.0.1), so that the forward answer
+        // compares with it.
+        mHostIp = address.toString();
         mRequestId = mPool->mxReverseLookup(this, mHostIp, true);
     } else {
         mRequestId = mPool->mxLookup(this, mHost, true);
