@@ -88,6 +88,7 @@ void cxChecks_PingSends::mxHostLookupForPing(QString pxHost, const sxRecordPtr& 
 {
     if (const std::optional<asio::ip::address> address = cxDestinationAddress::mxParse(pxHost)) {
         pxRecord->mDestination.address(*address);
+        pxRecord->mResolved = true;
         if (!pxRecord->mResolveIp) {
             mxInformPingStart(pxRecord);
             return;
@@ -110,7 +111,7 @@ void cxChecks_PingSends::mxOnHostLookupResult(QHostInfo pxQHostInfo)
 
 void cxChecks_PingSends::mxOnPingLookup(const sxRecordPtr& pxRecord, const QHostInfo& pxQHostInfo)
 {
-    if (!mxIsUnset(pxRecord->mDestination)) {
+    if (pxRecord->mResolved) { // the name of the address
         pxRecord->mResolvedName = pxQHostInfo.hostName().isEmpty() ? QStringLiteral(" ")
                                                                    : pxQHostInfo.hostName();
         mxInformPingStart(pxRecord);
@@ -128,6 +129,7 @@ void cxChecks_PingSends::mxOnPingLookup(const sxRecordPtr& pxRecord, const QHost
         return;
     }
     pxRecord->mDestination.address(*destination);
+    pxRecord->mResolved = true;
     if (pxRecord->mResolveIp) {
         const qint32 reverseId =
             mHostLookupPool->mxLookup(this, mxAddressText(pxRecord->mDestination), !mMonitoring);

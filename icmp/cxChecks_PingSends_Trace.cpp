@@ -57,6 +57,8 @@ void cxChecks_PingSends::mxTraceSendPing(QString pxHost, sxPingStruct* pxPingStr
                                                pxDisplayChannel);
         record->mCurrentHop = pxCurrentHop;
         record->mDestination = pxDestination;
+        // The all-zero default means no destination given; the host names it then.
+        record->mResolved = !mxIsUnset(pxDestination);
         mxTraceStart(record);
         return;
     }
@@ -96,6 +98,7 @@ void cxChecks_PingSends::mxTraceNextHop(const sxPingStruct& pxPreviousHop)
                     pxPreviousHop.mDisplayChannel);
     record->mPingId = pxPreviousHop.mPingId;
     record->mDestination = pxPreviousHop.mDestination;
+    record->mResolved = pxPreviousHop.mResolved;
     record->mCurrentHop = quint16(pxPreviousHop.mCurrentHop + 1);
     mxTraceStartHop(record);
 }
@@ -110,10 +113,11 @@ void cxChecks_PingSends::mxTraceStartHop(const sxRecordPtr& pxRecord)
 
 void cxChecks_PingSends::mxTraceFirstProbe(const sxRecordPtr& pxRecord)
 {
-    if (mxIsUnset(pxRecord->mDestination)) {
+    if (!pxRecord->mResolved) {
         if (const std::optional<asio::ip::address> address =
                 cxDestinationAddress::mxParse(pxRecord->mHost)) {
             pxRecord->mDestination.address(*address);
+            pxRecord->mResolved = true;
         } else {
             mTraceLookups->mxLookupDestination(mHostLookupPool, pxRecord, !mMonitoring);
             pxRecord->mSendStamp.mInactive = true;

@@ -26,6 +26,7 @@ void cxTraceDnsLookupResults::mxOnHostLookupResult(QHostInfo pxQHostInfo)
     if (const std::optional<asio::ip::address> destination =
             cxDestinationAddress::mxFirstOf(pxQHostInfo.addresses())) {
         hop->mDestination.address(*destination);
+        hop->mResolved = true;
         mEngine->mxGuarded(hop, [this, &hop] { mEngine->mxTraceProbe(hop); });
         hop->mSendStamp.mInactive = false;
         return;

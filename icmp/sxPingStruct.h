@@ -34,7 +34,8 @@ struct sxPingStruct
     quint16 mCurrentHop = 0;             // 0 for pings
     quint8 mPingType = 0;                // 1 ping of the tools window, > 1 trace
     quint16 mPingId = 0;
-    asio::ip::icmp::endpoint mDestination{asio::ip::address_v4::any(), 0};
+    asio::ip::icmp::endpoint mDestination{asio::ip::address_v4::any(), 0}; // valid once resolved
+    bool mResolved = false;              // mDestination holds the host's address (0.0.0.0 is one)
     quint16 mBytes = 0;                  // payload size of each request
     bool mResolveIp = false;             // look up the destination's name for display
     bool mAnnounced = false;             // the start line has gone to the window

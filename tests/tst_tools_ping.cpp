@@ -42,8 +42,9 @@ class tst_tools_ping : public QObject
         return found.isEmpty() ? -1 : found.first()->row();
     }
     bool idle() const { return ui->uxTools_Ping_SubmitBtn->text() == QLatin1String("Ping"); }
-    void start(const QString& pxHosts, int pxRounds)
+    void start(const QString& pxHosts, int pxRounds, bool pxReverse = false)
     {
+        ui->uxTools_Ping_ReverseDnsCheckMark->setChecked(pxReverse);
         ui->uxTools_Ping_QLineEdit->setText(pxHosts);
         ui->uxTools_Ping_RetriesField->setValue(pxRounds);
         ui->uxTools_Ping_ReplyTimeoutField->setValue(2);
@@ -131,6 +132,22 @@ private Q_SLOTS:
         QCOMPARE(transcript(row).count("Reply from " + address + ": bytes=32 TTL=64 time="),
                  answers ? 1 : 0);
         QCOMPARE(cell(row, 4), QString(answers ? "0" : "100"));
+    }
+
+    // The all-zero addresses are addresses like any other: with Reverse DNS on, their name is
+    // looked up once and the run goes on to its requests.
+    void allZeroAddressWithReverseDns()
+    {
+        start("0.0.0.0,::", 1, true);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
+        for (const QString& host : {"0.0.0.0", "::"}) {
+            const int row = rowOf(host);
+            QVERIFY(row >= 0);
+            QVERIFY2(transcript(row).startsWith("<img src=:r/img/info_12.png>&nbsp; <B>Pinging "
+                                                + host + " with 32 bytes of data:</B><P>"),
+                     qPrintable(transcript(row)));
+            QVERIFY2(transcript(row).contains("1 packets sent, "), qPrintable(transcript(row)));
+        }
     }
 
     // "Rounds:" 0 pings until cancelled; cancelling one row ends that row only, Submit ends all.
