@@ -57,7 +57,10 @@ public:
         eRole_Host = Qt::UserRole + 1,       // the host exactly as taken from the host list
         eRole_Id = Qt::UserRole + 2,         // ping id / tool id
         eRole_DetailTail = Qt::UserRole + 3, // HTML shown after the head
-        eRole_ToolFirst = Qt::UserRole + 4   // first of the tool-specific roles
+        eRole_ToolFirst = Qt::UserRole + 4,  // first of the tool-specific roles
+        // Ping: the row was cancelled before its run had started; the run is cancelled as soon
+        // as its start call comes.
+        eRole_PingCancelled = eRole_ToolFirst
     };
 
     // The field's hosts in typed order: whitespace removed, empty parts and repeats dropped.
@@ -165,6 +168,8 @@ private:
     quint32 mBlacklist_FinishedQueries = 0;
     quint32 mToolId = 1;   // Port Scan and Blacklist: raised by one per host, the row's tool id
     quint16 mTraceId = 0;  // the trace the Traceroute tab is showing
+    // Traces cancelled before their start call came back; those calls come in start order.
+    quint32 mTraceStartsToCancel = 0;
 
     // Each tool's section opens with its own access specifier (public Q_SLOTS:, private: ...).
 

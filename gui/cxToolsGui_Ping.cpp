@@ -28,8 +28,14 @@ void cxToolsGui::mxPing_Start(bool pxInitiatedFromMenu)
 {
     auto* tModel = qobject_cast<QStandardItemModel*>(ui->uxTools_Ping_QTreeView->model());
     if (ui->uxTools_Ping_SubmitBtn->text() == tr("Cancel")) {
-        for (int tRow = 0; tRow < tModel->rowCount(); ++tRow)
-            mxPing_Cancel(quint16(tModel->item(tRow, 0)->data(eRole_Id).toUInt()));
+        for (int tRow = 0; tRow < tModel->rowCount(); ++tRow) {
+            QStandardItem* tFirst = tModel->item(tRow, 0);
+            const quint16 tId = quint16(tFirst->data(eRole_Id).toUInt());
+            if (tId == 0)
+                tFirst->setData(true, eRole_PingCancelled); // still resolving: no id to cancel yet
+            else
+                mxPing_Cancel(tId);
+        }
         ui->uxTools_Ping_QLineEdit->setEnabled(true);
         mxMarkFinal(true, QModelIndex(), ui->uxTools_Ping_QLineEdit, ui->uxTools_Ping_QTreeView,
                     ui->uxTools_Ping_SubmitBtn, mPing_TotalQueries, mPing_FinishedQueries);
@@ -129,9 +135,14 @@ void cxToolsGui::mxPingResults_ToGui(QString pxHost, ushort pxPingId,
     QTreeView* tTree = ui->uxTools_Ping_QTreeView;
     bool tAnyRow = false;
     for (QStandardItem* tCell : mPing_Rows->mxRows(pxHost, MaxRowsPerHost)) {
-        if (pxAtStart)
+        if (pxAtStart) {
+            // A run that starts for a cancelled row, or once the tab is idle, is not shown: the
+            // call below cancels it.
+            if (tCell->data(eRole_PingCancelled).toBool()
+                || ui->uxTools_Ping_SubmitBtn->text() != tr("Cancel"))
+                continue;
             mxPingBindRow(tCell, pxPingId, pxHost);
-        else if (tCell->data(eRole_Id).toUInt() != pxPingId)
+        } else if (tCell->data(eRole_Id).toUInt() != pxPingId)
             continue;
         tAnyRow = true;
         mxAppendToDetailHead(tCell, pxFormattedInstantResult);

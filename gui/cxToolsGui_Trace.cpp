@@ -27,7 +27,9 @@ QString hopLabel(int pxNumber)
 
 void cxToolsGui::mxTrace_Query(QString pxHost)
 {
-    if (mTraceId != 0) {
+    if (ui->uxTools_Trace_SubmitBtn->text() == tr("Cancel")) {
+        if (mTraceId == 0)
+            ++mTraceStartsToCancel; // its start call is still on its way
         mxTraceCancelClean(false);
         mxTraceButtonsState(true);
         return;
@@ -78,6 +80,14 @@ void cxToolsGui::mxTraceCancelClean(bool pxCleanGui)
 
 void cxToolsGui::mxTraceUpdateTraceId(ushort pxTraceId)
 {
+    // A trace cancelled before this call came, or one whose tab is idle, ends at once.
+    if (mTraceStartsToCancel > 0 || ui->uxTools_Trace_SubmitBtn->text() != tr("Cancel")) {
+        if (mTraceStartsToCancel > 0)
+            --mTraceStartsToCancel;
+        QMetaObject::invokeMethod(mxToolsEngine(), "mxCancelToolTrace", Qt::QueuedConnection,
+                                  Q_ARG(quint16, pxTraceId));
+        return;
+    }
     mTraceId = pxTraceId;
 }
 

@@ -1,7 +1,9 @@
 // The Ping tab of the running program, pinging over loopback inside the test's own namespace.
+#include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/kbGlobals.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
+#include "kbEngineRecorder.h"
 #include "kbHostSpellings.h"
 #include "kbTestApp.h"
 #include "ui_cxQMainWindow.h"
@@ -148,6 +150,23 @@ private Q_SLOTS:
                      qPrintable(transcript(row)));
             QVERIFY2(transcript(row).contains("1 packets sent, "), qPrintable(transcript(row)));
         }
+    }
+
+    // Cancel reaches runs whose start call has not come back yet (a name still resolving, an
+    // address queued): each is cancelled as soon as it starts, and its row shows nothing of it.
+    void cancelBeforeTheRunsStart()
+    {
+        kbEngineRecorder recorder;
+        recorder.mxAttach(gThreadPingSendsTools->mxEngine(), gToolsGui);
+        start("localhost,127.0.0.1", 0);
+        ui->uxTools_Ping_SubmitBtn->click();
+        QVERIFY(idle());
+        QTRY_VERIFY_WITH_TIMEOUT(!recorder.mxPingFinal("localhost").isEmpty()
+                                     && !recorder.mxPingFinal("127.0.0.1").isEmpty(),
+                                 20000);
+        recorder.mxDetach();
+        for (const QString& host : {"localhost", "127.0.0.1"})
+            QCOMPARE(transcript(rowOf(host)), QString());
     }
 
     // "Rounds:" 0 pings until cancelled; cancelling one row ends that row only, Submit ends all.

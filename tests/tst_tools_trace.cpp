@@ -1,6 +1,9 @@
 // The Traceroute+ tab of the running program over loopback: a route of one hop.
 #include "app/kbGlobals.h"
+#include "app/cxThread_Checks_PingSends_Tools.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxToolsGui.h"
+#include "kbEngineRecorder.h"
 #include "kbHostSpellings.h"
 #include "kbIcmpTabs.h"
 #include "kbTestApp.h"
@@ -133,6 +136,27 @@ private Q_SLOTS:
         QCOMPARE(model()->rowCount(), 2);
         QCOMPARE(cell(1, 1),
                  QString(answers ? "Final destination reached." : "Traceroute aborted."));
+    }
+
+    // Cancel right after Start, before the trace's start call has come back: the tab is idle at
+    // once, and that trace is ended as soon as its call comes.
+    void cancelBeforeTheTraceStarts()
+    {
+        kbEngineRecorder recorder;
+        recorder.mxAttach(gThreadPingSendsTools->mxEngine(), gToolsGui);
+        start("127.0.0.1", 0);
+        ui->uxTools_Trace_SubmitBtn->click();
+        QVERIFY(idle());
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.mxCalls("mxTraceUpdateTraceId").size(), 1, 20000);
+        kbTestApp::mxDrainToolsEngine(); // the cancel that call brought about has been handled
+        const int results = recorder.mxCalls("mxTraceResults_ToGui").size();
+        // A ping of three rounds on the same engine outlasts several of the trace's intervals.
+        QVERIFY(kbIcmpTabs::mxPing("127.0.0.1", 3, 2));
+        kbTestApp::mxDrainToolsEngine();
+        QCOMPARE(recorder.mxCalls("mxTraceResults_ToGui").size(), results);
+        QCOMPARE(recorder.mxCalls("mxTraceUpdateTraceId").size(), 1);
+        recorder.mxDetach();
+        QVERIFY(idle());
     }
 
     void cancelStopsAllChanges()

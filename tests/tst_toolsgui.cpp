@@ -409,6 +409,8 @@ private Q_SLOTS:
         };
         mTools->mxBuildHostRows(tTree, ui->uxTools_Ping_QTextEdit,
                                 {"a.example", "b.example", "A.example"}, 3, false);
+        // Start calls come while the tab runs; one for an idle tab is cancelled unseen.
+        mTools->mxSetRunning(ui->uxTools_Ping_QLineEdit, ui->uxTools_Ping_SubmitBtn);
 
         // Both spellings match either start call; the later run takes both rows.
         mTools->mxPingResults_ToGui("a.example", 1, "start1 ", {}, true);
@@ -444,6 +446,8 @@ private Q_SLOTS:
         mTools->mxPingResults_ToGui("b.example", 3, "late3 ");
         mTools->mxPingResults_ToGui("b.example", 4, "line4 ");
         QCOMPARE(transcriptOf("b.example"), QString("start4 line4 "));
+        ui->uxTools_Ping_SubmitBtn->setText(ui->uxTools_Ping_SubmitBtn->objectName());
+        ui->uxTools_Ping_QLineEdit->setEnabled(true);
     }
 
     void savePageTextWritesTheFileOrSaysWhyNot_data()

@@ -4,9 +4,10 @@
 #include "icmp/cxChecks_PingSends.h"
 #include "icmp/cxIcmpProtocol.h"
 
-void kbEngineRecorder::mxAttach(cxChecks_PingSends* pxEngine)
+void kbEngineRecorder::mxAttach(cxChecks_PingSends* pxEngine, QObject* pxForwardTo)
 {
     mEngine = pxEngine;
+    mForwardTo = pxForwardTo;
     QMetaObject::invokeMethod(mEngine, "mxSetReportReceiver", Qt::BlockingQueuedConnection,
                               Q_ARG(QObject*, this));
 }
@@ -15,8 +16,9 @@ void kbEngineRecorder::mxDetach()
 {
     if (mEngine)
         QMetaObject::invokeMethod(mEngine, "mxSetReportReceiver", Qt::BlockingQueuedConnection,
-                                  Q_ARG(QObject*, nullptr));
+                                  Q_ARG(QObject*, mForwardTo));
     mEngine = nullptr;
+    mForwardTo = nullptr;
 }
 
 void kbEngineRecorder::mxPing(const QString& pxHost, int pxRounds, int pxBytes,
@@ -93,34 +95,46 @@ void kbEngineRecorder::mxPingResults_ToGui(QString pxHost, ushort pxPingId,
 {
     mCalls << sxCall{"mxPingResults_ToGui",
                      {pxHost, pxPingId, pxFormattedInstantResult, pxFinalResultValues, pxAtStart}};
+    mxForward("mxPingResults_ToGui", Q_ARG(QString, pxHost), Q_ARG(ushort, pxPingId),
+              Q_ARG(QString, pxFormattedInstantResult), Q_ARG(QStringList, pxFinalResultValues),
+              Q_ARG(bool, pxAtStart));
 }
 
 void kbEngineRecorder::mxTraceUpdateTraceId(ushort pxTraceId)
 {
     mCalls << sxCall{"mxTraceUpdateTraceId", {pxTraceId}};
+    mxForward("mxTraceUpdateTraceId", Q_ARG(ushort, pxTraceId));
 }
 
 void kbEngineRecorder::mxTraceAppendInfoRow(ushort pxPingId, uchar pxHop, QString pxInfoText)
 {
     mCalls << sxCall{"mxTraceAppendInfoRow", {pxPingId, pxHop, pxInfoText}};
+    mxForward("mxTraceAppendInfoRow", Q_ARG(ushort, pxPingId), Q_ARG(uchar, pxHop),
+              Q_ARG(QString, pxInfoText));
 }
 
 void kbEngineRecorder::mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, QStringList pxResultList)
 {
     mCalls << sxCall{"mxTraceResults_ToGui", {pxPingId, pxHop, pxResultList}};
+    mxForward("mxTraceResults_ToGui", Q_ARG(ushort, pxPingId), Q_ARG(uchar, pxHop),
+              Q_ARG(QStringList, pxResultList));
 }
 
 void kbEngineRecorder::mxTraceResults_ReverseDns(QString pxOriginalIp, QString pxReverseDnsHost)
 {
     mCalls << sxCall{"mxTraceResults_ReverseDns", {pxOriginalIp, pxReverseDnsHost}};
+    mxForward("mxTraceResults_ReverseDns", Q_ARG(QString, pxOriginalIp),
+              Q_ARG(QString, pxReverseDnsHost));
 }
 
 void kbEngineRecorder::mxTraceMarkFinalHop(uchar pxHop, uchar pxTraceFinalHopType)
 {
     mCalls << sxCall{"mxTraceMarkFinalHop", {pxHop, pxTraceFinalHopType}};
+    mxForward("mxTraceMarkFinalHop", Q_ARG(uchar, pxHop), Q_ARG(uchar, pxTraceFinalHopType));
 }
 
 void kbEngineRecorder::mxTraceComplete(ushort pxPingId, uchar pxFinalRow)
 {
     mCalls << sxCall{"mxTraceComplete", {pxPingId, pxFinalRow}};
+    mxForward("mxTraceComplete", Q_ARG(ushort, pxPingId), Q_ARG(uchar, pxFinalRow));
 }

@@ -23,8 +23,10 @@ public:
         QVariantList mArgs;
     };
 
-    // Makes this the engine's report receiver (a blocking call on the engine's thread).
-    void mxAttach(cxChecks_PingSends* pxEngine);
+    // Makes this the engine's report receiver (a blocking call on the engine's thread). With
+    // pxForwardTo (the tools controller) every call is also passed on there, so that the tabs
+    // work as they do without the recorder; mxDetach then makes pxForwardTo the receiver again.
+    void mxAttach(cxChecks_PingSends* pxEngine, QObject* pxForwardTo = nullptr);
     void mxDetach();
 
     // Queued calls into the engine, shaped as the Ping and Traceroute tabs make them.
@@ -54,5 +56,12 @@ public Q_SLOTS:
     void mxTraceComplete(ushort pxPingId, uchar pxFinalRow);
 
 private:
+    template <typename... Args> void mxForward(const char* pxMethod, Args... pxArgs)
+    {
+        if (mForwardTo)
+            QMetaObject::invokeMethod(mForwardTo, pxMethod, Qt::DirectConnection, pxArgs...);
+    }
+
     cxChecks_PingSends* mEngine = nullptr;
+    QObject* mForwardTo = nullptr;
 };
