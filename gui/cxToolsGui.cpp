@@ -1,6 +1,7 @@
 #include "gui/cxToolsGui.h"
 
 #include "dialogs/cxQValidator_Replacement.h"
+#include "gui/cxFormHistoryFile.h"
 #include "gui/cxFunctionsGui.h"
 #include "gui/cxHostRowIndex.h"
 #include "gui/cxPingRoundTrips.h"
@@ -179,7 +180,7 @@ void cxToolsGui::mxWireWindow()
     connect(ui->uxTools_PortScan_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
     connect(ui->uxTools_PortScan_Ports_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
     mxWatchFieldLength(ui->uxTools_PortScan_Ports);
-    const QString tPortRange = tHistory.value(QStringLiteral("PortScan_Range")).toString();
+    const QString tPortRange = cxFormHistoryFile::mxText(tHistory.value(QStringLiteral("PortScan_Range")));
     ui->uxTools_PortScan_Ports->setText(
         tPortRange.isEmpty() ? QStringLiteral("80,443,21,22,23,25,53,110,115,143,587,993,995")
                              : tPortRange);
@@ -194,7 +195,7 @@ void cxToolsGui::mxWireWindow()
     connect(ui->uxTools_Blacklist_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
     connect(ui->uxTools_Blacklist_Servers_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
     mxWatchFieldLength(ui->uxTools_BlackList_Servers);
-    const QString tBlacklists = tHistory.value(QStringLiteral("Blacklist_Dnsbl")).toString();
+    const QString tBlacklists = cxFormHistoryFile::mxText(tHistory.value(QStringLiteral("Blacklist_Dnsbl")));
     if (tBlacklists.isEmpty())
         mxBlacklist_SetDefBlacklists();
     else
@@ -226,7 +227,7 @@ void cxToolsGui::mxWireTool(QSettings& pxHistory, const sxToolWidgets& pxTool)
         pxTool.mSubmit->setObjectName(pxTool.mSubmit->text()); // the idle caption mxMarkFinal restores
 
     mxWatchFieldLength(pxTool.mHost);
-    pxTool.mHost->setText(pxHistory.value(QLatin1String(pxTool.mHistoryKey)).toString());
+    pxTool.mHost->setText(cxFormHistoryFile::mxText(pxHistory.value(QLatin1String(pxTool.mHistoryKey))));
     if (!tSingleHost)
         pxTool.mHost->setValidator(mHostValidator);
     pxTool.mHost->setCompleter(mHistoryCompleter);

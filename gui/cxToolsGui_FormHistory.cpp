@@ -1,5 +1,7 @@
 // What was typed into the tool fields, kept between program runs in conf.dat.
 #include "app/kbGlobals.h"
+#include "gui/cxFormHistoryFile.h"
+#include "gui/cxFunctionsGui.h"
 #include "gui/cxHostList.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
@@ -19,20 +21,26 @@ QString cxToolsGui::mxFormHistoryPath() const
 
 void cxToolsGui::mxShutdown()
 {
-    QSettings tHistory(mxFormHistoryPath(), QSettings::IniFormat);
-    tHistory.beginGroup(QStringLiteral("FormHistory"));
-    QList<QPair<QString, QLineEdit*>> tFields = {
-        {QStringLiteral("PortScan_Range"), ui->uxTools_PortScan_Ports},
-        {QStringLiteral("Blacklist_Dnsbl"), ui->uxTools_BlackList_Servers},
-    };
-    for (const sxToolWidgets& tTool : mTools)
-        tFields.append({QLatin1String(tTool.mHistoryKey), tTool.mHost});
-    for (const auto& tField : tFields)
-        tHistory.setValue(tField.first,
-                          cxHostList::mxCutAtWholeEntry(tField.second->text(), kMaxStoredChars));
-    tHistory.setValue(QStringLiteral("Blacklist_CheckMx"),
-                      ui->uxTools_Blacklist_CheckMailservers->isChecked());
-    tHistory.endGroup();
+    // In the order of the tools, each list beside the host field of its tab.
+    QList<QPair<QString, QString>> tValues;
+    for (const sxToolWidgets& tTool : mTools) {
+        tValues.append({QLatin1String(tTool.mHistoryKey), tTool.mHost->text()});
+        if (tTool.mHost == ui->uxTools_PortScan_QLineEdit)
+            tValues.append({QStringLiteral("PortScan_Range"), ui->uxTools_PortScan_Ports->text()});
+        if (tTool.mHost == ui->uxTools_Blacklist_QLineEdit)
+            tValues.append({QStringLiteral("Blacklist_Dnsbl"), ui->uxTools_BlackList_Servers->text()});
+    }
+    for (auto& tValue : tValues)
+        tValue.second = cxHostList::mxCutAtWholeEntry(tValue.second, kMaxStoredChars);
+    tValues.append({QStringLiteral("Blacklist_CheckMx"),
+                    ui->uxTools_Blacklist_CheckMailservers->isChecked() ? QStringLiteral("true")
+                                                                         : QStringLiteral("false")});
+    const QString tReason =
+        cxFormHistoryFile::mxWrite(mxFormHistoryPath(), QStringLiteral("FormHistory"), tValues);
+    if (!tReason.isEmpty())
+        cxFunctionsGui::mxError(mMainWindow, tr("The form history could not be saved in %1: %2")
+                                                 .arg(QDir::toNativeSeparators(mxFormHistoryPath()),
+                                                      tReason));
 }
 
 void cxToolsGui::mxOnClearFormHistory()

@@ -2,11 +2,14 @@
 // window and controller by the widgets' object names.
 #include "app/kbGlobals.h"
 #include "dialogs/cxDlgListEditor.h"
+#include "gui/cxFormHistoryFile.h"
 #include "gui/cxHostList.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "ui_cxQMainWindow.h"
+#include "kbFileSizeLimit.h"
+#include "kbMessageBoxCatcher.h"
 #include "kbModalDriver.h"
 
 #include <QAbstractItemView>
@@ -24,6 +27,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <functional>
+#include <memory>
 
 namespace {
 // Retries pxStep on fresh zero-delay timers until it reports done; bounded, so a missing
@@ -601,6 +605,130 @@ private Q_SLOTS:
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), QStringLiteral("This field holds at most 250000 characters; the "
                                                   "rest of the list was left out."));
+    }
+
+    // Values of every kind read back as they were written.
+    void iniValueReadsBackUnchanged_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << "a.test";
+        QTest::newRow("empty") << "";
+        QTest::newRow("commas") << "a.test,b.test,";
+        QTest::newRow("quotes and back-slashes") << "say \"a\\b\" \\";
+        QTest::newRow("non-ASCII before hex digits") << QString::fromUtf8("b\u00fccher.example,\u00fcab1F");
+        QTest::newRow("surrogate pair") << QString::fromUtf8("\U0001F600.test");
+        QTest::newRow("controls") << "a\tb\nc\rd";
+        QTest::newRow("leading at sign") << "@Variant(\\0)";
+        QTest::newRow("comment and equals signs") << "a;b=c#d";
+        QTest::newRow("blanks around") << "  a.test ";
+    }
+    void iniValueReadsBackUnchanged()
+    {
+        QFETCH(QString, text);
+        const QString tPath = mDataDir.filePath(QStringLiteral("value.ini"));
+        QCOMPARE(cxFormHistoryFile::mxWrite(tPath, "G", {{"K", text}, {"After", "x"}}), QString());
+        QSettings tRead(tPath, QSettings::IniFormat);
+        QCOMPARE(tRead.value("G/K").toString(), text);
+        QCOMPARE(tRead.value("G/After").toString(), QStringLiteral("x"));
+    }
+
+    // conf.dat as it may be found: what can be read is kept, the rest starts from the defaults,
+    // and the quit either writes a complete file or says why not and leaves the old one.
+    void storedSettings_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("ping");    // the Ping field after the start
+        QTest::addColumn<QString>("servers"); // the blacklist servers field; "default" for the defaults
+        QTest::addColumn<QString>("ports");   // the port field; "default" for the defaults
+        QTest::addColumn<QString>("reason");  // what the message box at quit says; empty: no box
+        QByteArray tGarbage;
+        quint32 tSeed = 12345;
+        for (int tIndex = 0; tIndex < 4096; ++tIndex) {
+            tSeed = tSeed * 1103515245u + 12345u;
+            tGarbage.append(char(tSeed >> 24));
+        }
+        const QByteArray tValid = "[FormHistory]\nPing=kept.test\n";
+        QTest::newRow("truncated inside a value")
+            << QByteArray("[FormHistory]\nPing=a.test\nTraceroute=x.te") << "file" << "a.test"
+            << "default" << "default" << "";
+        QTest::newRow("truncated inside the group name")
+            << QByteArray("[FormHist") << "file" << "" << "default" << "default" << "";
+        QTest::newRow("binary garbage") << tGarbage << "file" << "" << "default" << "default" << "";
+        QTest::newRow("hand-written comma lists")
+            << QByteArray("[FormHistory]\nPing=p1.test,p2.test\nBlacklist_Dnsbl=bl.test,bl2.test\n"
+                          "PortScan_Range=22, 80\n")
+            << "file" << "p1.test,p2.test" << "bl.test,bl2.test" << "22,80" << "";
+        QTest::newRow("a directory") << QByteArray() << "directory" << "" << "default" << "default"
+                                     << "Filename refers to a directory";
+        QTest::newRow("read-only") << tValid << "read-only" << "kept.test" << "default" << "default"
+                                   << "the file is read-only";
+        QTest::newRow("full disk") << tValid << "full disk" << "kept.test" << "default" << "default"
+                                   << "File too large";
+    }
+    void storedSettings()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, kind);
+        QFETCH(QString, ping);
+        QFETCH(QString, servers);
+        QFETCH(QString, ports);
+        QFETCH(QString, reason);
+        const QString tDefaultServers = ui->uxTools_BlackList_Servers->text();
+        const QString tDefaultPorts = ui->uxTools_PortScan_Ports->text();
+        mxStop();
+        const QString tPath = mxConfPath();
+        if (kind == "directory") {
+            QVERIFY(QDir().mkpath(tPath));
+        } else {
+            QFile tFile(tPath);
+            QVERIFY(tFile.open(QIODevice::WriteOnly));
+            tFile.write(content);
+        }
+        if (kind == "read-only")
+            QVERIFY(QFile::setPermissions(tPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+
+        mxStart();
+        QCOMPARE(ui->uxTools_Ping_QLineEdit->text(), ping);
+        QCOMPARE(ui->uxTools_BlackList_Servers->text(), servers == "default" ? tDefaultServers : servers);
+        QCOMPARE(ui->uxTools_PortScan_Ports->text(), ports == "default" ? tDefaultPorts : ports);
+
+        ui->uxTools_DnsLookup_QLineEdit->setText(QStringLiteral("new.test"));
+        QString tShown;
+        {
+            kbMessageBoxCatcher tBoxes;
+            std::unique_ptr<kbFileSizeLimit> tFull;
+            if (kind == "full disk")
+                tFull.reset(new kbFileSizeLimit(16));
+            mTools->mxShutdown();
+            tShown = tBoxes.mxShown();
+        }
+        if (reason.isEmpty()) {
+            QCOMPARE(tShown, QString());
+            QSettings tStored(tPath, QSettings::IniFormat);
+            tStored.beginGroup(QStringLiteral("FormHistory"));
+            QCOMPARE(tStored.status(), QSettings::NoError);
+            QCOMPARE(tStored.childKeys().size(), 11);
+            QCOMPARE(tStored.value("Ping").toString(), ui->uxTools_Ping_QLineEdit->text());
+            QCOMPARE(tStored.value("DnsLookup").toString(), QStringLiteral("new.test"));
+            QCOMPARE(tStored.value("Blacklist_Dnsbl").toString(), ui->uxTools_BlackList_Servers->text());
+            QCOMPARE(tStored.value("PortScan_Range").toString(), ui->uxTools_PortScan_Ports->text());
+        } else {
+            QVERIFY2(tShown.startsWith("Error|The form history could not be saved in "
+                                       + QDir::toNativeSeparators(tPath) + ": ")
+                         && tShown.contains(reason),
+                     qPrintable(tShown));
+            if (kind == "directory") {
+                QVERIFY(QFileInfo(tPath).isDir());
+            } else {
+                QFile tFile(tPath);
+                QVERIFY(tFile.open(QIODevice::ReadOnly));
+                QCOMPARE(tFile.readAll(), content); // the old file, whole
+            }
+        }
+        QFile::setPermissions(tPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QDir(tPath).removeRecursively();
+        QVERIFY(QDir(mDataDir.path()).entryList(QDir::Files | QDir::Hidden).filter("conf.dat.").isEmpty());
     }
 
     void formHistoryRoundTrip()

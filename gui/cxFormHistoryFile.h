@@ -1,0 +1,26 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+// conf.dat, where the tool fields are kept between runs: an INI file of the settings class.
+// It is written whole at quit through a temporary file that a rename puts in place, so that a
+// crash or a full disk leaves the old file instead of half of a new one.
+class cxFormHistoryFile
+{
+public:
+    // A stored value as the text that was written: the settings class reads a hand-written
+    // "a.test,b.test" as a list, which is joined again; what is no text reads as empty.
+    static QString mxText(const QVariant& pxValue);
+
+    // pxText as an INI value that the settings class reads back unchanged: quoted, with
+    // back-slash escapes for quotes, back-slashes and everything outside printable ASCII.
+    static QByteArray mxIniValue(const QString& pxText);
+
+    // Writes pxValues (key, text) as the group pxGroup of a new file at pxPath. Returns an
+    // empty string on success, otherwise why the file was left as it was.
+    static QString mxWrite(const QString& pxPath, const QString& pxGroup,
+                           const QList<QPair<QString, QString>>& pxValues);
+};
