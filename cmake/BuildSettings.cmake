@@ -8,6 +8,7 @@ set(KB_PRODUCT_URL "https://keelwatch.example/" CACHE STRING "Product page addre
 set(KB_MAKER_URL "https://orvanto.example/" CACHE STRING "Maker site address")
 set(KB_UPDATE_CHECK_URL "https://update.kitebox.example/version" CACHE STRING "Update check address")
 set(KB_WHOIS_ROOT_SERVER "whois.iana.org" CACHE STRING "Root whois server")
+set(KB_RDAP_BOOTSTRAP_URL "https://data.iana.org/rdap/" CACHE STRING "Base address of the RDAP bootstrap files (dns.json, ipv4.json, ipv6.json)")
 set(KB_INSTALLER_PROGRAM "xdg-open" CACHE STRING "Program that takes a downloaded update package (Linux)")
 # Installed layout, relative to the prefix: the program reads its files beside itself, and
 # Help > Documentation finds the user guide from the program's directory.

@@ -1,0 +1,45 @@
+// Feeds arbitrary bytes to the RDAP readers: the answer reader (domain or network, by the first
+// byte) and the bootstrap reader with its matchers. Aborts when a result breaks their promises.
+#include "tools/cxRdapBootstrap.h"
+#include "tools/cxRdapJson.h"
+
+#include <QHostAddress>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), int(size - 1));
+    if (data[0] % 3 < 2) {
+        const bool domain = data[0] % 3 == 0;
+        const sxRdapAnswer answer = cxRdapJson::mxRead(bytes, domain);
+        // Either an answer or a reason, never both.
+        if (answer.mValid == !answer.mError.isEmpty())
+            std::abort();
+        // Every line is "key: value", and no value carries a control character of its own.
+        if (!answer.mText.isEmpty())
+            for (const QString& line : answer.mText.split(QLatin1Char('\n')))
+                if (!line.contains(QLatin1String(": ")) || line.contains(QLatin1Char('\r'))
+                    || line.contains(QLatin1Char('\t')))
+                    std::abort();
+        const QString facts = answer.mExpiration + answer.mRegistrarUrl + answer.mUser + answer.mCountry;
+        if (facts.contains(QLatin1Char('\n')) || (!domain && !answer.mRegistrarUrl.isEmpty()))
+            std::abort();
+        return 0;
+    }
+    // Services are HTTPS base addresses with a closing slash.
+    cxRdapBootstrap bootstrap;
+    bootstrap.mxRead(bytes);
+    const QStringList services = {bootstrap.mxServiceForDomain(QStringLiteral("www.example.com")),
+                                  bootstrap.mxServiceForAddress(QHostAddress(QStringLiteral("192.0.2.1"))),
+                                  bootstrap.mxServiceForAddress(QHostAddress(QStringLiteral("2001:db8::1")))};
+    for (const QString& service : services)
+        if (!service.isEmpty() && (!service.startsWith(QLatin1String("https://")) || !service.endsWith(QLatin1Char('/'))))
+            std::abort();
+    return 0;
+}

@@ -1,0 +1,277 @@
+// The RDAP readers: answer JSON to page text and summary facts, bootstrap files to services.
+#include "tools/cxRdapBootstrap.h"
+#include "tools/cxRdapBootstrapFiles.h"
+#include "tools/cxRdapJson.h"
+#include "tst_rdapText_data.h"
+
+#include <QtTest>
+
+class tst_rdapText : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void domainAnswer()
+    {
+        const sxRdapAnswer answer = cxRdapJson::mxRead(kDomain, true);
+        QVERIFY2(answer.mValid, qPrintable(answer.mError));
+        QCOMPARE(answer.mText, QString("handle: 2336799_DOMAIN_COM-VRSN\n"
+                                       "domain: EXAMPLE.COM\n"
+                                       "status: client transfer prohibited, active\n"
+                                       "registration: 1995-08-14T04:00:00Z\n"
+                                       "expiration: 2031-08-13T04:00:00Z\n"
+                                       "nameserver: A.IANA-SERVERS.NET\n"
+                                       "nameserver: B.IANA-SERVERS.NET\n"
+                                       "registrar: Example Registrar, Inc.\n"
+                                       "registrar handle: 376\n"
+                                       "abuse: Abuse Desk\n"
+                                       "abuse country: US"));
+        QCOMPARE(answer.mExpiration, QString("2031-08-13T04:00:00Z"));
+        // The related link of RDAP type, not the web page nor the answer's own address.
+        QCOMPARE(answer.mRegistrarUrl, QString("https://rdap.registrar.example/domain/EXAMPLE.COM"));
+        QVERIFY(answer.mUser.isEmpty() && answer.mCountry.isEmpty());
+    }
+
+    void networkAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("country");
+        QTest::newRow("registrant's fn") << kNetwork << "Example Networks GmbH" << "de";
+        QByteArray withoutRegistrant = kNetwork;
+        withoutRegistrant.replace("\"registrant\"", "\"abuse\"");
+        QTest::newRow("network name without a registrant") << withoutRegistrant << "EXAMPLE-NET" << "de";
+        QTest::newRow("bare network") << kBareNetwork << "" << "";
+    }
+    void networkAnswer()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, user);
+        QFETCH(QString, country);
+        const sxRdapAnswer answer = cxRdapJson::mxRead(json, false);
+        QVERIFY2(answer.mValid, qPrintable(answer.mError));
+        QCOMPARE(answer.mUser, user);
+        QCOMPARE(answer.mCountry, country);
+        QVERIFY(answer.mRegistrarUrl.isEmpty() && answer.mExpiration.isEmpty());
+    }
+
+    void networkText()
+    {
+        QCOMPARE(cxRdapJson::mxRead(kNetwork, false).mText,
+                 QString("handle: NET-198-51-100-0-1\nstart address: 198.51.100.0\nend address: 198.51.100.255\n"
+                         "ip version: v4\nname: EXAMPLE-NET\ntype: ASSIGNED\ncountry: de\n"
+                         "parent handle: NET-198-0-0-0-0\ntechnical, registrant: Example Networks GmbH\n"
+                         "technical, registrant handle: EX-1\ntechnical, registrant org: Example\n"
+                         "technical, registrant country: Germany"));
+    }
+
+    // Whatever the server sends, the row gets a valid answer or a clear error.
+    void malformed_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("domain");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty") << QByteArray() << true << "The RDAP answer is not valid JSON: illegal value at byte 0.";
+        QTest::newRow("cut off") << QByteArray("{\"objectClassName\": \"dom") << true
+                                 << "The RDAP answer is not valid JSON: unterminated string at byte 25.";
+        QTest::newRow("HTML page") << QByteArray("<html>busy</html>") << true
+                                   << "The RDAP answer is not valid JSON: illegal value at byte 1.";
+        QTest::newRow("array") << kTopLevelArray << true
+                               << "The RDAP answer is not a domain object.";
+        QTest::newRow("network for a domain") << kBareNetwork << true
+                                              << "The RDAP answer is not a domain object.";
+        QTest::newRow("domain for an address") << kDomainClass << false
+                                               << "The RDAP answer is not an IP network object.";
+        QTest::newRow("error object") << kErrorObject << false
+                                      << "The RDAP answer is not an IP network object.";
+        QTest::newRow("class name of the wrong type") << kClassNameArray << true
+                                                      << "The RDAP answer is not a domain object.";
+    }
+    void malformed()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, domain);
+        QFETCH(QString, error);
+        const sxRdapAnswer answer = cxRdapJson::mxRead(json, domain);
+        QVERIFY(!answer.mValid);
+        QCOMPARE(answer.mError, error);
+        QVERIFY(answer.mText.isEmpty());
+    }
+
+    // Members of the wrong type are left out; values stay on their own line.
+    void oddMembers_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("wrong types") << kWrongTypes << "domain: ok.example";
+        QTest::newRow("line breaks and tabs in values")
+            << kLineBreaks
+            << "domain: a b status: forged end";
+        QTest::newRow("event without action") << kEventWithoutAction << "";
+        QTest::newRow("entity without roles, vCard without properties") << kEntityWithoutRoles << "entity handle: H";
+        QTest::newRow("entities nested deeper than four are left out") << kNestedEntities
+            << "entity handle: 1\nentity handle: 2\nentity handle: 3\nentity handle: 4";
+    }
+    void oddMembers()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, text);
+        const sxRdapAnswer answer = cxRdapJson::mxRead(json, true);
+        QVERIFY2(answer.mValid, qPrintable(answer.mError));
+        QCOMPARE(answer.mText, text);
+    }
+
+    void expirationAndLink_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expiration");
+        QTest::addColumn<QString>("registrar");
+        QTest::newRow("first expiration wins, link without type") << kTwoExpirations << "2030" << "https://r.example/domain/x";
+        QTest::newRow("only self and HTML links") << kOnlySelfAndHtmlLinks
+            << "" << "";
+    }
+    void expirationAndLink()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expiration);
+        QFETCH(QString, registrar);
+        const sxRdapAnswer answer = cxRdapJson::mxRead(json, true);
+        QCOMPARE(answer.mExpiration, expiration);
+        QCOMPARE(answer.mRegistrarUrl, registrar);
+    }
+
+    void bootstrapDomain_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("service");
+        QTest::newRow("TLD") << "example.com" << "https://rdap.com.example/v1/";
+        QTest::newRow("upper case, closing dot") << "EXAMPLE.COM." << "https://rdap.com.example/v1/";
+        QTest::newRow("second of a shared service") << "a.b.net" << "https://shared.example/";
+        QTest::newRow("longer label run wins") << "shop.co.uk" << "https://co-uk.example/";
+        QTest::newRow("its shorter parent") << "example.uk" << "https://uk.example/";
+        QTest::newRow("the TLD itself") << "uk" << "https://uk.example/";
+        QTest::newRow("IDN TLD by its A-label") << "b\u00FCcher.\u0440\u0444" << "https://rf.example/";
+        QTest::newRow("label suffix is no label match") << "example.xcom" << "";
+        QTest::newRow("unlisted TLD") << "example.test" << "";
+        QTest::newRow("HTTP-only service is not used") << "example.plain" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void bootstrapDomain()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, service);
+        cxRdapBootstrap bootstrap;
+        QVERIFY(bootstrap.mxRead(kDomainBootstrap));
+        QCOMPARE(bootstrap.mxServiceForDomain(name), service);
+        QCOMPARE(bootstrap.mxPublication(), QDateTime(QDate(2024, 5, 7), QTime(18, 0, 1), Qt::UTC));
+    }
+
+    void bootstrapAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("service");
+        QTest::newRow("v4 in a /8") << "41.1.2.3" << "https://afrinic.example/";
+        QTest::newRow("v4 longest prefix") << "198.51.100.7" << "https://lab.example/";
+        QTest::newRow("v4 beside the longer block") << "198.51.101.7" << "https://arin.example/";
+        QTest::newRow("v4-mapped v6 as v4") << "::ffff:198.51.100.7" << "https://lab.example/";
+        QTest::newRow("v4 unlisted") << "10.0.0.1" << "";
+        QTest::newRow("v6 in a /12") << "2a00:1450::1" << "https://ripe.example/";
+        QTest::newRow("v6 longest prefix") << "2001:db8:5::1" << "https://lab.example/v6/";
+        QTest::newRow("v6 unlisted") << "2001:db9::1" << "";
+        QTest::newRow("v6 loopback") << "::1" << "";
+    }
+    void bootstrapAddress()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, service);
+        cxRdapBootstrap bootstrap;
+        QVERIFY(bootstrap.mxRead(kAddressBootstrap));
+        QCOMPARE(bootstrap.mxServiceForAddress(QHostAddress(address)), service);
+    }
+
+    void bootstrapInvalid_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("no services") << kNoServices;
+        QTest::newRow("services not a list") << kServicesNotAList;
+        QTest::newRow("top level array") << kBootstrapArray;
+    }
+    void bootstrapInvalid()
+    {
+        QFETCH(QByteArray, json);
+        cxRdapBootstrap bootstrap;
+        QVERIFY(!bootstrap.mxRead(json));
+        QVERIFY(!bootstrap.mxIsValid());
+        QCOMPARE(bootstrap.mxServiceForDomain("example.com"), QString());
+    }
+
+    // The copy the program ships: readable, dated, and naming the big registries.
+    void shippedCopy_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("service");
+        QTest::newRow("com") << "dns.json" << "example.com" << "https://rdap.verisign.com/com/v1/";
+        QTest::newRow("org") << "dns.json" << "example.org" << "https://rdap.publicinterestregistry.org/rdap/";
+        QTest::newRow("ARIN v4") << "ipv4.json" << "24.1.2.3" << "https://rdap.arin.net/registry/";
+        QTest::newRow("RIPE v4") << "ipv4.json" << "193.0.6.139" << "https://rdap.db.ripe.net/";
+        QTest::newRow("APNIC v6") << "ipv6.json" << "2400:cb00::1" << "https://rdap.apnic.net/";
+    }
+    void shippedCopy()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, key);
+        QFETCH(QString, service);
+        cxRdapBootstrap bootstrap;
+        QVERIFY(bootstrap.mxRead(cxRdapBootstrapFiles::mxShippedCopy(file)));
+        QVERIFY(bootstrap.mxPublication().isValid());
+        const QString got = file == "dns.json" ? bootstrap.mxServiceForDomain(key)
+                                               : bootstrap.mxServiceForAddress(QHostAddress(key));
+        QCOMPARE(got, service);
+    }
+
+    // The program's own copy is used when it is valid and newer than the shipped one.
+    void ownCopy()
+    {
+        QTemporaryDir dir;
+        const auto newest = [&dir] { return cxRdapBootstrapFiles::mxNewest(dir.path(), "dns.json"); };
+        QCOMPARE(newest().mxServiceForDomain("x.com"), QString("https://rdap.verisign.com/com/v1/"));
+        QCOMPARE(newest().mxServiceForDomain("x.lab"), QString());
+
+        QVERIFY(!cxRdapBootstrapFiles::mxStore(dir.path(), "dns.json", "<html>not found</html>"));
+        QVERIFY(!QFile::exists(dir.filePath("rdap/dns.json")));
+        QVERIFY(cxRdapBootstrapFiles::mxStore(dir.path(), "dns.json", kNewerLabBootstrap));
+        QCOMPARE(newest().mxServiceForDomain("x.lab"), QString("https://rdap.lab.example/"));
+        QCOMPARE(newest().mxServiceForDomain("x.com"), QString());
+
+        QVERIFY(cxRdapBootstrapFiles::mxStore(dir.path(), "dns.json", kOlderLabBootstrap));
+        QCOMPARE(newest().mxServiceForDomain("x.lab"), QString());
+        QCOMPARE(newest().mxServiceForDomain("x.com"), QString("https://rdap.verisign.com/com/v1/"));
+
+        // A copy spoilt on disk counts as none.
+        QFile spoilt(dir.filePath("rdap/dns.json"));
+        QVERIFY(spoilt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        spoilt.write(kNewerLabBootstrap.left(40));
+        spoilt.close();
+        QCOMPARE(newest().mxServiceForDomain("x.com"), QString("https://rdap.verisign.com/com/v1/"));
+    }
+
+    // Missing or a day old: due once; a failed refresh is not repeated within the day.
+    void refreshDue()
+    {
+        QTemporaryDir dir;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QVERIFY(cxRdapBootstrapFiles::mxRefreshDue(dir.path(), "ipv4.json", now));
+        QVERIFY(!cxRdapBootstrapFiles::mxRefreshDue(dir.path(), "ipv4.json", now.addSecs(3600)));
+        QVERIFY(cxRdapBootstrapFiles::mxRefreshDue(dir.path(), "ipv6.json", now));
+        QVERIFY(cxRdapBootstrapFiles::mxRefreshDue(dir.path(), "ipv4.json", now.addSecs(25 * 3600)));
+
+        QVERIFY(cxRdapBootstrapFiles::mxStore(dir.path(), "dns.json", kNewerLabBootstrap));
+        QVERIFY(!cxRdapBootstrapFiles::mxRefreshDue(dir.path(), "dns.json", QDateTime::currentDateTimeUtc()));
+        QVERIFY(cxRdapBootstrapFiles::mxRefreshDue(dir.path(), "dns.json", now.addSecs(25 * 3600)));
+        QVERIFY(!cxRdapBootstrapFiles::mxRefreshDue(QString(), "dns.json", now));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_rdapText)
+#include "tst_rdapText.moc"

@@ -1,0 +1,76 @@
+#include "tools/cxRdapBootstrapFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+
+namespace {
+const qint64 kMaxFileBytes = 4 * 1024 * 1024; // IANA's largest file (dns.json) is far smaller
+
+// Refresh attempts of this process, by file path: a failing refresh is not repeated all day.
+QHash<QString, QDateTime>& lastAttempts()
+{
+    static QHash<QString, QDateTime> attempts;
+    return attempts;
+}
+} // namespace
+
+static void initRdapResources()
+{
+    Q_INIT_RESOURCE(rdap);
+}
+
+QString cxRdapBootstrapFiles::mxPath(const QString& pxDataDir, const QString& pxName)
+{
+    return QDir(pxDataDir).filePath(QStringLiteral("rdap/") + pxName);
+}
+
+QByteArray cxRdapBootstrapFiles::mxShippedCopy(const QString& pxName)
+{
+    initRdapResources();
+    QFile file(QStringLiteral(":/r/rdap/") + pxName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+cxRdapBootstrap cxRdapBootstrapFiles::mxNewest(const QString& pxDataDir, const QString& pxName)
+{
+    cxRdapBootstrap shipped;
+    shipped.mxRead(mxShippedCopy(pxName));
+    QFile file(mxPath(pxDataDir, pxName));
+    cxRdapBootstrap own;
+    if (pxDataDir.isEmpty() || file.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly)
+        || !own.mxRead(file.readAll()))
+        return shipped;
+    return own.mxPublication() > shipped.mxPublication() ? own : shipped;
+}
+
+bool cxRdapBootstrapFiles::mxStore(const QString& pxDataDir, const QString& pxName,
+                                   const QByteArray& pxJson)
+{
+    cxRdapBootstrap check;
+    if (pxDataDir.isEmpty() || pxJson.size() > kMaxFileBytes || !check.mxRead(pxJson))
+        return false;
+    const QString path = mxPath(pxDataDir, pxName);
+    QDir().mkpath(QFileInfo(path).path());
+    // Written aside and renamed, so that a reader never sees half a file.
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(pxJson) == pxJson.size() && file.commit();
+}
+
+bool cxRdapBootstrapFiles::mxRefreshDue(const QString& pxDataDir, const QString& pxName,
+                                        const QDateTime& pxNow)
+{
+    if (pxDataDir.isEmpty())
+        return false;
+    const QString path = mxPath(pxDataDir, pxName);
+    const QFileInfo info(path);
+    if (info.exists() && info.lastModified().secsTo(pxNow) < cRefreshSeconds)
+        return false;
+    const QDateTime last = lastAttempts().value(path);
+    if (last.isValid() && last.secsTo(pxNow) < cRefreshSeconds)
+        return false;
+    lastAttempts().insert(path, pxNow);
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include "tools/cxRdapBootstrap.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+// Where the RDAP bootstrap files come from: the copy in the resources and the program's own
+// copy in its data folder, refreshed at most once a day. GUI thread only.
+class cxRdapBootstrapFiles
+{
+public:
+    static constexpr qint64 cRefreshSeconds = 24 * 3600; // age at which the own copy is refreshed
+
+    // The file as the program ships it (":/r/rdap/NAME").
+    static QByteArray mxShippedCopy(const QString& pxName);
+    // The newer by publication time of the shipped copy and a valid copy in pxDataDir.
+    static cxRdapBootstrap mxNewest(const QString& pxDataDir, const QString& pxName);
+    // Keeps pxJson as the copy in pxDataDir when it is a bootstrap file; false otherwise.
+    static bool mxStore(const QString& pxDataDir, const QString& pxName, const QByteArray& pxJson);
+    // True, once a day at most per process, when the copy in pxDataDir is missing or older
+    // than cRefreshSeconds: the caller fetches it then.
+    static bool mxRefreshDue(const QString& pxDataDir, const QString& pxName, const QDateTime& pxNow);
+
+private:
+    static QString mxPath(const QString& pxDataDir, const QString& pxName);
+};
