@@ -200,8 +200,9 @@ EOF
     echo "addr add 203.0.113.2/24 dev to-r2"
     echo "addr add 2001:db8:3::2/64 dev to-r2 nodad"
     local host
-    # service addresses of the target: lossy, DNS, silent DNS, whois fixtures, update service
-    for host in 3 43 44 45 46 47 48 49 50 51 53 54 60; do
+    # service addresses of the target: lossy, DNS, silent DNS, whois fixtures, update service,
+    # RDAP service
+    for host in 3 43 44 45 46 47 48 49 50 51 53 54 60 61; do
       echo "addr add 203.0.113.$host/32 dev to-r2"
       echo "addr add 2001:db8:3::$host/128 dev to-r2 nodad"
     done
@@ -301,12 +302,18 @@ start_servers() {
   start_server "$target" "$dir/https.log" "$python" "$here/http-fixture.py" --detach \
     --lifetime "$lifetime" --root "$dir/www" --bind 203.0.113.60 --port 443 $alias \
     --cert "$dir/ca/server.pem" --key "$dir/ca/server.key"
+
+  # RDAP over HTTPS: the bootstrap files under data.iana.org's name, registry, registrar, RIR
+  mkdir -p "$dir/rdap"
+  start_server "$target" "$dir/rdap.log" "$python" "$here/rdap-fixture.py" --detach \
+    --lifetime "$lifetime" --root "$dir/rdap" --bind 203.0.113.61 --port 443 --host "$RDAP_NAME" \
+    --cert "$dir/ca/server.pem" --key "$dir/ca/server.key"
 }
 
 make_update_files() {
   local dir=$1
   "$here/test-ca.sh" "$dir/ca" 30 \
-    "DNS:$UPDATE_NAME,IP:203.0.113.60,DNS:localhost,IP:127.0.0.1" >/dev/null
+    "DNS:$UPDATE_NAME,IP:203.0.113.60,DNS:localhost,IP:127.0.0.1,DNS:$RDAP_NAME,DNS:data.iana.org" >/dev/null
   mkdir -p "$dir/ca/certs"
   cp "$dir/ca/ca.pem" "$dir/ca/certs/kitebox-lab-ca.pem"
   openssl rehash "$dir/ca/certs" 2>/dev/null
@@ -330,7 +337,7 @@ wait_ready() {
   local wanted="udp:203.0.113.53:53 tcp:203.0.113.53:53 tcp:203.0.113.2:22 tcp:203.0.113.2:80
     tcp:203.0.113.2:110 tcp:203.0.113.2:7000 tcp:[2001:db8:3::2]:80 tcp:203.0.113.43:43 tcp:203.0.113.44:43
     tcp:203.0.113.45:43 tcp:203.0.113.46:43 tcp:203.0.113.47:43 tcp:203.0.113.49:43
-    tcp:203.0.113.50:43 tcp:203.0.113.60:80 tcp:203.0.113.60:443"
+    tcp:203.0.113.50:43 tcp:203.0.113.60:80 tcp:203.0.113.60:443 tcp:203.0.113.61:443"
   for i in $(seq 200); do
     out=$(in_ns "$p-target" ss -Hlntu | awk '{print $1 ":" $5}')
     missing=""
@@ -353,6 +360,7 @@ TCP_CLOSED=21,23,79
 TCP_CLOSING=7000
 TCP_DROPPED=7001
 UPDATE_NAME=update.kitebox.example
+RDAP_NAME=rdap.lab.test
 UPDATE_NEWER=9.9.9
 UPDATE_PACKAGE=kitebox_9.9.9_all.deb
 VERSION=$(sed -n 's/^project(kitebox VERSION \([0-9.]*\).*/\1/p' "$here/../CMakeLists.txt")
@@ -478,6 +486,30 @@ KB_LAB_WHOIS_IP_ORG_NAME=Kitebox-Lab-Networks
 KB_LAB_WHOIS_IP_NETNAME=198.51.100.2
 KB_LAB_WHOIS_IP_NETNAME_NAME=KB-LAB-UPSTREAM
 KB_LAB_WHOIS_IP_RESERVED=192.0.2.2
+KB_LAB_WHOIS_REFUSED=whois.refused.lab.test
+KB_LAB_RDAP_NAME=$RDAP_NAME
+KB_LAB_RDAP_V4=203.0.113.61
+KB_LAB_RDAP_BOOTSTRAP_URL=https://data.iana.org/rdap/
+KB_LAB_RDAP_REGISTRY_URL=https://$RDAP_NAME/registry/
+KB_LAB_RDAP_RIR_URL=https://$RDAP_NAME/rir/
+KB_LAB_RDAP_LOG=$dir/rdap/requests.log
+KB_LAB_RDAP_TLD=rdap
+KB_LAB_RDAP_DOMAIN_TAKEN=kitebox-lab.rdap
+KB_LAB_RDAP_DOMAIN_FREE=available-kitebox-lab.rdap
+KB_LAB_RDAP_DOMAIN_MALFORMED=malformed.rdap
+KB_LAB_RDAP_DOMAIN_WRONGSHAPE=wrongshape.rdap
+KB_LAB_RDAP_DOMAIN_MARKUP=markup.rdap
+KB_LAB_RDAP_DOMAIN_DOWNGRADE=downgrade.rdap
+KB_LAB_RDAP_DOMAIN_LOOP=loop.rdap
+KB_LAB_RDAP_DOMAIN_BIG=big.rdap
+KB_LAB_RDAP_DOMAIN_SLOW=slow.rdap
+KB_LAB_RDAP_DOMAIN_HTML=html.rdap
+KB_LAB_RDAP_EXPIRY=2030-06-30T00:00:00Z
+KB_LAB_RDAP_REGISTRY_EXPIRY=2031-01-01T00:00:00Z
+KB_LAB_RDAP_IP_V4=198.51.100.130
+KB_LAB_RDAP_IP_V6=2001:db8:5::1
+KB_LAB_RDAP_IP_USER=Kitebox Lab RDAP Networks
+KB_LAB_RDAP_IP_LOCATION=Netherlands (Western Europe)
 KB_LAB_UPDATE_NAME=$UPDATE_NAME
 KB_LAB_UPDATE_V4=203.0.113.60
 KB_LAB_HTTP_URL=http://$UPDATE_NAME

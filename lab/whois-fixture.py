@@ -5,6 +5,7 @@ Each ROLE=ADDRESS argument starts one server on ADDRESS, port 43:
   root       the root registry: "refer:"/"whois:" lines naming the server for a TLD or address
              (com, net, test -> thin; silent, dropped, stream, markup, partial -> that
              fixture; unresolvable -> a name without address; refused -> a closed port;
+             rdap, 198.51.100.128/25, 2001:db8:5::/48 -> that closed port too (RDAP only);
              192.0.2.0/24 -> no referral, "status: RESERVED"; other addresses -> rir;
              anything else -> no object)
   thin       a thin registry (its name contains "verisign"): answers only "domain NAME" queries,
@@ -45,7 +46,10 @@ REFERRALS = {
     "partial": "whois.partial.lab.test",
     "unresolvable": "whois.missing.lab.test",
     "refused": "whois.refused.lab.test",
+    "rdap": "whois.refused.lab.test",  # the TLD speaks RDAP only
 }
+# Address blocks whose regional registry's port 43 refuses (it speaks RDAP only).
+REFUSED_BLOCKS = [ipaddress.ip_network("198.51.100.128/25"), ipaddress.ip_network("2001:db8:5::/48")]
 PARTIAL_EXPIRY = "2032-02-02T00:00:00Z"
 NUL_EXPIRY = "2033-03-03T00:00:00Z"
 
@@ -71,6 +75,8 @@ def root_answer(query):
                         "organisation: Documentation addresses (RFC 5737)",
                         "status:       RESERVED", "", "source:       IANA")
         server = "whois.rir.lab.test"
+        if any(address in block for block in REFUSED_BLOCKS if block.version == address.version):
+            server = REFERRALS["rdap"]
         return text(*head, "% This query returned 1 object", "", "refer:        " + server, "",
                     "inetnum:      " + query, "organisation: Kitebox Lab Registry",
                     "status:       ALLOCATED", "", "whois:        " + server, "",

@@ -131,6 +131,27 @@ private Q_SLOTS:
         QFETCH(QString, html);
         QCOMPARE(cxWhoisText::mxAnswerToHtml(answer), html);
     }
+
+    void saysDiscontinued_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("discontinued");
+        QTest::newRow("service discontinued") << "The WHOIS service for .example has been discontinued.\r\n"
+                                                 "Please use RDAP: https://rdap.nic.example/\r\n" << true;
+        QTest::newRow("no longer provided, upper case") << "% WHOIS IS NO LONGER PROVIDED FOR THIS TLD\n" << true;
+        QTest::newRow("no longer available") << "whois on port 43 is no longer available\n" << true;
+        QTest::newRow("a record with such terms") << "Domain Name: EXAMPLE.COM\nRegistrar: X\n"
+                                                     ">>> the whois service is no longer provided to bulk users <<<\n" << false;
+        QTest::newRow("an ordinary record") << "   Domain Name: EXAMPLE.COM\r\n   Registrar WHOIS Server: whois.x\r\n" << false;
+        QTest::newRow("words on different lines") << "whois\nthe old service was discontinued\n" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void saysDiscontinued()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, discontinued);
+        QCOMPARE(cxWhoisText::mxSaysDiscontinued(answer), discontinued);
+    }
 };
 
 QTEST_APPLESS_MAIN(tst_whoisText)

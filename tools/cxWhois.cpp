@@ -5,6 +5,7 @@
 #include "kbBuildSettings.h"
 #include "tools/cxLists.h"
 #include "tools/cxQTcpSocketPlus.h"
+#include "tools/cxRdapQuery.h"
 #include "tools/cxRemoteText.h"
 #include "tools/cxWhoisText.h"
 
@@ -86,6 +87,7 @@ void cxWhois::mxConnectStep(int pxStep, const QString& pxServer)
     connect(mProbe, &QAbstractSocket::connected, this, &cxWhois::mxConnected);
     connect(mProbe, &QIODevice::readyRead, this, &cxWhois::mxReadAvailable);
     connect(mProbe, &QIODevice::readChannelFinished, this, &cxWhois::mxFinished);
+    connect(mProbe, &cxQTcpSocketPlus::mxSig_ConnectionResult, this, &cxWhois::mxOnProbeResult);
     mProbe->mxConnectToHost(mServer, kWhoisPort, mPool, true);
     mTimeoutTimer.start(mTimeoutMs);
 }
@@ -99,6 +101,13 @@ void cxWhois::mxDropProbe()
     mProbe->abort();
     mProbe->deleteLater();
     mProbe = nullptr;
+}
+
+void cxWhois::mxOnProbeResult(bool pxSuccessful, QAbstractSocket::SocketError pxSocketError)
+{
+    // A referred server that refuses will not answer on a second try either.
+    if (!pxSuccessful && pxSocketError == QAbstractSocket::ConnectionRefusedError && mStep == 2)
+        mxCloseNoSuccess();
 }
 
 void cxWhois::mxTimeout()
@@ -176,13 +185,21 @@ void cxWhois::mxFinished()
             } else {
                 mNoticeHtml = tr("Invalid request.");
             }
-            mxProcessResult(false);
+            // The root's own status (reserved blocks) is an answer; no whois server is none.
+            if (mRegistryStatus.isEmpty())
+                mxAskRdap(false);
+            else
+                mxProcessResult(false);
             return;
         }
         mxConnectStep(2, mReferralServer);
         return;
     }
     if (mStep == 2) {
+        if (answer.trimmed().isEmpty() || cxWhoisText::mxSaysDiscontinued(answer)) {
+            mxAskRdap(true);
+            return;
+        }
         const QString registrar = cxWhoisText::mxReferral(mResultText);
         if (registrar.isEmpty()) {
             mxProcessResult(true);
@@ -209,7 +226,61 @@ void cxWhois::mxCloseNoSuccess()
                     "reasons are: <UL><LI> This machine cannot connect to the outgoing(remote) TCP "
                     "port 43.</LI><LI> You are sending too many whois requests in one run. Please "
                     "try again in a few minutes.</LI></UL>");
-    mxProcessResult(false);
+    if (mStep == 2)
+        mxAskRdap(false);
+    else
+        mxProcessResult(false);
+}
+
+void cxWhois::mxAskRdap(bool pxPortSuccessful)
+{
+    if (mDone || mRdapAsked)
+        return;
+    mRdapAsked = true;
+    mPortSuccessful = pxPortSuccessful;
+    mTimeoutTimer.stop();
+    mAnswerTimer.stop();
+    mxDropProbe();
+    auto* rdap = new cxRdapQuery(this, gNetworkAccessManager, gDataDirectory,
+                                 kbBuildSettings::RdapBootstrapUrl, mQuery);
+    connect(rdap, &cxRdapQuery::mxSig_Result, this, &cxWhois::mxOnRdapResult);
+    rdap->mxStart();
+}
+
+void cxWhois::mxOnRdapResult(const sxRdapResult& pxResult)
+{
+    // Without an RDAP service the outcome of port 43 stands.
+    if (pxResult.mOutcome == sxRdapResult::eNoService) {
+        mxProcessResult(mPortSuccessful);
+        return;
+    }
+    if (mDone)
+        return;
+    mDone = true;
+    QString text = pxResult.mOutcome == sxRdapResult::eAnswered ? pxResult.mText : pxResult.mError;
+    if (!pxResult.mRegistrarText.isEmpty())
+        text += QLatin1Char('\n') + QLatin1String(kSeparator) + QLatin1Char('\n') + pxResult.mRegistrarText;
+    const QString body = tr("(whois unavailable, answer from RDAP: %1)").arg(pxResult.mServiceUrl.toHtmlEscaped())
+                         + "<BR>" + cxWhoisText::mxAnswerToHtml(text);
+    QString column1;
+    QString column2;
+    if (pxResult.mOutcome == sxRdapResult::eFailed) {
+        column1 = pxResult.mError;
+    } else if (mDomainMode) {
+        column1 = pxResult.mOutcome == sxRdapResult::eNotFound ? tr("Available") : QStringLiteral("Taken");
+        column2 = pxResult.mExpiration;
+    } else {
+        column1 = pxResult.mUser;
+        if (!pxResult.mCountry.isEmpty())
+            column2 = mxLocation(pxResult.mCountry);
+    }
+    mxReport(body, column1, column2);
+}
+
+QString cxWhois::mxLocation(const QString& pxCountryCode)
+{
+    const QStringList country = gLists->mxCountry(pxCountryCode.toUpper());
+    return country.at(0) + " (" + country.at(1) + ")";
 }
 
 void cxWhois::mxProcessResult(bool pxSuccessful)
@@ -238,10 +309,8 @@ void cxWhois::mxProcessResult(bool pxSuccessful)
     } else {
         if (answered) {
             const QString code = cxWhoisText::mxFieldValue(mResultText, "country:");
-            if (!code.isNull()) {
-                const QStringList country = gLists->mxCountry(code.toUpper());
-                column2 = country.at(0) + " (" + country.at(1) + ")";
-            }
+            if (!code.isNull())
+                column2 = mxLocation(code);
             column1 = cxWhoisText::mxFieldValue(mResultText, "orgname:");
             if (column1.isNull())
                 column1 = cxWhoisText::mxFieldValue(mResultText, "netname:");
@@ -253,12 +322,16 @@ void cxWhois::mxProcessResult(bool pxSuccessful)
     // A failure at the referred server leaves the root's answer as all there is to show.
     const QString& shownText =
         mResultText.isEmpty() && !mErrorHtml.isEmpty() ? mRootAnswer : mResultText;
+    mxReport(mNoticeHtml + cxWhoisText::mxAnswerToHtml(shownText) + mErrorHtml, column1, column2);
+}
+
+void cxWhois::mxReport(const QString& pxBodyHtml, const QString& pxColumn1, const QString& pxColumn2)
+{
     const QString title = mDomainMode ? tr("Whois Result for ") : tr("Whois Result for IP address ");
     const QString page = "<img src=:/r/img/info_12.png>&nbsp; <B>" + title + mQuery.toHtmlEscaped()
-                         + "</B><p>" + mNoticeHtml + cxWhoisText::mxAnswerToHtml(shownText)
-                         + mErrorHtml;
+                         + "</B><p>" + pxBodyHtml;
     const QString rowEntry = mEntry.isEmpty() ? mQuery : mEntry;
     const QString firstCell = mEntry.isEmpty() ? mQuery : mQuery + " (" + mEntry + ")";
-    emit mxSig_Result(mDomainMode, rowEntry, firstCell, page, column1, column2);
+    emit mxSig_Result(mDomainMode, rowEntry, firstCell, page, pxColumn1, pxColumn2);
     deleteLater();
 }

@@ -1,17 +1,19 @@
 #pragma once
+#include <QAbstractSocket>
 #include <QByteArray>
 #include <QHostInfo>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
+struct sxRdapResult;
 class cxHostLookupPool;
 class cxQTcpSocketPlus;
 
 // One whois query: asks the root whois server, follows its referral to the responsible server
-// and, for thin domain registries, one more referral to the registrar's server. Reports once
-// through mxSig_Result with the page and the row summary, then deletes itself. Lives on the GUI
-// thread.
+// and, for thin domain registries, one more referral to the registrar's server; when that chain
+// yields no registry answer, it asks RDAP (cxRdapQuery). Reports once through mxSig_Result with
+// the page and the row summary, then deletes itself. Lives on the GUI thread.
 class cxWhois : public QObject
 {
     Q_OBJECT
@@ -40,6 +42,11 @@ Q_SIGNALS:
                       QString pxColumn1, QString pxColumn2);
 
 private:
+    void mxOnProbeResult(bool pxSuccessful, QAbstractSocket::SocketError pxSocketError);
+    void mxAskRdap(bool pxPortSuccessful);
+    void mxOnRdapResult(const sxRdapResult& pxResult);
+    void mxReport(const QString& pxBodyHtml, const QString& pxColumn1, const QString& pxColumn2);
+    static QString mxLocation(const QString& pxCountryCode);
     void mxReadAvailable();
     void mxConnectStep(int pxStep, const QString& pxServer);
     void mxDropProbe();
@@ -67,5 +74,7 @@ private:
     QString mServer;                    // server of the current step
     QByteArray mAnswer;                 // the current step's answer so far
     qint32 mLookupId = 0;               // the pool request this query waits for
+    bool mRdapAsked = false;            // the RDAP look-up runs; port 43 is done
+    bool mPortSuccessful = false;       // outcome of port 43, used when RDAP has no service
     bool mDone = false;                 // reported; nothing more happens
 };

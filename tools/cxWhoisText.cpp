@@ -73,3 +73,15 @@ QString cxWhoisText::mxLinkify(const QString& pxHtml)
     QString html = pxHtml;
     return html.replace(address, "<a href=\"\\1\">\\1</a>");
 }
+
+bool cxWhoisText::mxSaysDiscontinued(const QString& pxText)
+{
+    // A registry's notice that sends its users to RDAP, not a record that mentions whois.
+    static const QRegularExpression notice(
+        "\\bwhois\\b[^\\n]{0,60}\\b(discontinued|no longer (available|provided|offered|supported|operated))",
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression record("^\\s*(domain name|inetnum|netrange):",
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::MultilineOption);
+    return pxText.contains(notice) && !pxText.contains(record);
+}

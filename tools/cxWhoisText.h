@@ -20,6 +20,9 @@ public:
     // colon; empty when neither label occurs.
     static QString mxExpirationDate(const QString& pxText);
 
+    // True when the answer says that the server no longer serves whois (and holds no record).
+    static bool mxSaysDiscontinued(const QString& pxText);
+
     // Escapes a plain-text answer, turns its line breaks into <BR> and links its addresses.
     static QString mxAnswerToHtml(const QString& pxText);
 

@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""RDAP service of the lab over HTTPS (RFC 7480-7484, 9083; bootstrap RFC 9224).
+
+Paths (every address it names uses --host, else the Host header of the request):
+  /rdap/dns.json, /rdap/ipv4.json, /rdap/ipv6.json   bootstrap files, published now: TLD "rdap"
+        -> /registry/; 198.51.100.128/25 and 2001:db8::/32 -> /rir/
+  /registry/domain/NAME   the TLD's registry; by the name's first label:
+        kitebox-lab (taken, links to the registrar), available* (404), malformed (cut-off JSON),
+        wrongshape (a JSON array), markup (markup in every string), downgrade (302 to http://),
+        loop (302 to itself), big (2 MiB), slow (never answers), html (a text/html page)
+  /registrar/domain/NAME  the registrar's answer with its own expiration date
+  /rir/ip/ADDRESS         198.51.100.128/25 and 2001:db8:5::/48: a network with a registrant;
+                          other addresses 404
+  /hits?path=PATH         how many requests PATH has had
+Every request is appended to ROOT/requests.log as "PATH". Prints the port on the first line of
+stdout once listening; stops after --lifetime seconds or when stdin closes (--detach: lifetime).
+"""
+import argparse
+import datetime
+import http.server
+import ipaddress
+import json
+import os
+import ssl
+import sys
+import threading
+import time
+import urllib.parse
+
+STALL_SECONDS = 40  # a "slow" request is held this long, beyond the client's 30 s limit
+TAKEN_EXPIRY_REGISTRY = "2031-01-01T00:00:00Z"
+TAKEN_EXPIRY_REGISTRAR = "2030-06-30T00:00:00Z"
+RIR_NETWORKS = [ipaddress.ip_network("198.51.100.128/25"), ipaddress.ip_network("2001:db8:5::/48")]
+MARKUP = "<b>bold</b> <script>alert('rdap')</script> & <a href=\"javascript:alert(1)\">x</a>"
+
+hits = {}
+lock = threading.Lock()
+
+
+def vcard(name, country=""):
+    props = [["version", {}, "text", "4.0"], ["fn", {}, "text", name]]
+    if country:
+        props.append(["adr", {"cc": country}, "text", ["", "", "", "", "", "", ""]])
+    return ["vcard", props]
+
+
+def domain_answer(base, name):
+    return {"objectClassName": "domain", "handle": "KBLAB-" + name.upper(), "ldhName": name,
+            "status": ["active"],
+            "links": [{"rel": "self", "href": base + "/registry/domain/" + name, "type": "application/rdap+json"},
+                      {"rel": "related", "href": base + "/registrar/domain/" + name,
+                       "type": "application/rdap+json"}],
+            "events": [{"eventAction": "registration", "eventDate": "2020-01-01T00:00:00Z"},
+                       {"eventAction": "expiration", "eventDate": TAKEN_EXPIRY_REGISTRY}],
+            "nameservers": [{"objectClassName": "nameserver", "ldhName": "ns1.kitebox.test"}],
+            "entities": [{"objectClassName": "entity", "handle": "9999", "roles": ["registrar"],
+                          "vcardArray": vcard("Kitebox Lab Registrar")}]}
+
+
+def registrar_answer(name):
+    return {"objectClassName": "domain", "ldhName": name,
+            "events": [{"eventAction": "expiration", "eventDate": TAKEN_EXPIRY_REGISTRAR}],
+            "entities": [{"roles": ["registrant"], "vcardArray": vcard("Kitebox Lab", "DE")}]}
+
+
+def markup_answer(name):
+    return {"objectClassName": "domain", "handle": MARKUP, "ldhName": MARKUP, "status": [MARKUP],
+            "events": [{"eventAction": MARKUP, "eventDate": MARKUP},
+                       {"eventAction": "expiration", "eventDate": MARKUP}],
+            "nameservers": [{"ldhName": MARKUP}],
+            "entities": [{"roles": [MARKUP], "handle": MARKUP, "vcardArray": vcard(MARKUP, MARKUP)}]}
+
+
+def network_answer(address):
+    network = next(n for n in RIR_NETWORKS if address in n)
+    return {"objectClassName": "ip network", "handle": "KBLAB-RDAP-NET-%d" % address.version,
+            "startAddress": str(network.network_address), "endAddress": str(network.broadcast_address),
+            "ipVersion": "v%d" % address.version, "name": "KB-LAB-RDAP-NET", "country": "nl",
+            "entities": [{"roles": ["registrant"], "vcardArray": vcard("Kitebox Lab RDAP Networks", "NL")}]}
+
+
+def bootstrap(base, name):
+    services = {"dns.json": [[["rdap"], [base + "/registry/"]]],
+                "ipv4.json": [[["198.51.100.128/25"], [base + "/rir/"]]],
+                "ipv6.json": [[["2001:db8::/32"], [base + "/rir/"]]]}
+    return {"description": "Kitebox lab RDAP bootstrap", "version": "1.0",
+            "publication": datetime.datetime.utcnow().strftime("%Y-%m-%dT%H:%M:%SZ"),
+            "services": services[name]}
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def reply(self, code, body, content_type="application/rdap+json", headers=()):
+        if not isinstance(body, bytes):
+            body = json.dumps(body).encode()
+        self.send_response(code)
+        self.send_header("Content-Type", content_type)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def stall(self):
+        self.close_connection = True
+        deadline = time.monotonic() + STALL_SECONDS
+        self.connection.settimeout(0.2)
+        while time.monotonic() < deadline:
+            try:
+                if self.connection.recv(1024) == b"":
+                    return
+            except OSError as error:
+                if "timed out" not in str(error):
+                    return
+
+    def do_GET(self):
+        url = urllib.parse.urlsplit(self.path)
+        with lock:
+            hits[url.path] = hits.get(url.path, 0) + 1
+            with open(os.path.join(self.server.root, "requests.log"), "a") as log:
+                log.write(url.path + "\n")
+        host = self.server.host or self.headers.get("Host", "localhost")
+        base = "https://" + host
+        parts = url.path.strip("/").split("/")
+        if url.path == "/hits":
+            path = urllib.parse.parse_qs(url.query).get("path", [""])[0]
+            with lock:
+                return self.reply(200, str(hits.get(path, 0)).encode(), "text/plain")
+        if len(parts) == 2 and parts[0] == "rdap" and parts[1] in ("dns.json", "ipv4.json", "ipv6.json"):
+            return self.reply(200, bootstrap(base, parts[1]), "application/json")
+        if len(parts) == 3 and parts[0] == "registry" and parts[1] == "domain":
+            name = parts[2].lower()
+            label = name.split(".")[0]
+            if label == "kitebox-lab":
+                return self.reply(200, domain_answer(base, name))
+            if label.startswith("available"):
+                return self.reply(404, {"errorCode": 404, "title": "Not Found"})
+            if label == "malformed":
+                return self.reply(200, b'{"objectClassName": "domain", "handle": "KBLAB-')
+            if label == "wrongshape":
+                return self.reply(200, b'[1, 2, 3]')
+            if label == "markup":
+                return self.reply(200, markup_answer(name))
+            if label == "downgrade":
+                return self.reply(302, b"", headers=[("Location", "http://" + host + "/registry/domain/kitebox-lab.rdap")])
+            if label == "loop":
+                return self.reply(302, b"", headers=[("Location", url.path)])
+            if label == "big":
+                return self.reply(200, b'{"objectClassName": "domain", "handle": "' + b"x" * (2 * 1024 * 1024) + b'"}')
+            if label == "slow":
+                return self.stall()
+            if label == "html":
+                return self.reply(200, b"<html><body>Registry maintenance</body></html>", "text/html")
+            return self.reply(404, {"errorCode": 404, "title": "Not Found"})
+        if len(parts) == 3 and parts[0] == "registrar" and parts[1] == "domain":
+            return self.reply(200, registrar_answer(parts[2].lower()))
+        if len(parts) == 3 and parts[0] == "rir" and parts[1] == "ip":
+            try:
+                address = ipaddress.ip_address(urllib.parse.unquote(parts[2]))
+            except ValueError:
+                return self.reply(400, {"errorCode": 400, "title": "Bad Request"})
+            if any(address in n for n in RIR_NETWORKS if n.version == address.version):
+                return self.reply(200, network_answer(address))
+            return self.reply(404, {"errorCode": 404, "title": "Not Found"})
+        return self.reply(404, {"errorCode": 404, "title": "Not Found"})
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True, help="directory of requests.log")
+    parser.add_argument("--bind", default="127.0.0.1")
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--cert", required=True)
+    parser.add_argument("--key", required=True)
+    parser.add_argument("--host", default="", help="host name used in the addresses it names")
+    parser.add_argument("--lifetime", type=float, default=600)
+    parser.add_argument("--detach", action="store_true")
+    args = parser.parse_args()
+
+    server = http.server.ThreadingHTTPServer((args.bind, args.port), Handler)
+    server.daemon_threads = True
+    server.root = args.root
+    server.host = args.host
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(args.cert, args.key)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+    print(server.server_address[1], flush=True)
+
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    if args.detach:
+        time.sleep(args.lifetime)
+    else:
+        watcher = threading.Thread(target=lambda: sys.stdin.read(), daemon=True)
+        watcher.start()
+        watcher.join(args.lifetime)
+    server.shutdown()
+
+
+if __name__ == "__main__":
+    main()

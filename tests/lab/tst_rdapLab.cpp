@@ -1,0 +1,164 @@
+// lab-exec: --trust-test-ca
+// Domain Whois and IP Whois where port 43 refuses: the answer comes from the lab's RDAP service
+// over TLS (bootstrap under IANA's name, registry, registrar, regional registry), and every
+// failure of an RDAP answer ends in a clear row text within the limits.
+#include "app/kbGlobals.h"
+#include "gui/cxQMainWindow.h"
+#include "kbTestApp.h"
+#include "ui_cxQMainWindow.h"
+
+#include <QStandardItemModel>
+#include <QTextDocument>
+#include <QtTest>
+
+namespace {
+QString lab(const char* pxName)
+{
+    return qEnvironmentVariable(pxName);
+}
+const QString kSeparator = QString(46, '=');
+
+QStringList readLines(const QString& pxPath)
+{
+    QFile file(pxPath);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n') : QStringList();
+}
+} // namespace
+
+class tst_rdapLab : public QObject
+{
+    Q_OBJECT
+private:
+    Ui::cxQMainWindow* ui = nullptr;
+
+    static QStandardItemModel* mxModel(QTreeView* pxTree) { return qobject_cast<QStandardItemModel*>(pxTree->model()); }
+    // Runs the entries and waits until every row has its result: entry -> [three cells, page].
+    QHash<QString, QStringList> mxRun(QLineEdit* pxField, QPushButton* pxSubmit, QTreeView* pxTree,
+                                      const QStringList& pxEntries)
+    {
+        pxField->setText(pxEntries.join(','));
+        pxSubmit->click();
+        QStandardItemModel* model = mxModel(pxTree);
+        auto done = [model] {
+            for (int row = 0; row < model->rowCount(); ++row)
+                if (!model->item(row, 0)->icon().isNull())
+                    return false;
+            return true;
+        };
+        QHash<QString, QStringList> rows;
+        // Entries start a second apart; the slowest gives up at the 30 s limit of its answer.
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(done(), 90000); }();
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows.insert(model->item(row, 0)->data(Qt::UserRole + 1).toString(),
+                        {model->item(row, 0)->text(), model->item(row, 1)->text(), model->item(row, 2)->text(),
+                         model->item(row, 0)->data(Qt::UserRole).toString()});
+        return rows;
+    }
+    static QString mxShown(const QString& pxPage)
+    {
+        QTextDocument shown;
+        shown.setHtml(pxPage);
+        return shown.toPlainText();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (lab("KB_LAB_PREFIX").isEmpty())
+            QSKIP("run this test through lab/lab.sh exec");
+        QVERIFY(kbTestApp::mxStart());
+        ui = gMainWindow->ui;
+        // As on first use: only the shipped bootstrap copy.
+        QVERIFY(QDir(gDataDirectory + "/rdap").removeRecursively());
+    }
+    void cleanupTestCase()
+    {
+        if (ui)
+            QVERIFY(kbTestApp::mxQuit());
+    }
+
+    void domainWhois()
+    {
+        const QString taken = lab("KB_LAB_RDAP_DOMAIN_TAKEN");
+        const QString free = lab("KB_LAB_RDAP_DOMAIN_FREE");
+        const QString markup = lab("KB_LAB_RDAP_DOMAIN_MARKUP");
+        const QHash<QString, QString> failures = {
+            {lab("KB_LAB_RDAP_DOMAIN_MALFORMED"), "The RDAP answer is not valid JSON: unterminated string at byte 48."},
+            {lab("KB_LAB_RDAP_DOMAIN_WRONGSHAPE"), "The RDAP answer is not a domain object."},
+            {lab("KB_LAB_RDAP_DOMAIN_DOWNGRADE"),
+             "RDAP is asked over HTTPS only, not at http://" + lab("KB_LAB_RDAP_NAME") + "/registry/domain/" + taken + "."},
+            {lab("KB_LAB_RDAP_DOMAIN_LOOP"), "More than 5 redirects."},
+            {lab("KB_LAB_RDAP_DOMAIN_BIG"), "The RDAP answer is larger than 1 MiB."},
+            {lab("KB_LAB_RDAP_DOMAIN_HTML"), "The server did not answer with RDAP (content type \"text/html\")."},
+            {lab("KB_LAB_RDAP_DOMAIN_SLOW"), "No RDAP answer within 30 s."},
+        };
+        const QHash<QString, QStringList> rows = mxRun(ui->uxTools_WhoisDomain_QLineEdit, ui->uxTools_WhoisDomain_SubmitBtn,
+                                                       ui->uxTools_WhoisDomain_QTreeView,
+                                                       QStringList{taken, free, markup} + failures.keys());
+        QCOMPARE(rows.size(), 3 + failures.size());
+
+        // Port 43 first: the root names the TLD's server, which refuses.
+        QVERIFY2(readLines(lab("KB_LAB_WHOIS_LOG")).contains("root\t" + taken), qPrintable(lab("KB_LAB_WHOIS_LOG")));
+        // The shipped copy does not know the TLD: the current bootstrap is fetched and kept.
+        QVERIFY(readLines(lab("KB_LAB_RDAP_LOG")).contains("/rdap/dns.json"));
+        QVERIFY(QFile::exists(gDataDirectory + "/rdap/dns.json"));
+
+        const QStringList& t = rows.value(taken);
+        QCOMPARE(t.mid(0, 3), (QStringList{taken, "Taken", lab("KB_LAB_RDAP_EXPIRY")}));
+        const QString& page = t.at(3);
+        QVERIFY2(page.startsWith("<img src=:/r/img/info_12.png>&nbsp; <B>Whois Result for " + taken + "</B><p>"
+                                 "(whois unavailable, answer from RDAP: " + lab("KB_LAB_RDAP_REGISTRY_URL") + "domain/" +
+                                 taken + ")<BR>"),
+                 qPrintable(page));
+        // Registry above the registrar, the separator between them.
+        const int registry = page.indexOf("expiration: " + lab("KB_LAB_RDAP_REGISTRY_EXPIRY"));
+        const int separator = page.indexOf(kSeparator);
+        const int registrar = page.indexOf("expiration: " + lab("KB_LAB_RDAP_EXPIRY"));
+        QVERIFY2(registry > 0 && separator > registry && registrar > separator, qPrintable(page));
+        QVERIFY2(page.contains("registrar: Kitebox Lab Registrar <BR>") && page.contains("registrant country: DE"),
+                 qPrintable(page));
+
+        QCOMPARE(rows.value(free).mid(1, 2), (QStringList{"Available", ""}));
+        QVERIFY2(rows.value(free).at(3).contains("The RDAP server has no record of it (HTTP 404)."),
+                 qPrintable(rows.value(free).at(3)));
+
+        // Markup in every string of the answer shows as text.
+        const QString& markupPage = rows.value(markup).at(3);
+        QCOMPARE(rows.value(markup).at(1), QString("Taken"));
+        QVERIFY2(!markupPage.contains("<script>") && !markupPage.contains("<b>") && !markupPage.contains("javascript:alert(1)\">"),
+                 qPrintable(markupPage));
+        QVERIFY2(mxShown(markupPage).contains("domain: <b>bold</b> <script>alert('rdap')</script> &"),
+                 qPrintable(mxShown(markupPage)));
+        QVERIFY2(rows.value(markup).at(2).contains("<script>"), qPrintable(rows.value(markup).at(2)));
+
+        for (auto it = failures.cbegin(); it != failures.cend(); ++it) {
+            const QStringList& row = rows.value(it.key());
+            QVERIFY2(row.at(1) == it.value() && row.at(2).isEmpty(), qPrintable(it.key() + ": " + row.join(" | ")));
+            QVERIFY2(mxShown(row.at(3)).contains(it.value()), qPrintable(row.at(3)));
+        }
+    }
+
+    void ipWhois()
+    {
+        const QString v4 = lab("KB_LAB_RDAP_IP_V4");
+        const QString v6 = lab("KB_LAB_RDAP_IP_V6");
+        const QString reserved = lab("KB_LAB_WHOIS_IP_RESERVED");
+        const QHash<QString, QStringList> rows = mxRun(ui->uxTools_WhoisIp_QLineEdit, ui->uxTools_WhoisIp_SubmitBtn,
+                                                       ui->uxTools_WhoisIp_QTreeView, {v4, v6, reserved});
+        QCOMPARE(rows.size(), 3);
+        for (const QString& address : {v4, v6}) {
+            const QStringList& row = rows.value(address);
+            QCOMPARE(row.mid(0, 3), (QStringList{address, lab("KB_LAB_RDAP_IP_USER"), lab("KB_LAB_RDAP_IP_LOCATION")}));
+            QVERIFY2(row.at(3).contains("</B><p>(whois unavailable, answer from RDAP: " + lab("KB_LAB_RDAP_RIR_URL") + "ip/" +
+                                        address + ")<BR>handle: ") &&
+                         row.at(3).contains("<BR>name: KB-LAB-RDAP-NET <BR>"),
+                     qPrintable(row.at(3)));
+        }
+        // The root's own status for a reserved block is its answer: RDAP is not asked.
+        QCOMPARE(rows.value(reserved).mid(1, 2), (QStringList{"RESERVED", ""}));
+        QVERIFY(!readLines(lab("KB_LAB_RDAP_LOG")).contains("/rir/ip/" + reserved));
+    }
+};
+
+QTEST_MAIN(tst_rdapLab)
+#include "tst_rdapLab.moc"

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+// Final report of one cxRdapQuery.
+struct sxRdapResult
+{
+    enum eOutcome {
+        eNoService, // no bootstrap copy names a service for it: RDAP has nothing to say
+        eAnswered,  // the registry answered (the registrar's answer, if any, is in the text)
+        eNotFound,  // the registry answered 404: no such object
+        eFailed     // a service was asked and the request or its answer failed: mError
+    };
+    eOutcome mOutcome = eNoService;
+    QString mServiceUrl; // address asked at the registry
+    QString mText;       // answered: the registry's answer as plain text
+    QString mRegistrarText; // answered: the registrar's answer or why there is none; empty when
+                            // the registry links to no registrar
+    QString mError;      // failed: what went wrong, for the row
+    QString mExpiration; // domain: the registrar's expiration date, else the registry's
+    QString mUser;       // address: registrant's fn or the network's name
+    QString mCountry;    // address: the network's country code as given
+};
