@@ -10,6 +10,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+// Whole allocation stacks through Qt, so that the suppression of the JSON parser's own leak
+// (tests/sanitizers/lsan.supp) can see its frame.
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)

@@ -20,15 +20,14 @@ Serves the files of --root under /files/, plus endpoints that misbehave on purpo
 Prints the port on the first line of stdout once listening. Stops by itself after --lifetime
 seconds or when stdin closes, whichever is first (with --detach, after --lifetime only).
 """
-import argparse
 import base64
 import http.server
 import os
-import ssl
-import sys
 import threading
 import time
 import urllib.parse
+
+import fixture_server
 
 STALL_SECONDS = 20  # a silent request is held at most this long
 TRICKLE_SECONDS = 0.25  # between two bytes of /trickle
@@ -66,16 +65,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(body)
 
     def stall(self):
-        self.close_connection = True
-        deadline = time.monotonic() + STALL_SECONDS
-        self.connection.settimeout(0.2)
-        while time.monotonic() < deadline:
-            try:
-                if self.connection.recv(1024) == b"":
-                    return
-            except OSError as error:
-                if not isinstance(error, TimeoutError) and "timed out" not in str(error):
-                    return
+        fixture_server.stall(self, STALL_SECONDS)
 
     def trickle(self, count):
         self.close_connection = True
@@ -173,35 +163,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--root", required=True)
-    parser.add_argument("--bind", default="127.0.0.1")
-    parser.add_argument("--port", type=int, default=0)
-    parser.add_argument("--cert")
-    parser.add_argument("--key")
-    parser.add_argument("--lifetime", type=float, default=600)
+    parser = fixture_server.arguments("HTTP(S) fixture of the lab")
     parser.add_argument("--alias", action="append", default=[])
-    parser.add_argument("--detach", action="store_true")
     args = parser.parse_args()
-
-    server = http.server.ThreadingHTTPServer((args.bind, args.port), Handler)
-    server.daemon_threads = True
-    server.root = args.root
-    server.aliases = dict(alias.split("=", 1) for alias in args.alias)
-    if args.cert:
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(args.cert, args.key)
-        server.socket = context.wrap_socket(server.socket, server_side=True)
-    print(server.server_address[1], flush=True)
-
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    if args.detach:
-        time.sleep(args.lifetime)
-    else:
-        watcher = threading.Thread(target=lambda: sys.stdin.read(), daemon=True)
-        watcher.start()
-        watcher.join(args.lifetime)
-    server.shutdown()
+    fixture_server.serve(Handler, args, aliases=dict(alias.split("=", 1) for alias in args.alias))
 
 
 if __name__ == "__main__":

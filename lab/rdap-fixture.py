@@ -15,17 +15,15 @@ Paths (every address it names uses --host, else the Host header of the request):
 Every request is appended to ROOT/requests.log as "PATH". Prints the port on the first line of
 stdout once listening; stops after --lifetime seconds or when stdin closes (--detach: lifetime).
 """
-import argparse
 import datetime
 import http.server
 import ipaddress
 import json
 import os
-import ssl
-import sys
 import threading
-import time
 import urllib.parse
+
+import fixture_server
 
 STALL_SECONDS = 40  # a "slow" request is held this long, beyond the client's 30 s limit
 TAKEN_EXPIRY_REGISTRY = "2031-01-01T00:00:00Z"
@@ -105,18 +103,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
-    def stall(self):
-        self.close_connection = True
-        deadline = time.monotonic() + STALL_SECONDS
-        self.connection.settimeout(0.2)
-        while time.monotonic() < deadline:
-            try:
-                if self.connection.recv(1024) == b"":
-                    return
-            except OSError as error:
-                if "timed out" not in str(error):
-                    return
-
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
         with lock:
@@ -152,7 +138,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if label == "big":
                 return self.reply(200, b'{"objectClassName": "domain", "handle": "' + b"x" * (2 * 1024 * 1024) + b'"}')
             if label == "slow":
-                return self.stall()
+                return fixture_server.stall(self, STALL_SECONDS)
             if label == "html":
                 return self.reply(200, b"<html><body>Registry maintenance</body></html>", "text/html")
             return self.reply(404, {"errorCode": 404, "title": "Not Found"})
@@ -170,34 +156,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--root", required=True, help="directory of requests.log")
-    parser.add_argument("--bind", default="127.0.0.1")
-    parser.add_argument("--port", type=int, default=0)
-    parser.add_argument("--cert", required=True)
-    parser.add_argument("--key", required=True)
+    parser = fixture_server.arguments("RDAP fixture of the lab")
     parser.add_argument("--host", default="", help="host name used in the addresses it names")
-    parser.add_argument("--lifetime", type=float, default=600)
-    parser.add_argument("--detach", action="store_true")
     args = parser.parse_args()
-
-    server = http.server.ThreadingHTTPServer((args.bind, args.port), Handler)
-    server.daemon_threads = True
-    server.root = args.root
-    server.host = args.host
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(args.cert, args.key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
-    print(server.server_address[1], flush=True)
-
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    if args.detach:
-        time.sleep(args.lifetime)
-    else:
-        watcher = threading.Thread(target=lambda: sys.stdin.read(), daemon=True)
-        watcher.start()
-        watcher.join(args.lifetime)
-    server.shutdown()
+    fixture_server.serve(Handler, args, host=args.host)
 
 
 if __name__ == "__main__":

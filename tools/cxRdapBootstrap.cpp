@@ -10,10 +10,11 @@ namespace {
 QString httpsUrl(const QJsonArray& pxUrls)
 {
     for (const QJsonValue& value : pxUrls) {
-        QString url = value.toString();
-        const QUrl parsed(url, QUrl::StrictMode);
+        const QUrl parsed(value.toString(), QUrl::StrictMode);
         if (!parsed.isValid() || parsed.scheme() != QLatin1String("https") || parsed.host().isEmpty())
             continue;
+        // In its normal form: scheme and host in lower case.
+        QString url = parsed.toString(QUrl::FullyEncoded);
         if (!url.endsWith(QLatin1Char('/')))
             url += QLatin1Char('/');
         return url;

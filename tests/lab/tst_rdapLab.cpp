@@ -5,9 +5,9 @@
 #include "app/kbGlobals.h"
 #include "gui/cxQMainWindow.h"
 #include "kbTestApp.h"
+#include "kbWhoisTabs.h"
 #include "ui_cxQMainWindow.h"
 
-#include <QStandardItemModel>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -31,29 +31,6 @@ class tst_rdapLab : public QObject
 private:
     Ui::cxQMainWindow* ui = nullptr;
 
-    static QStandardItemModel* mxModel(QTreeView* pxTree) { return qobject_cast<QStandardItemModel*>(pxTree->model()); }
-    // Runs the entries and waits until every row has its result: entry -> [three cells, page].
-    QHash<QString, QStringList> mxRun(QLineEdit* pxField, QPushButton* pxSubmit, QTreeView* pxTree,
-                                      const QStringList& pxEntries)
-    {
-        pxField->setText(pxEntries.join(','));
-        pxSubmit->click();
-        QStandardItemModel* model = mxModel(pxTree);
-        auto done = [model] {
-            for (int row = 0; row < model->rowCount(); ++row)
-                if (!model->item(row, 0)->icon().isNull())
-                    return false;
-            return true;
-        };
-        QHash<QString, QStringList> rows;
-        // Entries start a second apart; the slowest gives up at the 30 s limit of its answer.
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(done(), 90000); }();
-        for (int row = 0; row < model->rowCount(); ++row)
-            rows.insert(model->item(row, 0)->data(Qt::UserRole + 1).toString(),
-                        {model->item(row, 0)->text(), model->item(row, 1)->text(), model->item(row, 2)->text(),
-                         model->item(row, 0)->data(Qt::UserRole).toString()});
-        return rows;
-    }
     static QString mxShown(const QString& pxPage)
     {
         QTextDocument shown;
@@ -92,9 +69,8 @@ private Q_SLOTS:
             {lab("KB_LAB_RDAP_DOMAIN_HTML"), "The server did not answer with RDAP (content type \"text/html\")."},
             {lab("KB_LAB_RDAP_DOMAIN_SLOW"), "No RDAP answer within 30 s."},
         };
-        const QHash<QString, QStringList> rows = mxRun(ui->uxTools_WhoisDomain_QLineEdit, ui->uxTools_WhoisDomain_SubmitBtn,
-                                                       ui->uxTools_WhoisDomain_QTreeView,
-                                                       QStringList{taken, free, markup} + failures.keys());
+        QHash<QString, QStringList> rows;
+        QVERIFY(kbWhoisTabs::mxRun(true, QStringList{taken, free, markup} + failures.keys(), rows));
         QCOMPARE(rows.size(), 3 + failures.size());
 
         // Port 43 first: the root names the TLD's server, which refuses.
@@ -143,8 +119,8 @@ private Q_SLOTS:
         const QString v4 = lab("KB_LAB_RDAP_IP_V4");
         const QString v6 = lab("KB_LAB_RDAP_IP_V6");
         const QString reserved = lab("KB_LAB_WHOIS_IP_RESERVED");
-        const QHash<QString, QStringList> rows = mxRun(ui->uxTools_WhoisIp_QLineEdit, ui->uxTools_WhoisIp_SubmitBtn,
-                                                       ui->uxTools_WhoisIp_QTreeView, {v4, v6, reserved});
+        QHash<QString, QStringList> rows;
+        QVERIFY(kbWhoisTabs::mxRun(false, {v4, v6, reserved}, rows));
         QCOMPARE(rows.size(), 3);
         for (const QString& address : {v4, v6}) {
             const QStringList& row = rows.value(address);

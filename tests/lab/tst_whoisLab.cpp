@@ -4,9 +4,9 @@
 #include "app/kbGlobals.h"
 #include "gui/cxQMainWindow.h"
 #include "kbTestApp.h"
+#include "kbWhoisTabs.h"
 #include "ui_cxQMainWindow.h"
 
-#include <QStandardItemModel>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -27,28 +27,6 @@ class tst_whoisLab : public QObject
     Q_OBJECT
 private:
     Ui::cxQMainWindow* ui = nullptr;
-
-    static QStandardItemModel* mxModel(QTreeView* pxTree) { return qobject_cast<QStandardItemModel*>(pxTree->model()); }
-    // Runs the entries and waits until every row has its result: entry -> [three cells, page].
-    void mxRun(QLineEdit* pxField, QPushButton* pxSubmit, QTreeView* pxTree, const QStringList& pxEntries,
-               QHash<QString, QStringList>& pxRows)
-    {
-        pxField->setText(pxEntries.join(','));
-        pxSubmit->click();
-        QStandardItemModel* model = mxModel(pxTree);
-        auto done = [model] {
-            for (int row = 0; row < model->rowCount(); ++row)
-                if (!model->item(row, 0)->icon().isNull())
-                    return false;
-            return true;
-        };
-        // The slowest entries give up after three connection tries or one answer limit (30 s).
-        QTRY_VERIFY_WITH_TIMEOUT(done(), 90000);
-        for (int row = 0; row < model->rowCount(); ++row)
-            pxRows.insert(model->item(row, 0)->data(Qt::UserRole + 1).toString(),
-                        {model->item(row, 0)->text(), model->item(row, 1)->text(), model->item(row, 2)->text(),
-                         model->item(row, 0)->data(Qt::UserRole).toString()});
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -80,10 +58,10 @@ private Q_SLOTS:
         const QString withPtr = lab("KB_LAB_PTR_MATCH_V4");
         const QString withoutPtr = lab("KB_LAB_PTR_NONE_V4");
         QHash<QString, QStringList> rows;
-        mxRun(ui->uxTools_WhoisDomain_QLineEdit, ui->uxTools_WhoisDomain_SubmitBtn, ui->uxTools_WhoisDomain_QTreeView,
-              {taken, free, silent, dropped, stream, markup, withPtr, withoutPtr, partial, registrarPartial,
-               unresolvable, refused, nul},
-              rows);
+        // The slowest entries give up after three connection tries or one answer limit (30 s).
+        QVERIFY(kbWhoisTabs::mxRun(true, {taken, free, silent, dropped, stream, markup, withPtr, withoutPtr, partial,
+                                          registrarPartial, unresolvable, refused, nul},
+                                   rows));
         QCOMPARE(rows.size(), 13);
 
         // Thin registry: root, registry (asked with "domain "), registrar; the registrar's
@@ -172,8 +150,7 @@ private Q_SLOTS:
         const QString reserved = lab("KB_LAB_WHOIS_IP_RESERVED");
         const QString name = lab("KB_LAB_TARGET_FQDN");
         QHash<QString, QStringList> rows;
-        mxRun(ui->uxTools_WhoisIp_QLineEdit, ui->uxTools_WhoisIp_SubmitBtn, ui->uxTools_WhoisIp_QTreeView,
-              {org, net, reserved, name}, rows);
+        QVERIFY(kbWhoisTabs::mxRun(false, {org, net, reserved, name}, rows));
         QCOMPARE(rows.size(), 4);
 
         QCOMPARE(rows.value(org).mid(0, 3),
