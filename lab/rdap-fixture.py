@@ -12,6 +12,8 @@ Paths (every address it names uses --host, else the Host header of the request):
   /rir/ip/ADDRESS         198.51.100.128/25 and 2001:db8:5::/48: a network with a registrant;
                           other addresses 404
   /hits?path=PATH         how many requests PATH has had
+Registry, registrar and RIR answer 406 to a request whose Accept header lacks
+application/rdap+json.
 Every request is appended to ROOT/requests.log as "PATH". Prints the port on the first line of
 stdout once listening; stops after --lifetime seconds or when stdin closes (--detach: lifetime).
 """
@@ -118,6 +120,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self.reply(200, str(hits.get(path, 0)).encode(), "text/plain")
         if len(parts) == 2 and parts[0] == "rdap" and parts[1] in ("dns.json", "ipv4.json", "ipv6.json"):
             return self.reply(200, bootstrap(base, parts[1]), "application/json")
+        if "application/rdap+json" not in self.headers.get("Accept", ""):
+            return self.reply(406, {"errorCode": 406, "title": "Not Acceptable"})
         if len(parts) == 3 and parts[0] == "registry" and parts[1] == "domain":
             name = parts[2].lower()
             label = name.split(".")[0]
