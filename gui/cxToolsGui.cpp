@@ -236,9 +236,13 @@ void cxToolsGui::mxWireTool(QSettings& pxHistory, const sxToolWidgets& pxTool)
             Qt::QueuedConnection);
 
     connect(pxTool.mTree, &QWidget::customContextMenuRequested, this, &cxToolsGui::mxOnListViewMenu);
-    if (pxTool.mPane)
+    if (pxTool.mPane) {
         connect(pxTool.mPane, &QWidget::customContextMenuRequested, this,
                 &cxToolsGui::mxOnTextEditMenu);
+        // Break lines between words only: the result tables' narrow columns would otherwise
+        // split "CLOSED" or "Port" across two lines.
+        pxTool.mPane->setWordWrapMode(QTextOption::WordWrap);
+    }
     connect(pxTool.mSubmit, &QPushButton::clicked, this, pxTool.mStart);
     if (pxTool.mPane)
         connect(pxTool.mTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
