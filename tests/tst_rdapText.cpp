@@ -256,7 +256,8 @@ private Q_SLOTS:
         QCOMPARE(newest().mxServiceForDomain("x.com"), QString("https://rdap.verisign.com/com/v1/"));
     }
 
-    // Missing or a day old: due once; a failed refresh is not repeated within the day.
+    // Missing or a day old: due once; a failed refresh is not repeated within the day. A copy
+    // fetched within the hour is the current one.
     void refreshDue()
     {
         QTemporaryDir dir;
@@ -266,7 +267,10 @@ private Q_SLOTS:
         QVERIFY(cxRdapBootstrapFiles::mxRefreshDue(dir.path(), "ipv6.json", now));
         QVERIFY(cxRdapBootstrapFiles::mxRefreshDue(dir.path(), "ipv4.json", now.addSecs(25 * 3600)));
 
+        QVERIFY(!cxRdapBootstrapFiles::mxIsFresh(dir.path(), "dns.json", now));
         QVERIFY(cxRdapBootstrapFiles::mxStore(dir.path(), "dns.json", kNewerLabBootstrap));
+        QVERIFY(cxRdapBootstrapFiles::mxIsFresh(dir.path(), "dns.json", QDateTime::currentDateTimeUtc()));
+        QVERIFY(!cxRdapBootstrapFiles::mxIsFresh(dir.path(), "dns.json", now.addSecs(2 * 3600)));
         QVERIFY(!cxRdapBootstrapFiles::mxRefreshDue(dir.path(), "dns.json", QDateTime::currentDateTimeUtc()));
         QVERIFY(cxRdapBootstrapFiles::mxRefreshDue(dir.path(), "dns.json", now.addSecs(25 * 3600)));
         QVERIFY(!cxRdapBootstrapFiles::mxRefreshDue(QString(), "dns.json", now));

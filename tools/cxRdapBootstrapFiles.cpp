@@ -59,6 +59,13 @@ bool cxRdapBootstrapFiles::mxStore(const QString& pxDataDir, const QString& pxNa
     return file.open(QIODevice::WriteOnly) && file.write(pxJson) == pxJson.size() && file.commit();
 }
 
+bool cxRdapBootstrapFiles::mxIsFresh(const QString& pxDataDir, const QString& pxName,
+                                     const QDateTime& pxNow)
+{
+    const QFileInfo info(mxPath(pxDataDir, pxName));
+    return !pxDataDir.isEmpty() && info.exists() && info.lastModified().secsTo(pxNow) < cFreshSeconds;
+}
+
 bool cxRdapBootstrapFiles::mxRefreshDue(const QString& pxDataDir, const QString& pxName,
                                         const QDateTime& pxNow)
 {

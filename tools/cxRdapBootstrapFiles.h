@@ -11,6 +11,7 @@ class cxRdapBootstrapFiles
 {
 public:
     static constexpr qint64 cRefreshSeconds = 24 * 3600; // age at which the own copy is refreshed
+    static constexpr qint64 cFreshSeconds = 3600;        // a copy fetched this recently is current
 
     // The file as the program ships it (":/r/rdap/NAME").
     static QByteArray mxShippedCopy(const QString& pxName);
@@ -21,6 +22,9 @@ public:
     // True, once a day at most per process, when the copy in pxDataDir is missing or older
     // than cRefreshSeconds: the caller fetches it then.
     static bool mxRefreshDue(const QString& pxDataDir, const QString& pxName, const QDateTime& pxNow);
+    // True when the copy in pxDataDir was fetched less than cFreshSeconds ago: what it does not
+    // list, the current file does not list either.
+    static bool mxIsFresh(const QString& pxDataDir, const QString& pxName, const QDateTime& pxNow);
 
 private:
     static QString mxPath(const QString& pxDataDir, const QString& pxName);

@@ -49,11 +49,17 @@ void cxRdapQuery::mxStart()
         return;
     }
     const QString service = serviceFor(cxRdapBootstrapFiles::mxNewest(mDataDir, mFileName), mQuery, mDomain);
-    const bool refreshDue = cxRdapBootstrapFiles::mxRefreshDue(mDataDir, mFileName, QDateTime::currentDateTimeUtc());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const bool refreshDue = cxRdapBootstrapFiles::mxRefreshDue(mDataDir, mFileName, now);
     if (!service.isEmpty()) {
         if (refreshDue)
             mxRefreshInBackground();
         mxAskRegistry(service);
+        return;
+    }
+    // A run of many names under a TLD without RDAP asks for the bootstrap once, not per name.
+    if (cxRdapBootstrapFiles::mxIsFresh(mDataDir, mFileName, now)) {
+        mxFinish();
         return;
     }
     // No copy lists it: a new TLD or a newly delegated block is what a stale copy misses.
