@@ -5,9 +5,10 @@
 //                                                         one host: its round-trip times in µs
 //   kbBench longrun HOST ROUNDS INTERVAL_S                "Rounds:" 0, row selected, cancel after ROUNDS
 //   kbBench portscan HOST PORTS DELAY_MS                  one host in the Port Scan tab
-//   kbBench update CHECK_URL [download]                   an update check with messages on; with
+//   kbBench update CHECK_URL [download [PNG]]             an update check with messages on; with
 //                                                         "download", "Upgrade now" as well: how
-//                                                         long the window stalled, peak memory
+//                                                         long the window stalled, peak memory;
+//                                                         PNG: the window as it ended
 #include "kbMessageBoxCatcher.h"
 #include "kbTestApp.h"
 
@@ -253,9 +254,11 @@ int update(const QStringList& pxArgs)
     const bool download = pxArgs.value(1) == "download";
     kbMessageBoxCatcher boxes;
     const auto popupText = [] {
-        return cxStatusPopup::mxStack().isEmpty()
-                   ? QString()
-                   : cxStatusPopup::mxStack().last()->windowTitle().trimmed();
+        if (cxStatusPopup::mxStack().isEmpty())
+            return QString();
+        const cxStatusPopup* popup = cxStatusPopup::mxStack().last();
+        const QString detail = popup->mxDetail();
+        return popup->windowTitle().trimmed() + (detail.isEmpty() ? QString() : " | " + detail);
     };
     QElapsedTimer wall;
     wall.start();
@@ -271,6 +274,8 @@ int update(const QStringList& pxArgs)
     print("wall_s", wall.elapsed() / 1000.0);
     print("rss_peak_kib", statusKiB("VmHWM"));
     std::printf("box=%s\npopup=%s\n", qPrintable(boxes.mxShown()), qPrintable(popupText()));
+    if (!pxArgs.value(2).isEmpty())
+        gMainWindow->grab().save(pxArgs.value(2));
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFrame>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -118,6 +119,41 @@ void cxStatusPopup::mxAddProgressBar()
     if (mProgressBar)
         return;
     mAutoDelete = false;
+    mxAddFrame();
+    mProgressBar = new QProgressBar(mProgressFrame);
+    mProgressBar->setMaximumHeight(13);
+    mProgressBar->setVisible(!mDetail || mDetail->isHidden());
+    mProgressLayout->addWidget(mProgressBar);
+    mProgressLayout->addStretch();
+    mProgressLayout->addStretch();
+    mProgressLayout->addStretch();
+}
+
+void cxStatusPopup::mxSetDetail(const QString& pxText)
+{
+    if (!mDetail) {
+        mxAddFrame();
+        // Without interaction flags the label leaves clicks to the pop-up, whose menu they open.
+        mDetail = new QLabel(mProgressFrame);
+        mDetail->setTextFormat(Qt::PlainText);
+        mDetail->setWordWrap(true);
+        mProgressLayout->insertWidget(0, mDetail, 1);
+    }
+    mDetail->setText(pxText);
+    mDetail->setVisible(!pxText.isEmpty());
+    if (mProgressBar)
+        mProgressBar->setVisible(pxText.isEmpty());
+}
+
+QString cxStatusPopup::mxDetail() const
+{
+    return mDetail ? mDetail->text() : QString();
+}
+
+void cxStatusPopup::mxAddFrame()
+{
+    if (mProgressFrame)
+        return;
     mProgressFrame = new QFrame(this);
     mProgressLayout = new QBoxLayout(QBoxLayout::LeftToRight, mProgressFrame);
     mProgressLayout->setContentsMargins(15, 1, 15, 7);
@@ -128,12 +164,6 @@ void cxStatusPopup::mxAddProgressBar()
         + QStringLiteral(";   } QDockWidget::title:hover,QFrame:hover {background-color:")
         + mHoverColour + QStringLiteral(";}  "));
     setWidget(mProgressFrame);
-    mProgressBar = new QProgressBar(mProgressFrame);
-    mProgressBar->setMaximumHeight(13);
-    mProgressLayout->addWidget(mProgressBar);
-    mProgressLayout->addStretch();
-    mProgressLayout->addStretch();
-    mProgressLayout->addStretch();
 }
 
 QProgressBar* cxStatusPopup::mxProgressBar() const

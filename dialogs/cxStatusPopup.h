@@ -6,6 +6,7 @@
 class QAction;
 class QBoxLayout;
 class QFrame;
+class QLabel;
 class QMainWindow;
 class QProgressBar;
 
@@ -27,6 +28,10 @@ public:
     void mxSetText(const QString& pxText);
     void mxAddProgressBar();
     QProgressBar* mxProgressBar() const;
+    // A line below the title for what does not fit into it (a reason, a path): plain text,
+    // wrapped. While it is set it takes the place of the progress bar; empty removes it.
+    void mxSetDetail(const QString& pxText);
+    QString mxDetail() const;
     void mxSetAutoDelete(bool pxAutoDelete);
     void mxStartCloseTimer(int pxMilliseconds);
 
@@ -42,6 +47,8 @@ protected:
     void closeEvent(QCloseEvent* pxEvent) override;
 
 private:
+    void mxAddFrame(); // the content below the title, once
+
     QMainWindow* mMainWindow;
     int mTimerId = -1;                      // closing timer, -1 when none
     QMenu mMenu;                            // owner's actions, then "Close"
@@ -50,6 +57,7 @@ private:
     QProgressBar* mProgressBar = nullptr;
     QBoxLayout* mProgressLayout = nullptr;
     QFrame* mProgressFrame = nullptr;
+    QLabel* mDetail = nullptr;              // below the title, null until set
     QString mBaseColour;                    // "#rrggbb" of the tool-tip palette's window colour
     QString mHoverColour;                   // the base colour, slightly lighter
 };

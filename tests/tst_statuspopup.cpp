@@ -1,6 +1,7 @@
 #include "dialogs/cxStatusPopup.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
@@ -120,6 +121,36 @@ private Q_SLOTS:
         withBar->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!withBar.isNull());
+    }
+
+    // The detail takes the bar's place, keeps the auto-delete mark, shows markup as text and
+    // leaves a click on it to the pop-up's menu; an empty one brings the bar back.
+    void detailTakesTheBarsPlace()
+    {
+        QAction upgrade("Upgrade now", nullptr);
+        QPointer<cxStatusPopup> p = popup("failed", true, 0, &upgrade);
+        p->mxSetDetail("Error: <b>not bold</b>");
+        QCOMPARE(p->mxDetail(), QString("Error: <b>not bold</b>"));
+        auto* label = p->findChild<QLabel*>();
+        QVERIFY(label);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        p->mxAddProgressBar();
+        QTRY_VERIFY(label->isVisible());
+        QVERIFY(!p->mxProgressBar()->isVisible());
+        QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        QApplication::activePopupWidget()->close();
+        p->mxSetDetail(QString());
+        QTRY_VERIFY(p->mxProgressBar()->isVisible());
+        QVERIFY(!label->isVisible());
+
+        QPointer<cxStatusPopup> detailOnly = popup("detail only", true);
+        detailOnly->mxSetDetail("why");
+        detailOnly->close();
+        QTRY_VERIFY(detailOnly.isNull()); // a detail does not clear the auto-delete mark
+        p->mxSetAutoDelete(true);
+        p->close();
+        QTRY_VERIFY(p.isNull());
     }
 
     void clickOpensMenuWithOwnerActionsThenClose()

@@ -208,9 +208,9 @@ private Q_SLOTS:
         update->findChild<QAction*>()->trigger();
         cxStatusPopup* popup = newestPopup();
         QTRY_VERIFY(showsKind(popup, cxStatusPopup::Warning));
-        QVERIFY2(popup->windowTitle().trimmed().startsWith(
-                     "Unable to download the update at this moment, please try again later."),
-                 qPrintable(popup->windowTitle()));
+        QCOMPARE(popup->windowTitle().trimmed(),
+                 QString("Unable to download the update at this moment, please try again later."));
+        QCOMPARE(popup->mxDetail(), QString("Error: The download does not match its SHA-256 digest."));
         QVERIFY(!QFile::exists(gDataDirectory + "/update/" + kPackage));
         QVERIFY(gUpdatePackagePath.isEmpty());
         popup->close();
@@ -227,12 +227,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("download");  // the failure comes after "Upgrade now"
         QTest::addColumn<int>("totalSeconds"); // 0: as built
         QTest::addColumn<qint64>("fileSizeLimit"); // bytes this process may write, 0: any
-        QTest::addColumn<QString>("message");  // box text, or pop-up text
+        QTest::addColumn<QString>("message");  // box text, or pop-up text and detail
         QTest::addColumn<QString>("leftFile"); // in the update directory: must not be there
         const QString checkFailed = "Unable to perform version check at this moment, please try "
                                     "again later. Error: ";
         const QString downloadFailed = "Unable to download the update at this moment, please try "
-                                       "again later. Error: ";
+                                       "again later.|Error: ";
         const QString toFile = "Redirect refused: file://" + mSecret
                                + " is not an http or https address.";
         const QString plainVersion = mPlain.mxUrl("/files/newer");
@@ -309,7 +309,10 @@ private Q_SLOTS:
                 update->findChild<QAction*>()->trigger();
                 QTRY_VERIFY_WITH_TIMEOUT(showsKind(newestPopup(), cxStatusPopup::Warning), 15000);
             }
-            QCOMPARE(newestPopup()->windowTitle().trimmed(), message);
+            QString shownPopup = newestPopup()->windowTitle().trimmed();
+            if (!newestPopup()->mxDetail().isEmpty())
+                shownPopup += "|" + newestPopup()->mxDetail();
+            QCOMPARE(shownPopup, message);
             QVERIFY(boxes.mxShown().isEmpty());
         }
         full.reset();

@@ -131,6 +131,7 @@ void cxUpdateApplication::mxStep2DownloadUpdate()
     // After a failed download the bar is there already and closing would delete the pop-up.
     mPopup->mxSetAutoDelete(false);
     mPopup->mxProgressBar()->reset();
+    mPopup->mxSetDetail(QString());
     mPopup->mxSetKind(cxStatusPopup::Waiting);
 
     mUpdateDirectory = QDir(gDataDirectory);
@@ -161,9 +162,8 @@ void cxUpdateApplication::mxStep3DownloadUpdateFinished(QNetworkReply::NetworkEr
                                    ? pxErrorString
                                    : tr("The package cannot be saved in %1.")
                                          .arg(QDir::toNativeSeparators(mUpdateDirectory.absolutePath()));
-        mPopup->mxSetText(tr("Unable to download the update at this moment, please try again "
-                             "later. Error: %1")
-                              .arg(reason));
+        mPopup->mxSetText(tr("Unable to download the update at this moment, please try again later."));
+        mPopup->mxSetDetail(tr("Error: %1").arg(reason));
         mPopup->mxSetKind(cxStatusPopup::Warning);
         return;
     }
