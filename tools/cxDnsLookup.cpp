@@ -1,6 +1,7 @@
 #include "tools/cxDnsLookup.h"
 
 #include "gui/cxToolsGui.h"
+#include "tools/cxDnsQueryGate.h"
 #include "tools/cxRemoteText.h"
 
 #include <QHostAddress>
@@ -89,34 +90,35 @@ void cxDnsLookup::mxLookupNext()
     }
     QDnsLookup* lookup = mPendingLookups.first();
     connect(lookup, &QDnsLookup::finished, this, &cxDnsLookup::mxOnLookupResult);
-    lookup->lookup();
-    mTimeoutTimer.start(mTimeoutMs);
+    // The limit starts when the resolver takes the query, not while it waits for a thread.
+    cxDnsQueryGate::mxShared().mxStart(lookup, [this] { mTimeoutTimer.start(mTimeoutMs); });
 }
 
 void cxDnsLookup::mxOnLookupResult()
 {
     mTimeoutTimer.stop();
-    QDnsLookup* lookup = mPendingLookups.first();
-    // A lookup given up by the time limit carries the time-out text as its object name.
-    const bool failed = !lookup->objectName().isEmpty() || lookup->error() != QDnsLookup::NoError;
-    if (failed) {
-        const QString error =
-            lookup->objectName().isEmpty() ? lookup->errorString() : lookup->objectName();
-        mDetails += tr("<P><B>Record type: %1 </B><BR>Lookup for the %1 DNS record failed. Error: %2")
-                        .arg(typeName(lookup->type()), error.toHtmlEscaped());
-    } else {
+    QDnsLookup* lookup = mPendingLookups.takeFirst();
+    if (lookup->error() != QDnsLookup::NoError)
+        mxAppendFailure(lookup->type(), lookup->errorString());
+    else
         mxAppendSection(lookup);
-    }
-    mPendingLookups.removeFirst();
+    lookup->deleteLater(); // still inside its finished()
     mxLookupNext();
 }
 
 void cxDnsLookup::mxTimeout()
 {
-    QDnsLookup* lookup = mPendingLookups.first();
-    lookup->disconnect(this); // its late answer is ignored
-    lookup->setObjectName(tr("Connection timeout. Please check your network configuration"));
-    mxOnLookupResult();
+    // Given up: its late answer is not ours, and the gate keeps it until the resolver is done.
+    QDnsLookup* lookup = mPendingLookups.takeFirst();
+    mxAppendFailure(lookup->type(), tr("Connection timeout. Please check your network configuration"));
+    cxDnsQueryGate::mxShared().mxGiveUp(lookup);
+    mxLookupNext();
+}
+
+void cxDnsLookup::mxAppendFailure(QDnsLookup::Type pxType, const QString& pxError)
+{
+    mDetails += tr("<P><B>Record type: %1 </B><BR>Lookup for the %1 DNS record failed. Error: %2")
+                    .arg(typeName(pxType), pxError.toHtmlEscaped());
 }
 
 void cxDnsLookup::mxAppendSection(const QDnsLookup* pxLookup)

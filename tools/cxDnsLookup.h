@@ -8,7 +8,8 @@
 class cxToolsGui;
 
 // Looks up the chosen record types of one host name, strictly one lookup at a time and each
-// within its own time limit, builds one section per type and reports once to the controller.
+// within its own time limit (counted from when the resolver takes it, cxDnsQueryGate), builds
+// one section per type and reports once to the controller.
 // Deletes itself after that report.
 class cxDnsLookup : public QObject
 {
@@ -26,6 +27,7 @@ public Q_SLOTS:
 
 private:
     void mxAppendSection(const QDnsLookup* pxLookup);
+    void mxAppendFailure(QDnsLookup::Type pxType, const QString& pxError);
 
     QString mHost;                      // host text as entered
     QString mDetails;                   // HTML body of the page, one section per record type

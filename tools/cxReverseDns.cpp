@@ -12,6 +12,7 @@ cxReverseDns::cxReverseDns(QObject* pxParent, const QString& pxHost, cxHostLooku
 {
     mTimeoutTimer.setSingleShot(true);
     connect(&mTimeoutTimer, &QTimer::timeout, this, &cxReverseDns::mxTimeout);
+    connect(mPool, &cxHostLookupPool::mxSig_LookupStarted, this, &cxReverseDns::mxOnLookupStarted);
     if (mStartDelayMs == 0) {
         mxStart();
         return;
@@ -28,14 +29,25 @@ void cxReverseDns::mxStart()
         // Written as the program reads it ("127.1" is 127.0.0.1), so that the forward answer
         // compares with it.
         mHostIp = address.toString();
-        mRequestId = mPool->mxReverseLookup(this, mHostIp, true);
+        mxRequest(mPool->mxReverseLookup(this, mHostIp, true));
     } else {
-        mRequestId = mPool->mxLookup(this, mHost, true);
+        mxRequest(mPool->mxLookup(this, mHost, true));
         mFinalResult += tr("A hostname instead of an IP address submitted. Resolving the hostname "
                            "name %1...<BR>").arg(mHost.toHtmlEscaped());
     }
+}
+
+void cxReverseDns::mxRequest(qint32 pxRequestId)
+{
+    mRequestId = pxRequestId;
     mPending = true;
-    mTimeoutTimer.start(mTimeoutMs);
+    mTimeoutTimer.stop();
+}
+
+void cxReverseDns::mxOnLookupStarted(qint32 pxLookupId)
+{
+    if (mPending && pxLookupId == mRequestId)
+        mTimeoutTimer.start(mTimeoutMs);
 }
 
 bool cxReverseDns::mxIsAwaited(const QHostInfo& pxQHostInfo) const
@@ -55,9 +67,7 @@ void cxReverseDns::mxOnHostLookupResult(QHostInfo pxQHostInfo)
         return;
     }
     mHostIp = pxQHostInfo.addresses().first().toString();
-    mRequestId = mPool->mxReverseLookup(this, mHostIp, true);
-    mTimeoutTimer.start(mTimeoutMs);
-    mPending = true;
+    mxRequest(mPool->mxReverseLookup(this, mHostIp, true));
     mFinalResult += tr("The DNS name was resolved to an IP Address %1. The reverse lookup "
                        "started...<P>").arg(mHostIp.toHtmlEscaped());
 }
@@ -70,9 +80,7 @@ void cxReverseDns::mxOnReverseHostLookupResult(QHostInfo pxQHostInfo)
     const QString name = pxQHostInfo.hostName();
     if (pxQHostInfo.error() == QHostInfo::NoError && !name.isEmpty() && name != mHostIp) {
         mHostName = name;
-        mRequestId = mPool->mxDoubleReverseLookup(this, mHostName, true);
-        mTimeoutTimer.start(mTimeoutMs);
-        mPending = true;
+        mxRequest(mPool->mxDoubleReverseLookup(this, mHostName, true));
         mFinalResult +=
             tr("<B>1.</B> Reverse DNS lookup results:<P><TABLE BORDER=1 CELLPADDING=6 "
                "CELLSPACING=0><TR><TH bgcolor='gainsboro'>IP Address</TH><TH bgcolor='gainsboro'>"

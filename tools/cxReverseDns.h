@@ -8,7 +8,8 @@ class cxHostLookupPool;
 
 // Translates one address (or the address of one name) into its host name and checks that the
 // name leads back to the same address. Each step goes through the host lookup pool and has its
-// own time limit; the page is built up step by step and reported once to the controller.
+// own time limit, counted from when the pool starts the step's request (not while it waits in
+// the pool's queue); the page is built up step by step and reported once to the controller.
 // Deletes itself after that report.
 class cxReverseDns : public QObject
 {
@@ -24,10 +25,12 @@ public Q_SLOTS:
     void mxOnDoubleReverseHostLookupResult(QHostInfo pxQHostInfo);
     void mxTimeout();
     void mxProcessResult(bool pxSuccessful = true);
+    void mxOnLookupStarted(qint32 pxLookupId);
 
 private:
     // Only the answer to the latest request counts; anything after the report is dropped.
     bool mxIsAwaited(const QHostInfo& pxQHostInfo) const;
+    void mxRequest(qint32 pxRequestId); // waits for that request; its limit starts with it
 
     QString mHost;                 // entry as typed, address or name
     QString mHostIp;               // address looked up in reverse

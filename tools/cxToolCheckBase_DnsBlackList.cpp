@@ -92,11 +92,18 @@ void cxToolCheckBase_DnsBlackList::mxLookupNext()
     }
     mTimer->start();
     mCurrentZone = mZones.takeFirst();
+    mxStartLookup(QDnsLookup::A);
+}
+
+void cxToolCheckBase_DnsBlackList::mxStartLookup(QDnsLookup::Type pxType)
+{
+    // A query is never started twice: one that timed out may still be with the resolver, and
+    // its late answer must not be taken for the retry's.
     if (mLookup) {
         mLookup->disconnect(this);
         mLookup->deleteLater();
     }
-    mLookup = new QDnsLookup(QDnsLookup::A, mHost + mCurrentZone, this);
+    mLookup = new QDnsLookup(pxType, mHost + mCurrentZone, this);
     connect(mLookup, &QDnsLookup::finished, this, [this] { mxOnDnsRecordResult(); });
     mLookup->lookup();
 }
@@ -166,7 +173,7 @@ void cxToolCheckBase_DnsBlackList::mxOnDnsRecordResult(bool pxComesFromTimeOut)
     }
     ++mRetriesSoFar;
     mTimer->start();
-    mLookup->lookup();
+    mxStartLookup(mLookup->type());
 }
 
 void cxToolCheckBase_DnsBlackList::mxFail(const QString& pxErrorString)

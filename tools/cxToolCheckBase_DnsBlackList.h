@@ -1,11 +1,11 @@
 #pragma once
+#include <QDnsLookup>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QObject>
 #include <QStringList>
 
 class cxHostLookupPool;
-class QDnsLookup;
 class QTimer;
 
 // Checks one host against DNS-based blacklists, one zone after the other: the A record of the
@@ -44,6 +44,7 @@ Q_SIGNALS:
 
 private:
     void mxFail(const QString& pxErrorString);
+    void mxStartLookup(QDnsLookup::Type pxType); // a new query for the current zone
     void mxQueueLookupNext();
     void mxReportProgress();
 

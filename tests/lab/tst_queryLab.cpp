@@ -334,6 +334,48 @@ private Q_SLOTS:
             QVERIFY2(page.contains(part), qPrintable(part + "\nnot in\n" + page));
         QCOMPARE(page.contains("<B>2.</B> Hostname lookup results:"), !name.isEmpty());
     }
+
+    // Names under the silent zone hold every resolver thread for the resolver's own time (12 s)
+    // while healthy entries wait behind them: the healthy ones' limits start only when their
+    // lookups do, so they still get their answers, and the silent ones time out at their own.
+    void silentNamesDoNotTimeOutTheOthers()
+    {
+        QStringList silent;
+        for (int i = 1; i <= 10; ++i)
+            silent << QString("kb%1.%2").arg(i).arg(lab("DNSBL_SILENT"));
+        const QString timeout = "Connection timeout";
+
+        // Reverse DNS: the program's pool has two threads, held by the first four names in turn.
+        const QString match = lab("PTR_MATCH_V4");
+        form()->uxTools_ReverseDns_QLineEdit->setText((silent.mid(0, 4) + QStringList{match}).join(','));
+        form()->uxTools_ReverseDns_SubmitBtn->click();
+        // DNS Lookup: the library's five resolver threads, held by ten names one second apart.
+        QComboBox* choice = form()->uxTools_DnsLookup_RecordsCombo;
+        choice->setCurrentIndex(choice->findData(1));
+        form()->uxTools_DnsLookup_QLineEdit->setText((silent + QStringList{lab("DNS_ZONE")}).join(','));
+        form()->uxTools_DnsLookup_SubmitBtn->click();
+
+        QStandardItemModel* reverse = rowsOf(form()->uxTools_ReverseDns_QTreeView);
+        QStandardItemModel* dns = rowsOf(form()->uxTools_DnsLookup_QTreeView);
+        QCOMPARE(dns->rowCount(), 11);
+        const auto finished = [](QStandardItemModel* pxRows) {
+            for (int row = 0; row < pxRows->rowCount(); ++row)
+                if (!pxRows->item(row)->icon().isNull())
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(finished(reverse) && finished(dns), 90000);
+
+        QCOMPARE(reverse->item(4, 2)->text(), QString("Yes"));
+        QVERIFY2(!reverse->item(4)->data(Qt::UserRole).toString().contains(timeout),
+                 qPrintable(reverse->item(4)->data(Qt::UserRole).toString()));
+        QVERIFY(reverse->item(0)->data(Qt::UserRole).toString().contains(timeout));
+        QCOMPARE(dns->item(10, 0)->text(), lab("DNS_ZONE"));
+        QCOMPARE(dns->item(10, 1)->text(), lab("DNS_A"));
+        for (int row = 0; row < 10; ++row)
+            QVERIFY2(dns->item(row)->data(Qt::UserRole).toString().contains(timeout),
+                     qPrintable(dns->item(row)->data(Qt::UserRole).toString()));
+    }
 };
 
 QTEST_MAIN(tst_queryLab)
