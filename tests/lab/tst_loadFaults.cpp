@@ -10,8 +10,10 @@
 #include "icmp/cxChecks_PingSends.h"
 #include "kbEngineRecorder.h"
 #include "kbTestApp.h"
+#include "tools/cxDnsQueryGate.h"
 #include "ui_cxQMainWindow.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
@@ -210,19 +212,8 @@ private Q_SLOTS:
     // look-ups still wait in the resolver, and the form history is saved.
     void quitWhileLookupsHang()
     {
-        if (lab("NS") != "client-silent") {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::MergedChannels);
-            child.start(lab("SH"), {"exec", lab("STATE"), "client-silent",
-                                    QCoreApplication::applicationFilePath(),
-                                    "quitWhileLookupsHang"});
-            QVERIFY(child.waitForFinished(120000));
-            const QByteArray output = child.readAll();
-            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
-                         && output.contains("PASS   : tst_loadFaults::quitWhileLookupsHang()"),
-                     output.constData());
-            return;
-        }
+        if (lab("NS") != "client-silent")
+            return runInSilentNamespace("quitWhileLookupsHang");
         QVERIFY(kbTestApp::mxStart());
         kbEngineRecorder recorder;
         recorder.mxAttach(gThreadPingSendsTools->mxEngine());
@@ -255,6 +246,71 @@ private Q_SLOTS:
         QSettings saved(history, QSettings::IniFormat);
         QCOMPARE(saved.value("FormHistory/PortScan").toString(), lab("DNS_CNAME_TARGET"));
         QCOMPARE(saved.value("FormHistory/PortScan_Range").toString(), QString("80"));
+    }
+
+    // Every tool is waiting on the silent resolver when the window is closed: the quit still
+    // completes within 5 s of the close and the form history holds every field.
+    void closeWhileEveryToolWaits()
+    {
+        if (lab("NS") != "client-silent")
+            return runInSilentNamespace("closeWhileEveryToolWaits");
+        QVERIFY(kbTestApp::mxStart());
+        Ui::cxQMainWindow* form = gMainWindow->ui;
+        const QString name = lab("DNS_CNAME_TARGET");
+        const QList<QPair<QString, QLineEdit*>> fields = {
+            {"Ping", form->uxTools_Ping_QLineEdit},
+            {"Traceroute", form->uxTools_Trace_HostQLineEdit},
+            {"DnsLookup", form->uxTools_DnsLookup_QLineEdit},
+            {"ReverseDns", form->uxTools_ReverseDns_QLineEdit},
+            {"WhoisIp", form->uxTools_WhoisIp_QLineEdit},
+            {"WhoisDomain", form->uxTools_WhoisDomain_QLineEdit},
+            {"PortScan", form->uxTools_PortScan_QLineEdit},
+            {"Blacklist", form->uxTools_Blacklist_QLineEdit},
+        };
+        for (const auto& field : fields)
+            field.second->setText(name + "," + lab("DNS_ZONE") + "," + lab("MX1"));
+        form->uxTools_PortScan_Ports->setText("80,443");
+        form->uxTools_BlackList_Servers->setText(lab("DNSBL_LISTED"));
+        form->uxTools_Blacklist_CheckMailservers->setChecked(false);
+        for (QPushButton* submit : {form->uxTools_Ping_SubmitBtn, form->uxTools_Trace_SubmitBtn,
+                                    form->uxTools_DnsLookup_SubmitBtn, form->uxTools_ReverseDns_SubmitBtn,
+                                    form->uxTools_WhoisIp_SubmitBtn, form->uxTools_WhoisDomain_SubmitBtn,
+                                    form->uxTools_PortScan_SubmitBtn, form->uxTools_Blacklist_SubmitBtn})
+            submit->click();
+        // Both pools full, DNS record queries with the resolver.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            threadNames().count(QString::fromLatin1(cxThreadObject_HostLookup::kWorkerName)) >= 5
+                && cxDnsQueryGate::mxShared().mxRunningCount() > 0,
+            10000);
+
+        const QString history = gDataDirectory + "/conf.dat";
+        QFile::remove(history);
+        QPointer<cxQMainWindow> window = gMainWindow;
+        gMainWindow->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!window, 5000);
+        QVERIFY(kbTestApp::mxQuit());
+        QSettings saved(history, QSettings::IniFormat);
+        for (const auto& field : fields)
+            QCOMPARE(saved.value("FormHistory/" + field.first).toString(),
+                     name + "," + lab("DNS_ZONE") + "," + lab("MX1"));
+        QCOMPARE(saved.value("FormHistory/PortScan_Range").toString(), QString("80,443"));
+        QCOMPARE(saved.value("FormHistory/Blacklist_Dnsbl").toString(), lab("DNSBL_LISTED"));
+    }
+
+private:
+    // Runs one test function of this program again inside client-silent, whose resolver never
+    // answers, and passes when it passes there.
+    static void runInSilentNamespace(const char* pxFunction)
+    {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(lab("SH"), {"exec", lab("STATE"), "client-silent",
+                                QCoreApplication::applicationFilePath(), pxFunction});
+        QVERIFY(child.waitForFinished(120000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+                     && output.contains(QByteArray("PASS   : tst_loadFaults::") + pxFunction + "()"),
+                 output.constData());
     }
 };
 
