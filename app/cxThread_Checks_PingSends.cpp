@@ -8,6 +8,7 @@
 #include "icmp/cxChecks_PingSends.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxEngineEventDispatcher.h"
+#include "icmp/cxIcmpSocketTransport.h"
 
 cxThread_Checks_PingSends::cxThread_Checks_PingSends() : cxThread_Checks_PingSends(true)
 {
@@ -23,6 +24,9 @@ cxThread_Checks_PingSends::cxThread_Checks_PingSends(bool pxMonitoring)
 sxEngineLinks cxThread_Checks_PingSends::mxEngineLinks(bool pxMonitoring)
 {
     sxEngineLinks links;
+    links.mMakeTransport = [](asio::io_context& pxIoService) -> std::unique_ptr<cxIcmpTransport> {
+        return std::make_unique<cxIcmpSocketTransport>(pxIoService);
+    };
     links.mReportReceiver = gToolsGui;
     links.mBaseIdentifier = cxChecks_PingSends::mxBaseIdentifier(gProcessId);
     links.mPeerOf = [base = links.mBaseIdentifier](quint16 pxIdentifier) -> cxChecks_PingSends* {

@@ -19,8 +19,8 @@ public:
     // replies, hence atomic.
     cxChecks_PingSends* mxEngine() const { return mChecks_PingSends.load(); }
 
-    // What an engine of this program is built with: reports to the tools controller, the other
-    // engine found through the thread objects, a pool of its own. Call it on the engine's thread.
+    // What an engine of this program is built with: the system's ICMP sockets, reports to the
+    // tools controller, the other engine found through the thread objects, a pool of its own. Call it on the engine's thread.
     static sxEngineLinks mxEngineLinks(bool pxMonitoring);
 
 protected:

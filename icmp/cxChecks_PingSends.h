@@ -1,13 +1,12 @@
 #pragma once
+#include "icmp/cxIcmpTransport.h"
 #include "icmp/cxMicroTime.h"
 #include "icmp/cxQueuedMethod.h"
-#include "icmp/cxSequenceMap.h"
 #include "icmp/sxEngineLinks.h"
 #include "icmp/sxPingStruct.h"
 
 #include <asio/io_context.hpp>
 #include <asio/ip/icmp.hpp>
-#include <asio/ip/v6_only.hpp>
 
 #include <QHash>
 #include <QHostInfo>
@@ -19,7 +18,6 @@
 
 #include <exception>
 #include <memory>
-#include <vector>
 
 class cxHostLookupPool;
 class cxTraceDnsLookupResults;
@@ -48,11 +46,11 @@ public:
 
     static quint16 mxBaseIdentifier(qint64 pxProcessId);
 
-    bool mxIsIpv4Available() const { return mIpv4Available; }
-    bool mxIsIpv6Available() const { return mIpv6Available; }
-    bool mxIsIpv4Datagram() const { return mIpv4Datagram; }
-    bool mxIsIpv6Datagram() const { return mIpv6Datagram; }
-    bool mxIsIcmpPermitted() const { return mIpv4Available && mIpv6Available; }
+    bool mxIsIpv4Available() const { return mTransport->mxIsAvailable(false); }
+    bool mxIsIpv6Available() const { return mTransport->mxIsAvailable(true); }
+    bool mxIsIpv4Datagram() const { return mTransport->mxIsDatagram(false); }
+    bool mxIsIpv6Datagram() const { return mTransport->mxIsDatagram(true); }
+    bool mxIsIcmpPermitted() const { return mxIsIpv4Available() && mxIsIpv6Available(); }
     bool mxIsMonitoring() const { return mMonitoring; }
     cxHostLookupPool* mxHostLookupPool() const { return mHostLookupPool; }
     // The identifier of this engine's echo requests.
@@ -99,19 +97,10 @@ private:
     friend class cxTraceDnsLookupResults;
     using sxRecordPtr = QSharedPointer<sxPingStruct>;
 
-    // Transport (cxChecks_PingSends.cpp)
-    void mxOpenIpv4Socket();
-    void mxOpenIpv6Socket();
-    void mxStartReceive(bool pxIpv6);
-    bool mxOpenDatagramSocket(bool pxIpv6);
-    void mxWaitDatagram(bool pxIpv6);
-    void mxOnDatagramReady(bool pxIpv6);
-    void mxOnReceived(bool pxIpv6, const asio::error_code& pxError, std::size_t pxLength);
+    // Requests and answers (cxChecks_PingSends.cpp), through the transport
+    void mxOnArrival(const sxIcmpArrival& pxArrival);
     cxChecks_PingSends* mxOwnerOf(quint16 pxIdentifier) const;
     void mxSendEchoRequest(const sxRecordPtr& pxRecord, int pxTtl = -1);
-    static bool mxSendWithTtl(asio::ip::icmp::socket& pxSocket, const QByteArray& pxDatagram,
-                              const asio::ip::icmp::endpoint& pxDestination, int pxTtl,
-                              bool pxDatagramSocket);
     // What the time-out checks do for a record now: nothing, its next request, or its time-out
     // (the request's sequence entry is then gone).
     enum eDue { eWaiting, eSendNext, eTimedOut };
@@ -170,16 +159,7 @@ private:
     quint16 mxAllocateTraceId();
 
     std::shared_ptr<asio::io_context> mIoService; // the thread's, shared with its dispatcher
-    asio::ip::icmp::socket mIpv4Socket;
-    asio::ip::icmp::socket mIpv6Socket;
-    bool mIpv4Available = false;
-    bool mIpv6Available = false;
-    bool mIpv4Datagram = false;              // the socket is an ICMP datagram socket, not raw
-    bool mIpv6Datagram = false;
-    std::vector<quint8> mIpv4Buffer;         // receive buffers, 70000 bytes per receive
-    std::vector<quint8> mIpv6Buffer;
-    asio::ip::icmp::endpoint mIpv4Sender;
-    asio::ip::icmp::endpoint mIpv6Sender;
+    std::unique_ptr<cxIcmpTransport> mTransport;  // from the links; sockets and sequence map
     bool mMonitoring;
     quint16 mBaseIdentifier;
     QObject* mReportReceiver;                // results go there by queued calls
@@ -189,7 +169,6 @@ private:
         "mxJointGotPingReply(ushort,bool,cxMicroTime,uchar,QString,ushort,uint)"};
     cxQueuedMethod mPingResultsCall{"mxPingResults_ToGui(QString,ushort,QString,QStringList,bool)"};
     QObject* mRoundTripReceiver = nullptr;   // measured round-trip times go there, if set
-    cxSequenceMap mSequenceMap;              // sequence number -> record that sent it
 
     cxHostLookupPool* mHostLookupPool;       // child, from the links; resolves the runs' names
     cxTraceDnsLookupResults* mTraceLookups;  // child; receives the trace runs' lookups

@@ -223,7 +223,7 @@ void cxChecks_PingSends::mxGotPingReply(const sxRecordPtr& pxRecord, bool pxIsRe
 void cxChecks_PingSends::mxPingEndsAfterFault(const sxRecordPtr& pxRecord, const QString& pxError)
 {
     sxPingStruct& record = *pxRecord;
-    mSequenceMap.mxRemove(&record, false);
+    mTransport->mxForget(&record, false);
     record.mSendStamp.mInactive = true;
     if (record.mPingType == ToolPingType) {
         if (record.mAnnounced) {

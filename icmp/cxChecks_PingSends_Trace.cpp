@@ -279,7 +279,7 @@ void cxChecks_PingSends::mxCancelToolTrace(ushort pxTraceId, bool pxRemoveSequen
         if (tool) {
             if (pxRemoveSequenceStruct)
                 for (const sxRecordPtr& hop : qAsConst(*trace))
-                    mSequenceMap.mxRemove(hop.data(), false);
+                    mTransport->mxForget(hop.data(), false);
             mTraces.erase(trace);
         }
     }

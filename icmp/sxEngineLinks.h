@@ -2,13 +2,18 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 
 class QObject;
 class cxChecks_PingSends;
 class cxHostLookupPool;
+class cxIcmpTransport;
+namespace asio {
+class io_context;
+}
 
-// What an engine is given by the program that runs it: whom it reports to, how it finds the
-// other engine, and its lookup pool. The engine keeps no other way to reach the rest of the
+// What an engine is given by the program that runs it: how its requests travel, whom it
+// reports to, how it finds the other engine, and its lookup pool. The engine keeps no other way to reach the rest of the
 // program, so that the window and the threads stay out of icmp/.
 struct sxEngineLinks
 {
@@ -20,6 +25,9 @@ struct sxEngineLinks
     // Resolves the runs' host names; made on the engine's thread, which the engine adopts as
     // its child.
     cxHostLookupPool* mLookups = nullptr;
+    // Makes the engine's transport (raw or datagram sockets, a helper program, a test's stand-in)
+    // on the engine's thread, with the engine's I/O service.
+    std::function<std::unique_ptr<cxIcmpTransport>(asio::io_context& pxIoService)> mMakeTransport;
     // The monitoring engine's echo identifier; the tools engine's is one more.
     quint16 mBaseIdentifier = 0;
 };
