@@ -89,7 +89,8 @@ cxPingTranscript::eRoundTrip cxPingTranscript::mxRoundTripOf(const QString& pxPi
         *pxMs = tMs;
         return eRoundTrip_Reply;
     }
-    for (const quint8 tType : {0, 3, 11, 19})
+    using namespace cxIcmpProtocol;
+    for (const quint8 tType : {EchoReply, Unreachable, TimeExceeded, SendFailed})
         if (pxPiece == mxErrorLine(tType))
             return eRoundTrip_Lost;
     return eRoundTrip_None;

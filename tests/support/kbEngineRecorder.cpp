@@ -8,7 +8,10 @@ void kbEngineRecorder::mxAttach(cxChecks_PingSends* pxEngine, QObject* pxForward
 {
     mEngine = pxEngine;
     mForwardTo = pxForwardTo;
-    QMetaObject::invokeMethod(mEngine, "mxSetReportReceiver", Qt::BlockingQueuedConnection,
+    // An engine of the test's own thread (on a stand-in transport) is called directly.
+    QMetaObject::invokeMethod(mEngine, "mxSetReportReceiver",
+                              mEngine->thread() == thread() ? Qt::DirectConnection
+                                                            : Qt::BlockingQueuedConnection,
                               Q_ARG(QObject*, this));
 }
 
