@@ -89,7 +89,7 @@ kb_view(kb_view_dialogs dialogs)
 kb_view(kb_view_update update)
 kb_view(kb_view_gui gui)
 target_include_directories(kb_view_icmp INTERFACE ${ASIO_INCLUDE_DIR})
-target_compile_definitions(kb_view_icmp INTERFACE ASIO_STANDALONE)
+target_compile_definitions(kb_view_icmp INTERFACE ${KB_ASIO_DEFINITIONS})
 
 kb_layer(kb_lookups SOURCES ${KB_LOOKUP_SOURCES} SEES kb_view_lookups kb_view_platform
          QT Core Network)
