@@ -32,8 +32,10 @@ void cxToolsGui::mxWhoisQuery(QString pxHost, bool pxDomainOrIp)
     if (tEntries.isEmpty())
         return;
     mxBuildHostRows(tTree, tPane, tEntries, 3);
+    const cxWhois::tRunBudget tBudget = cxWhois::mxNewRunBudget();
     for (int tIndex = 0; tIndex < tEntries.size(); ++tIndex) {
         auto* tWhois = new cxWhois(this, pxDomainOrIp, tEntries.at(tIndex), gHostLookupPool, tIndex * 1000);
+        tWhois->mxSetRunBudget(tBudget);
         connect(tWhois, &cxWhois::mxSig_Result, this, &cxToolsGui::mxWhoisResults_ToGui);
         mxAddToHistory(tEntries.at(tIndex));
     }

@@ -80,6 +80,12 @@ void cxWhois::mxStartFinal()
 void cxWhois::mxConnectStep(int pxStep, const QString& pxServer)
 {
     mxDropProbe();
+    if (pxStep >= 2 && mRunBudget && *mRunBudget <= 0) {
+        // The run holds all it may: what came so far is shown, nothing more is asked for.
+        mErrorHtml = mxRunLimitNote();
+        mxProcessResult(false);
+        return;
+    }
     mStep = pxStep;
     mServer = pxServer;
     mAnswer.clear();
@@ -133,23 +139,44 @@ void cxWhois::mxConnected()
 
 void cxWhois::mxReadAvailable()
 {
-    mAnswer += mProbe->read(kAnswerLimitBytes - mAnswer.size());
-    if (mAnswer.size() < kAnswerLimitBytes)
-        return;
-    mxFinished();
+    if (mxReadAnswer())
+        mxFinished();
+}
+
+bool cxWhois::mxReadAnswer()
+{
+    if (!mProbe || !mProbe->isReadable())
+        return false;
+    // The root's answers are small and name the next server; the run's bound is for the rest.
+    const bool counted = mRunBudget && mStep >= 2;
+    qint64 room = kAnswerLimitBytes - mAnswer.size();
+    if (counted)
+        room = qMin(room, qMax<qint64>(*mRunBudget, 0));
+    const QByteArray read = mProbe->read(room);
+    mAnswer += read;
+    if (counted)
+        *mRunBudget -= read.size();
+    return mAnswer.size() >= kAnswerLimitBytes || (counted && *mRunBudget <= 0);
 }
 
 QString cxWhois::mxTakeAnswer()
 {
     mAnswerTimer.stop();
-    if (mProbe && mProbe->isReadable())
-        mAnswer += mProbe->read(kAnswerLimitBytes - mAnswer.size());
+    const bool full = mxReadAnswer();
+    const bool more = full && mProbe && mProbe->bytesAvailable() > 0;
     QString answer = cxRemoteText::mxDecode(mAnswer);
     if (mAnswer.size() >= kAnswerLimitBytes)
         answer += "\n\n" + tr("[The answer was longer than 1 MiB; the rest was dropped.]");
+    else if (full && (more || mProbe->state() == QAbstractSocket::ConnectedState))
+        answer += "\n\n" + mxRunLimitNote();
     mAnswer.clear();
     mxDropProbe();
     return answer;
+}
+
+QString cxWhois::mxRunLimitNote()
+{
+    return tr("[The answers of this run reached 8 MiB; the rest was dropped.]");
 }
 
 void cxWhois::mxKeepAnswer(const QString& pxAnswer)
@@ -328,8 +355,10 @@ void cxWhois::mxProcessResult(bool pxSuccessful)
 void cxWhois::mxReport(const QString& pxBodyHtml, const QString& pxColumn1, const QString& pxColumn2)
 {
     const QString title = mDomainMode ? tr("Whois Result for ") : tr("Whois Result for IP address ");
-    const QString page = "<img src=:/r/img/info_12.png>&nbsp; <B>" + title + mQuery.toHtmlEscaped()
-                         + "</B><p>" + pxBodyHtml;
+    QString page = "<img src=:/r/img/info_12.png>&nbsp; <B>" + title + mQuery.toHtmlEscaped()
+                   + "</B><p>" + pxBodyHtml;
+    // The row keeps this string: without the room its growth left, a long page costs its size.
+    page.squeeze();
     const QString rowEntry = mEntry.isEmpty() ? mQuery : mEntry;
     const QString firstCell = mEntry.isEmpty() ? mQuery : mQuery + " (" + mEntry + ")";
     emit mxSig_Result(mDomainMode, rowEntry, firstCell, page, pxColumn1, pxColumn2);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
+
 struct sxRdapResult;
 class cxHostLookupPool;
 class cxQTcpSocketPlus;
@@ -22,6 +24,13 @@ public:
             qint32 pxStartDelayMs);
 
     static const int kAnswerLimitBytes = 1024 * 1024; // the rest of a longer answer is dropped
+    static const int kRunLimitBytes = 8 * 1024 * 1024; // all answers of one run together
+
+    // The answer bytes that the queries of one run may still keep, shared by them all (GUI
+    // thread only). A query without one is held to its own limit alone.
+    using tRunBudget = std::shared_ptr<qint64>;
+    static tRunBudget mxNewRunBudget() { return std::make_shared<qint64>(kRunLimitBytes); }
+    void mxSetRunBudget(const tRunBudget& pxBudget) { mRunBudget = pxBudget; }
     static const int kAnswerTimeoutMs = 30000;        // for an answer that never ends
 
 public Q_SLOTS:
@@ -48,6 +57,8 @@ private:
     void mxReport(const QString& pxBodyHtml, const QString& pxColumn1, const QString& pxColumn2);
     static QString mxLocation(const QString& pxCountryCode);
     void mxReadAvailable();
+    bool mxReadAnswer(); // true when a limit is reached
+    static QString mxRunLimitNote();
     void mxConnectStep(int pxStep, const QString& pxServer);
     void mxDropProbe();
     QString mxTakeAnswer();
@@ -72,6 +83,7 @@ private:
     qint32 mTimeoutMs = 10000;          // per connection attempt
     QString mReferralServer;            // server named in the root server's answer
     QString mServer;                    // server of the current step
+    tRunBudget mRunBudget;              // shared with the other queries of the run, or null
     QByteArray mAnswer;                 // the current step's answer so far
     qint32 mLookupId = 0;               // the pool request this query waits for
     bool mRdapAsked = false;            // the RDAP look-up runs; port 43 is done

@@ -5,8 +5,10 @@
 #include "gui/cxQMainWindow.h"
 #include "kbTestApp.h"
 #include "kbWhoisTabs.h"
+#include "tools/cxWhois.h"
 #include "ui_cxQMainWindow.h"
 
+#include <QStandardItemModel>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -141,6 +143,30 @@ private Q_SLOTS:
         QVERIFY2(addressPage.indexOf("Country:") > addressPage.indexOf("IP Whois instead"), qPrintable(addressPage));
         // Only a registry whose name says "verisign" is asked with "domain ".
         QVERIFY2(log.contains("rir\t" + withoutPtr), qPrintable(log.join('|')));
+    }
+
+    // Answers that never end, more of them than a run may hold: every answer stops at 1 MiB,
+    // the run at 8 MiB of them all, and each row keeps its page once, at its own size.
+    void aRunHoldsABoundedAmount()
+    {
+        QStringList entries;
+        for (int i = 1; i <= 10; ++i)
+            entries << QString("kb%1-").arg(i) + lab("KB_LAB_WHOIS_DOMAIN_STREAM");
+        QHash<QString, QStringList> rows;
+        QVERIFY(kbWhoisTabs::mxRun(true, entries, rows));
+        QStandardItemModel* model = qobject_cast<QStandardItemModel*>(ui->uxTools_WhoisDomain_QTreeView->model());
+        QCOMPARE(model->rowCount(), 10);
+        qint64 chars = 0;
+        int cut = 0;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString page = model->item(row)->data(Qt::UserRole).toString();
+            QVERIFY2(page.capacity() == page.size(), qPrintable(QString("%1 of %2").arg(page.size()).arg(page.capacity())));
+            chars += page.size();
+            cut += page.contains("[The answers of this run reached 8 MiB; the rest was dropped.]") ? 1 : 0;
+        }
+        // A character of the page per byte of answer, and a few more for the line breaks.
+        QVERIFY2(chars < qint64(cxWhois::kRunLimitBytes) * 11 / 10, qPrintable(QString::number(chars)));
+        QVERIFY(cut > 0);
     }
 
     void ipWhois()
