@@ -112,8 +112,12 @@ void cxChecks_PingSends::mxOnHostLookupResult(QHostInfo pxQHostInfo)
 void cxChecks_PingSends::mxOnPingLookup(const sxRecordPtr& pxRecord, const QHostInfo& pxQHostInfo)
 {
     if (pxRecord->mResolved) { // the name of the address
-        pxRecord->mResolvedName = pxQHostInfo.hostName().isEmpty() ? QStringLiteral(" ")
-                                                                   : pxQHostInfo.hostName();
+        const QString name = pxQHostInfo.hostName();
+        // Without a PTR record the lookup gives the address back: that is no name.
+        if (name.isEmpty())
+            pxRecord->mResolvedName = QStringLiteral(" ");
+        else if (cxDestinationAddress::mxParse(name) != pxRecord->mDestination.address())
+            pxRecord->mResolvedName = name;
         mxInformPingStart(pxRecord);
         return;
     }

@@ -94,12 +94,24 @@ private Q_SLOTS:
         QCOMPARE(count(mRecorder->mxPingTexts("127.0.0.2"), "^Reply from 127.0.0.2:"), 3);
     }
 
+    // The reverse name in every reply line; an address without one (the lookup gives the
+    // address back) is shown alone, as without Reverse DNS.
+    void reverseNameInEveryReplyLine_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("named") << "127.0.0.1" << "localhost (127.0.0.1)";
+        QTest::newRow("no name") << "127.0.0.2" << "127.0.0.2";
+    }
     void reverseNameInEveryReplyLine()
     {
-        mRecorder->mxPing("127.0.0.1", 2, 32, 2000, 100, true);
-        QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxPingFinal("127.0.0.1").isEmpty(), 20000);
-        QCOMPARE(count(mRecorder->mxPingTexts("127.0.0.1"),
-                       "^Reply from localhost \\(127\\.0\\.0\\.1\\): bytes=32 TTL=64"),
+        QFETCH(QString, host);
+        QFETCH(QString, shown);
+        mRecorder->mxPing(host, 2, 32, 2000, 100, true);
+        QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxPingFinal(host).isEmpty(), 20000);
+        const QStringList texts = mRecorder->mxPingTexts(host);
+        QCOMPARE(count(texts, "^Reply from " + QRegularExpression::escape(shown)
+                                  + ": bytes=32 TTL=64"),
                  2);
     }
 
