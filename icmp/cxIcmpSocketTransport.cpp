@@ -76,7 +76,13 @@ void cxIcmpSocketTransport::mxOpen(sxFamily& pxFamily)
                                                  : asio::ip::address(asio::ip::address_v4::any());
     pxFamily.mSocket.bind(asio::ip::icmp::endpoint(any, 0), error);
     pxFamily.mAvailable = true;
-    mxStartReceive(pxFamily);
+    // ICMPv6 comes without its IP header: the hop limit of a reply is read beside it, where the
+    // system tells it.
+    pxFamily.mHopLimits = pxFamily.mIpv6 && cxPlatform::mxKeepHopLimits(fd);
+    if (pxFamily.mHopLimits)
+        mxWaitDatagram(pxFamily);
+    else
+        mxStartReceive(pxFamily);
 }
 
 void cxIcmpSocketTransport::mxClose()
@@ -152,8 +158,9 @@ void cxIcmpSocketTransport::mxWaitDatagram(sxFamily& pxFamily)
 }
 
 // A datagram socket hears only its own engine's replies, and the reports of routers on its
-// error queue; both carry our sequence number. Readiness is signalled once per arrival, so the
-// queues are drained before waiting again.
+// error queue; both carry our sequence number. A raw ICMPv6 socket read here (for the hop limits)
+// hears every reply and report as a datagram, each engine's by its identifier. Readiness is
+// signalled once per arrival, so the queues are drained before waiting again.
 void cxIcmpSocketTransport::mxOnDatagramReady(sxFamily& pxFamily)
 {
     // After the engine loop the thread's own event loop runs what the loop left, sockets closed.
@@ -166,7 +173,9 @@ void cxIcmpSocketTransport::mxOnDatagramReady(sxFamily& pxFamily)
         cxMicroTime stamp;
         stamp.mxStart();
         cxIcmpDatagramSocket::sxReceived received;
-        cxIcmpDatagramSocket::eReceive result = cxIcmpDatagramSocket::mxReceive(fd, true, received);
+        cxIcmpDatagramSocket::eReceive result =
+            pxFamily.mDatagram ? cxIcmpDatagramSocket::mxReceive(fd, true, received)
+                               : cxIcmpDatagramSocket::eNone;
         if (result == cxIcmpDatagramSocket::eNone)
             result = cxIcmpDatagramSocket::mxReceive(fd, false, received);
         if (result == cxIcmpDatagramSocket::eNone)
@@ -196,7 +205,7 @@ void cxIcmpSocketTransport::mxOnDatagramReady(sxFamily& pxFamily)
         reply->mTtl = quint8(received.mTtl);
         if (received.mIsError)
             reply->mBytes = 0;
-        mxArrived(arrival(*reply, stamp, true));
+        mxArrived(arrival(*reply, stamp, pxFamily.mDatagram));
     }
     if (handled == MaxPerWake)
         asio::post(mIoService, [this, &pxFamily] { mxOnDatagramReady(pxFamily); });

@@ -32,6 +32,7 @@ private:
         const bool mIpv6;
         bool mAvailable = false;          // requests of this family can be sent
         bool mDatagram = false;           // an ICMP datagram socket, not a raw one
+        bool mHopLimits = false;          // raw, read with each reply's hop limit beside it
         std::vector<quint8> mBuffer;      // raw receives, 70000 bytes each
         asio::ip::icmp::endpoint mSender; // of the last raw receive
     };

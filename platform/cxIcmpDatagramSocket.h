@@ -23,6 +23,7 @@ public:
     static int mxOpen(bool pxIpv6);
     static void mxClose(int pxSocket);
     enum eReceive { eNone, eDatagram, eRetry }; // nothing waiting; one read; an error consumed
-    // One datagram, from the error queue when pxErrorQueue.
+    // One datagram, from the error queue when pxErrorQueue; reads a raw ICMP socket as well,
+    // for the hop limit beside its datagrams.
     static eReceive mxReceive(int pxSocket, bool pxErrorQueue, sxReceived& pxOut);
 };

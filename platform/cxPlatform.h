@@ -21,6 +21,9 @@ public:
     static void mxIgnoreEchoRequests(int pxSocket, bool pxIpv6);
     // Asks the system to note when each datagram for pxSocket arrives.
     static void mxKeepArrivalTimes(int pxSocket);
+    // Asks for the hop limit of each datagram of an IPv6 socket, beside the datagram (read with
+    // cxIcmpDatagramSocket::mxReceive); false where the system cannot tell it.
+    static bool mxKeepHopLimits(int pxSocket);
     // Moves pxCounter (a performance-counter stamp taken after the read) back to the moment the
     // datagram last read from pxSocket arrived, where the system noted it; unchanged otherwise.
     static void mxBackdateToArrival(int pxSocket, qint64& pxCounter);

@@ -72,6 +72,12 @@ void cxPlatform::mxKeepArrivalTimes(int pxSocket)
     ioctl(pxSocket, SIOCGSTAMPNS, &stamp);
 }
 
+bool cxPlatform::mxKeepHopLimits(int pxSocket)
+{
+    const int tOn = 1;
+    return setsockopt(pxSocket, IPPROTO_IPV6, IPV6_RECVHOPLIMIT, &tOn, sizeof tOn) == 0;
+}
+
 void cxPlatform::mxBackdateToArrival(int pxSocket, qint64& pxCounter)
 {
     timespec stamp{};

@@ -45,6 +45,12 @@ void cxPlatform::mxKeepArrivalTimes(int)
 {
 }
 
+// Raw sockets here are read without their control messages; the hop limit stays unknown.
+bool cxPlatform::mxKeepHopLimits(int)
+{
+    return false;
+}
+
 // Windows notes no arrival time for a received datagram; the stamp of the read stays.
 void cxPlatform::mxBackdateToArrival(int, qint64&)
 {

@@ -58,7 +58,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("ttl");
         QTest::newRow("ipv4") << "127.0.0.1" << "64";
-        QTest::newRow("ipv6") << "::1" << "0";
+        QTest::newRow("ipv6") << "::1" << "64"; // the hop limit, read beside the reply
     }
     void pingCountsEachReplyOnce()
     {

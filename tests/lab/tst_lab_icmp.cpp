@@ -91,9 +91,9 @@ private Q_SLOTS:
         // Resolved as its ACE form (the zone holds only that), shown as typed.
         const QString idn = QString::fromUtf8("b\xc3\xbc" "cher.") + env("KB_LAB_DNS_ZONE");
         QTest::newRow("IDN") << idn << idn + " (" + v4 + ") " << v4 << ttl4;
-        // Raw ICMPv6 delivers no IP header, so no hop limit reaches the line.
+        // Raw ICMPv6 delivers no IP header; the hop limit is read beside the reply.
         QTest::newRow("ipv6 name") << env("KB_LAB_TARGET_NAME_V6")
-                                   << env("KB_LAB_TARGET_NAME_V6") + " (" + v6 + ") " << v6 << "0";
+                                   << env("KB_LAB_TARGET_NAME_V6") + " (" + v6 + ") " << v6 << ttl4;
     }
     void pingTheTarget()
     {

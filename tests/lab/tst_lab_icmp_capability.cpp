@@ -256,15 +256,14 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); }
 
-    // IPv4 replies carry the TTL they arrived with; a raw ICMPv6 socket delivers no IP header,
-    // so the hop limit reads 0.
+    // Replies of both families carry the TTL or hop limit they arrived with; a raw ICMPv6 socket
+    // delivers no IP header, so the hop limit comes beside the reply.
     void pingGetsReplies()
     {
         QVERIFY(kbIcmpTabs::mxPing(
             kbIcmpTabs::mxLabEnv("TARGET_V4") + "," + kbIcmpTabs::mxLabEnv("TARGET_V6"), 3, 2));
-        const QStringList ttls{kbIcmpTabs::mxTargetReplyTtl(), "0"};
         for (int row = 0; row < 2; ++row) {
-            QCOMPARE(kbIcmpTabs::mxRepliesWithTtl(row, ttls[row]), 3);
+            QCOMPARE(kbIcmpTabs::mxRepliesWithTtl(row, kbIcmpTabs::mxTargetReplyTtl()), 3);
             QCOMPARE(kbIcmpTabs::mxPingCell(row, 4), QString("0"));
         }
     }
