@@ -24,7 +24,7 @@ public:
             qint32 pxStartDelayMs);
 
     static const int kAnswerLimitBytes = 1024 * 1024; // the rest of a longer answer is dropped
-    static const int kRunLimitBytes = 8 * 1024 * 1024; // all answers of one run together
+    static constexpr int kRunLimitBytes = 8 * 1024 * 1024; // all answers of one run together
 
     // The answer bytes that the queries of one run may still keep, shared by them all (GUI
     // thread only). A query without one is held to its own limit alone.
