@@ -22,10 +22,17 @@
 #include <QDir>
 #include <QHostInfo>
 #include <QNetworkAccessManager>
+#include <QOpenGLContext>
 #include <QStandardItem>
+
+namespace {
+const char kGlIntegrationVariable[] = "QT_XCB_GL_INTEGRATION";
+bool gGlIntegrationSetHere = false; // mxLeaveOpenGlUnloaded set the variable
+}
 
 void cxStartUp::mxRun()
 {
+    mxRestoreEnvironment();
     // The process ends only through the quit sequence.
     QApplication::setQuitOnLastWindowClosed(false);
     gProcessId = cxPlatform::mxProcessId();
@@ -42,6 +49,25 @@ void cxStartUp::mxSetHighDpiAttributes()
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+}
+
+void cxStartUp::mxLeaveOpenGlUnloaded()
+{
+    if (qEnvironmentVariableIsSet(kGlIntegrationVariable))
+        return;
+    qputenv(kGlIntegrationVariable, "none");
+    gGlIntegrationSetHere = true;
+}
+
+void cxStartUp::mxRestoreEnvironment()
+{
+    if (!gGlIntegrationSetHere)
+        return;
+    // The xcb platform reads the variable on its first question about OpenGL, not when it
+    // starts; asking one now fixes the choice for the whole run.
+    QOpenGLContext::supportsThreadedOpenGL();
+    qunsetenv(kGlIntegrationVariable);
+    gGlIntegrationSetHere = false;
 }
 
 void cxStartUp::mxRegisterMetaTypes()

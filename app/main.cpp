@@ -6,6 +6,7 @@
 int main(int argc, char* argv[])
 {
     cxStartUp::mxSetHighDpiAttributes();
+    cxStartUp::mxLeaveOpenGlUnloaded();
     QApplication application(argc, argv);
     cxStartUp::mxRun();
     cxQuit::mxEndProcess(application.exec());

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -72,8 +73,9 @@ public:
     QList<QStandardItem*> mxBuildHostRows(QTreeView* pxTree, QTextEdit* pxPane,
                                           const QStringList& pxHosts, int pxColumns,
                                           bool pxSetHostRole = true);
-    // Makes the host completions offer pxHost in every host field.
-    void mxAddToHistory(const QString& pxHost);
+    // Makes the host completions offer pxHosts in every host field, each spelling once; the
+    // cost is that of the new hosts, however long the history has grown.
+    void mxAddToHistory(const QStringList& pxHosts);
     // Submit reads "Cancel" and the host field is locked while a run is in progress.
     void mxSetRunning(QLineEdit* pxHost_QLineEdit, QPushButton* pxSubmitBtn);
     // Appends to a row's detail head in place: a line costs the same however long it has grown.
@@ -152,6 +154,7 @@ private:
 
     QTabBar* mTabBar = nullptr;
     QStringListModel* mHistoryModel = nullptr;
+    QSet<QString> mHistoryHosts; // the hosts mHistoryModel holds, to find one without a walk
     QCompleter* mHistoryCompleter = nullptr;
     cxQValidator_Replacement* mHostValidator = nullptr;
     QMenu* mSaveReportMenu = nullptr;

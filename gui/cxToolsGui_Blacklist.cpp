@@ -90,8 +90,8 @@ void cxToolsGui::mxBlacklist_Start(bool pxInitiatedFromMenu)
                     &cxToolsGui::mxBlacklist_ResultsToGui);
             QTimer::singleShot(tIndex * 1000, tCheck, &cxToolCheckBase_DnsBlackList::mxStart);
         }
-        mxAddToHistory(tHost);
     }
+    mxAddToHistory(tHosts);
     if (mBlacklist_TotalQueries > 0)
         mxSetRunning(ui->uxTools_Blacklist_QLineEdit, tSubmit);
 }

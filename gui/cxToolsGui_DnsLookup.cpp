@@ -20,8 +20,8 @@ void cxToolsGui::mxDnsLookup_Query()
     for (int tIndex = 0; tIndex < tRows.size(); ++tIndex) {
         const QString tHost = tRows.at(tIndex)->text();
         new cxDnsLookup(this, this, tHost, tChoice, tIndex * 1000);
-        mxAddToHistory(tHost);
     }
+    mxAddToHistory(tHosts);
 }
 
 void cxToolsGui::mxDnsLookup_ResultsToGui(QString pxHost, QString QuickList, QString pxFinalResult)

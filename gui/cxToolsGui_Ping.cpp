@@ -64,8 +64,8 @@ void cxToolsGui::mxPing_Start(bool pxInitiatedFromMenu)
             Q_ARG(ushort, ushort(ui->uxTools_Ping_BytesField->value())),
             Q_ARG(QList<double>, tTriggers), Q_ARG(cxCheckItemStruct*, nullptr),
             Q_ARG(bool, ui->uxTools_Ping_ReverseDnsCheckMark->isChecked()));
-        mxAddToHistory(tHost);
     }
+    mxAddToHistory(tHosts);
     if (mPing_TotalQueries > 0)
         mxSetRunning(ui->uxTools_Ping_QLineEdit, ui->uxTools_Ping_SubmitBtn);
     cxIcmpPermissionNotice::mxShowOnceIfNeeded(mMainWindow, mxToolsEngine());

@@ -58,8 +58,8 @@ void cxToolsGui::mxPortScan_Start(bool pxInitiatedFromMenu)
             this, tHost, tPorts.mPorts, mToolId, ui->uxTools_PortScan_Timeout->value(),
             ui->uxTools_PortScan_TimeBtwnRetries->value(),
             quint8(ui->uxTools_PortScan_Retries->value())));
-        mxAddToHistory(tHost);
     }
+    mxAddToHistory(tHosts);
     if (mPortScan_TotalQueries > 0)
         mxSetRunning(tHostField, tSubmit);
 }

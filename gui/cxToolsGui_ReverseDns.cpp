@@ -21,8 +21,8 @@ void cxToolsGui::mxReverseDns_Query()
     for (int tIndex = 0; tIndex < tRows.size(); ++tIndex) {
         const QString tHost = tRows.at(tIndex)->text();
         new cxReverseDns(this, tHost, gHostLookupPool, tIndex * 1000);
-        mxAddToHistory(tHost);
     }
+    mxAddToHistory(tHosts);
 }
 
 void cxToolsGui::mxReverseDns_ResultsToGui(QString pxHost, QString pxHostIp, QString pxHostName,

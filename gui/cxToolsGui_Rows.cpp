@@ -44,13 +44,21 @@ QList<QStandardItem*> cxToolsGui::mxBuildHostRows(QTreeView* pxTree, QTextEdit* 
     return tFirstCells;
 }
 
-void cxToolsGui::mxAddToHistory(const QString& pxHost)
+void cxToolsGui::mxAddToHistory(const QStringList& pxHosts)
 {
-    if (pxHost.isEmpty() || mHistoryModel->stringList().contains(pxHost))
+    QStringList tNew;
+    for (const QString& tHost : pxHosts) {
+        if (tHost.isEmpty() || mHistoryHosts.contains(tHost))
+            continue;
+        mHistoryHosts.insert(tHost);
+        tNew.append(tHost);
+    }
+    if (tNew.isEmpty())
         return;
-    const int tRow = mHistoryModel->rowCount();
-    mHistoryModel->insertRows(tRow, 1);
-    mHistoryModel->setData(mHistoryModel->index(tRow), pxHost);
+    const int tFirst = mHistoryModel->rowCount();
+    mHistoryModel->insertRows(tFirst, tNew.size());
+    for (int tIndex = 0; tIndex < tNew.size(); ++tIndex)
+        mHistoryModel->setData(mHistoryModel->index(tFirst + tIndex), tNew.at(tIndex));
 }
 
 void cxToolsGui::mxSetRunning(QLineEdit* pxHost_QLineEdit, QPushButton* pxSubmitBtn)

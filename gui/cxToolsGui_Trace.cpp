@@ -51,7 +51,7 @@ void cxToolsGui::mxTrace_Query(QString pxHost)
         Q_ARG(ushort, ushort(ui->uxTools_Trace_HopsField->value())),
         Q_ARG(QList<double>, tTriggers), Q_ARG(cxCheckItemStruct*, nullptr),
         Q_ARG(bool, ui->uxTools_Trace_ReverseDnsCheckMark->isChecked()));
-    mxAddToHistory(tHost);
+    mxAddToHistory({tHost});
     cxIcmpPermissionNotice::mxShowOnceIfNeeded(mMainWindow, mxToolsEngine());
 }
 

@@ -37,8 +37,8 @@ void cxToolsGui::mxWhoisQuery(QString pxHost, bool pxDomainOrIp)
         auto* tWhois = new cxWhois(this, pxDomainOrIp, tEntries.at(tIndex), gHostLookupPool, tIndex * 1000);
         tWhois->mxSetRunBudget(tBudget);
         connect(tWhois, &cxWhois::mxSig_Result, this, &cxToolsGui::mxWhoisResults_ToGui);
-        mxAddToHistory(tEntries.at(tIndex));
     }
+    mxAddToHistory(tEntries);
 }
 
 void cxToolsGui::mxWhoisResults_ToGui(bool pxDomainMode, QString pxRowEntry, QString pxFirstCell,

@@ -1,4 +1,5 @@
 #include "app/cxHostLookupPool.h"
+#include "app/cxStartUp.h"
 #include "app/cxThreadFunctionsPool.h"
 #include "app/cxThread_Checks_PingSends.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
@@ -85,6 +86,35 @@ private Q_SLOTS:
         QCOMPARE(leftoverAtSecondStart.load(), 1);
         QVERIFY(!QDir(dataDirectory + "/update").exists());
         QVERIFY(kbTestApp::mxQuit());
+    }
+
+    // The GL integration is turned off for our own window only: programs started later (the
+    // installer, the browser) see the user's environment, and a user's own choice stands.
+    void glIntegrationChoiceStaysOurOwn_data()
+    {
+        QTest::addColumn<QByteArray>("userValue"); // empty: the user set nothing
+        QTest::addColumn<QByteArray>("whileStarting");
+        QTest::newRow("unset") << QByteArray() << QByteArray("none");
+        QTest::newRow("user's choice") << QByteArray("xcb_egl") << QByteArray("xcb_egl");
+        QTest::newRow("user's none") << QByteArray("none") << QByteArray("none");
+    }
+
+    void glIntegrationChoiceStaysOurOwn()
+    {
+        QFETCH(QByteArray, userValue);
+        QFETCH(QByteArray, whileStarting);
+        const char* tVariable = "QT_XCB_GL_INTEGRATION";
+        if (userValue.isEmpty())
+            qunsetenv(tVariable);
+        else
+            qputenv(tVariable, userValue);
+        cxStartUp::mxLeaveOpenGlUnloaded();
+        QCOMPARE(qgetenv(tVariable), whileStarting);
+        QVERIFY(kbTestApp::mxStart());
+        QCOMPARE(qEnvironmentVariableIsSet(tVariable), !userValue.isEmpty());
+        QCOMPARE(qgetenv(tVariable), userValue);
+        QVERIFY(kbTestApp::mxQuit());
+        qunsetenv(tVariable);
     }
 
     void identityAndProcessObjects()

@@ -205,9 +205,11 @@ private Q_SLOTS:
 
     void startedHostsAreOfferedInEveryHostField()
     {
-        mTools->mxAddToHistory(QStringLiteral("Mail.example"));
-        mTools->mxAddToHistory(QStringLiteral("mail.example")); // another spelling, another entry
-        mTools->mxAddToHistory(QStringLiteral("Mail.example"));
+        // Another spelling is another entry; the same spelling is kept once, within one run
+        // and across runs.
+        mTools->mxAddToHistory({QStringLiteral("Mail.example"), QStringLiteral("mail.example"),
+                                QStringLiteral("Mail.example")});
+        mTools->mxAddToHistory({QStringLiteral("Mail.example")});
         QLineEdit* tField = ui->uxTools_WhoisDomain_QLineEdit;
         tField->clear();
         tField->setFocus();
