@@ -16,6 +16,7 @@
 #include "app/kbGlobals.h"
 #include "dialogs/cxStatusPopup.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxToolsGui.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "platform/cxPlatform.h"
 #include "ui_cxQMainWindow.h"
@@ -32,6 +33,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
 #include <QTreeView>
@@ -223,6 +225,51 @@ int portScan(const QStringList& pxArgs)
     return finished ? 0 : 1;
 }
 
+// The window's CPU time for one Port Scan result at each table length of pxArgs, for the row that
+// the pane shows and for a row that it does not show; the results are fed to the controller as
+// an engine would, each with one port more.
+int portResults(const QStringList& pxArgs)
+{
+    ui()->uxTools_TabWidget->setCurrentWidget(ui()->uxTools_PortScan_Tab);
+    ui()->uxTools_PortScan_QLineEdit->setText("127.0.0.1,127.0.0.2");
+    ui()->uxTools_PortScan_Ports->setText("1");
+    ui()->uxTools_PortScan_TimeBtwnRetries->setValue(100);
+    auto* submit = ui()->uxTools_PortScan_SubmitBtn;
+    const QString idle = submit->text();
+    submit->click();
+    if (!runUntil([&] { return submit->text() == idle; }, 30000))
+        return 1;
+    auto* tree = ui()->uxTools_PortScan_QTreeView;
+    auto* model = qobject_cast<QStandardItemModel*>(tree->model());
+    const uint id = model->item(0)->data(Qt::UserRole + 2).toUInt();
+    const int samples = 20;
+    for (const QString& lengthText : pxArgs) {
+        for (const bool shown : {true, false}) {
+            tree->setCurrentIndex(model->index(shown ? 0 : 1, 0));
+            QStringList ports;
+            QStringList statuses;
+            const auto grow = [&] {
+                ports << QString::number(1 + ports.size() % 65535);
+                statuses << (ports.size() % 7 ? "CLOSED" : "OPEN");
+            };
+            while (ports.size() < lengthText.toInt() - samples)
+                grow();
+            gToolsGui->mxPortScan_ResultsToGui(id, "127.0.0.1", "127.0.0.1", ports, statuses, false);
+            QCoreApplication::processEvents();
+            const double cpu0 = cpuSeconds();
+            for (int sample = 0; sample < samples; ++sample) {
+                grow();
+                gToolsGui->mxPortScan_ResultsToGui(id, "127.0.0.1", "127.0.0.1", ports, statuses,
+                                                   false);
+                QCoreApplication::processEvents();
+            }
+            std::printf("result length=%d shown=%d ms=%.4f\n", lengthText.toInt(), int(shown),
+                        (cpuSeconds() - cpu0) * 1000.0 / samples);
+        }
+    }
+    return 0;
+}
+
 // The longest gap between two ticks of a 10 ms timer on the GUI thread: how long the window
 // could not answer.
 class cxStallMeter : public QObject
@@ -295,6 +342,8 @@ int main(int argc, char* argv[])
         status = longRun(args);
     else if (mode == "portscan")
         status = portScan(args);
+    else if (mode == "portresults")
+        status = portResults(args);
     else if (mode == "update")
         status = update(args);
     std::fflush(stdout);

@@ -8,6 +8,7 @@
 #include "gui/cxQMainWindow.h"
 #include "gui/cxTraceHopChart.h"
 #include "tools/cxDnsBlacklistTable.h"
+#include "tools/cxWellKnownPorts.h"
 #include "kbBuildSettings.h"
 #include "ui_cxQMainWindow.h"
 
@@ -32,7 +33,10 @@ cxToolsGui::cxToolsGui(cxQMainWindow* pxMainWindow, std::function<QObject*()> px
       mDefaultBlacklists(cxDnsBlacklistTable::mxWellKnown())
 {
     mTools = mxToolTable();
+    mPortScan_WellKnown = std::make_unique<cxWellKnownPorts>();
 }
+
+cxToolsGui::~cxToolsGui() = default;
 
 QList<cxToolsGui::sxToolWidgets> cxToolsGui::mxToolTable()
 {

@@ -9,10 +9,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class cxHostRowIndex;
 class cxPingRoundTrips;
 class cxPortScanGuiTool;
+class cxWellKnownPorts;
 class cxQMainWindow;
 class cxToolCheckBase_DnsBlackList;
 class cxToolCheckBase_MxBlackListTest;
@@ -45,6 +47,7 @@ public:
     // pxToolsEngine finds the engine of the Ping and Traceroute tabs: the receiver of their
     // queued calls while its thread runs, else null (and always null when not given).
     explicit cxToolsGui(cxQMainWindow* pxMainWindow, std::function<QObject*()> pxToolsEngine = {});
+    ~cxToolsGui() override;
 
     void mxWireWindow(); // models, headers, stored field values, connections
     void mxShutdown();   // saves the form history; runs once at quit
@@ -61,7 +64,10 @@ public:
         eRole_ToolFirst = Qt::UserRole + 4,  // first of the tool-specific roles
         // Ping: the row was cancelled before its run had started; the run is cancelled as soon
         // as its start call comes.
-        eRole_PingCancelled = eRole_ToolFirst
+        eRole_PingCancelled = eRole_ToolFirst,
+        // Port Scan: how many ports the row's page shows, and the title it shows them under.
+        eRole_PortScanShownPorts = eRole_ToolFirst,
+        eRole_PortScanTitle = eRole_ToolFirst + 1
     };
 
     // The field's hosts in typed order: whitespace removed, empty parts and repeats dropped.
@@ -78,8 +84,10 @@ public:
     void mxAddToHistory(const QStringList& pxHosts);
     // Submit reads "Cancel" and the host field is locked while a run is in progress.
     void mxSetRunning(QLineEdit* pxHost_QLineEdit, QPushButton* pxSubmitBtn);
-    // Appends to a row's detail head in place: a line costs the same however long it has grown.
-    static void mxAppendToDetailHead(QStandardItem* pxFirstCell, const QString& pxFragment);
+    // Appends to a row's detail head in place, before its last pxBeforeLast characters: a line
+    // costs the same however long the head has grown.
+    static void mxAppendToDetailHead(QStandardItem* pxFirstCell, const QString& pxFragment,
+                                     int pxBeforeLast = 0);
     // After a result went into the row of pxFirstCell: refresh the pane if the row is current,
     // or make it current if nothing is selected.
     void mxShowRowResult(QTreeView* pxTree, QStandardItem* pxFirstCell);
@@ -267,7 +275,12 @@ public Q_SLOTS:
                                  bool txIsFinal);
 
 private:
+    // The page's table rows of pxPorts from pxFirst on, with their well-known uses.
+    QString mxPortScan_TableRows(const QStringList& pxPorts, const QStringList& pxStatuses,
+                                 int pxFirst) const;
+
     QList<QPointer<cxPortScanGuiTool>> mPortScan_Engines; // engines of the current scan
+    std::unique_ptr<cxWellKnownPorts> mPortScan_WellKnown; // uses of defaultports.dat
 
     // ---------------------------------------------------------------- List editor and reports
 public Q_SLOTS:

@@ -73,30 +73,30 @@ void cxToolsGui::mxPortScan_ResultsToGui(uint pxToolId, QString pxHost, QString 
     if (!tRow)
         return; // the rows belong to a newer scan
 
-    const QStringList tWellKnown = cxWellKnownPorts::mxReadLines();
-    const QString tOpen = tr("OPEN");
-    QString tTableRows;
-    for (int tIndex = 0; tIndex < pxResultPorts.size(); ++tIndex) {
-        const QString& tStatus = pxResultStatuses.at(tIndex);
-        tTableRows += QStringLiteral("<tr><td width='40'> &nbsp;%1</td> <td width='70' "
-                                     "style='color:%2'>%3</td><td>%4</td></tr>")
-                          .arg(pxResultPorts.at(tIndex),
-                               tStatus == tOpen ? QStringLiteral("green") : QStringLiteral("red"),
-                               tStatus,
-                               cxWellKnownPorts::mxUseOf(tWellKnown, pxResultPorts.at(tIndex))
-                                   .toHtmlEscaped());
-    }
+    mPortScan_WellKnown->mxRefresh();
     const QString tTitle = pxHost == pxIpAddress ? pxHost : pxHost + " (" + pxIpAddress + ")";
-    const QString tPage = mxDetailHead(
-        tr("Result of TCP port scan on %1").arg(tTitle.toHtmlEscaped()),
-        QStringLiteral("<TABLE cellpadding='6' cellspacing='0' border='1'><tr><th width='40' "
-                       "bgcolor='gainsboro'>Port</th><th width='60' bgcolor='gainsboro'>Status</th>"
-                       "<th bgcolor='gainsboro'>Well-Known Use</th></tr>") +
-            tTableRows + QStringLiteral("</TABLE><p>"));
+    const QString tTableEnd = QStringLiteral("</TABLE><p>");
+    const int tShown = tRow->data(eRole_PortScanShownPorts).toInt();
+    if (tShown > 0 && tShown <= pxResultPorts.size() &&
+        tRow->data(eRole_PortScanTitle).toString() == tTitle) {
+        // Only the new ports are formatted and copied: a result costs the same at any length.
+        mxAppendToDetailHead(tRow, mxPortScan_TableRows(pxResultPorts, pxResultStatuses, tShown),
+                             tTableEnd.size());
+    } else {
+        tRow->setData(
+            mxDetailHead(tr("Result of TCP port scan on %1").arg(tTitle.toHtmlEscaped()),
+                         QStringLiteral("<TABLE cellpadding='6' cellspacing='0' border='1'><tr><th "
+                                        "width='40' bgcolor='gainsboro'>Port</th><th width='60' "
+                                        "bgcolor='gainsboro'>Status</th><th "
+                                        "bgcolor='gainsboro'>Well-Known Use</th></tr>") +
+                             mxPortScan_TableRows(pxResultPorts, pxResultStatuses, 0) + tTableEnd),
+            eRole_DetailHead);
+        tRow->setData(tTitle, eRole_PortScanTitle);
+    }
+    tRow->setData(pxResultPorts.size(), eRole_PortScanShownPorts);
 
     if (txIsFinal)
         tRow->setData(QStringLiteral("<p>--<br>Finished."), eRole_DetailTail);
-    tRow->setData(tPage, eRole_DetailHead);
     mxShowRowResult(tTree, tRow);
     if (tTree->selectionModel()->hasSelection() && tTree->currentIndex().row() == tRow->row())
         ui->uxTools_PortScan_QTextEdit->moveCursor(QTextCursor::End);
@@ -104,4 +104,20 @@ void cxToolsGui::mxPortScan_ResultsToGui(uint pxToolId, QString pxHost, QString 
         mxMarkFinal(false, tRow->index(), ui->uxTools_PortScan_QLineEdit, tTree,
                     ui->uxTools_PortScan_SubmitBtn, mPortScan_TotalQueries,
                     mPortScan_FinishedQueries);
+}
+
+QString cxToolsGui::mxPortScan_TableRows(const QStringList& pxPorts, const QStringList& pxStatuses,
+                                         int pxFirst) const
+{
+    const QString tOpen = tr("OPEN");
+    QString tRows;
+    for (int tIndex = pxFirst; tIndex < pxPorts.size(); ++tIndex) {
+        const QString& tStatus = pxStatuses.at(tIndex);
+        tRows += QStringLiteral("<tr><td width='40'> &nbsp;%1</td> <td width='70' "
+                                "style='color:%2'>%3</td><td>%4</td></tr>")
+                     .arg(pxPorts.at(tIndex),
+                          tStatus == tOpen ? QStringLiteral("green") : QStringLiteral("red"),
+                          tStatus, mPortScan_WellKnown->mxUse(pxPorts.at(tIndex)).toHtmlEscaped());
+    }
+    return tRows;
 }

@@ -144,7 +144,8 @@ void cxToolsGui::mxSelectionChanged(QModelIndex pxQModelIndex, QModelIndex pxQMo
     mxSelectionChanged(pxQModelIndex);
 }
 
-void cxToolsGui::mxAppendToDetailHead(QStandardItem* pxFirstCell, const QString& pxFragment)
+void cxToolsGui::mxAppendToDetailHead(QStandardItem* pxFirstCell, const QString& pxFragment,
+                                      int pxBeforeLast)
 {
     // Taking the text out of the item first leaves its buffer unshared, so the append does not
     // copy it, and setting it back finds no old value to compare with. No view shows this role,
@@ -153,7 +154,7 @@ void cxToolsGui::mxAppendToDetailHead(QStandardItem* pxFirstCell, const QString&
     const QSignalBlocker tQuiet(pxFirstCell->model());
     QString tText = pxFirstCell->data(eRole_DetailHead).toString();
     pxFirstCell->setData(QVariant(), eRole_DetailHead);
-    tText.append(pxFragment);
+    tText.insert(tText.size() - pxBeforeLast, pxFragment);
     pxFirstCell->setData(tText, eRole_DetailHead);
 }
 

@@ -1,6 +1,7 @@
 #include "tools/cxPortList.h"
 #include "tools/cxWellKnownPorts.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using tPorts = QVector<quint16>;
@@ -99,6 +100,48 @@ private Q_SLOTS:
         }
         QCOMPARE(cxWellKnownPorts::mxUseOf(lines, "22"), QString("SSH Secure Shell"));
         QCOMPARE(cxWellKnownPorts::mxUseOf(lines, "2"), QString()); // not the prefix of "22"
+    }
+
+    // The uses are read once and again when the file changes: edited (same size, later time),
+    // grown, removed, brought back. The first line of a port counts, as in mxUseOf.
+    void wellKnownUsesFollowTheFile()
+    {
+        QTemporaryDir tDir;
+        const QString tPath = tDir.filePath("defaultports.dat");
+        const auto write = [&](const QByteArray& pxText, const QDateTime& pxModified) {
+            QFile tFile(tPath);
+            QVERIFY(tFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            tFile.write(pxText);
+            QVERIFY(tFile.flush()); // a later flush would stamp the time anew
+            QVERIFY(tFile.setFileTime(pxModified, QFileDevice::FileModificationTime));
+        };
+        const QDateTime tThen = QDateTime::currentDateTime().addSecs(-60);
+        cxWellKnownPorts tUses(tPath);
+        tUses.mxRefresh();
+        QCOMPARE(tUses.mxUse("22"), QString()); // missing file
+
+        write("22\tSSH\r\n22\tsecond\r\n80\tWWW\r\n", tThen);
+        tUses.mxRefresh();
+        QCOMPARE(tUses.mxUse("22"), QString("SSH"));
+        QCOMPARE(tUses.mxUse("80"), QString("WWW"));
+        QCOMPARE(tUses.mxUse("2"), QString());
+
+        write("22\tssh\r\n22\tsecond\r\n80\twww\r\n", tThen.addSecs(1));
+        tUses.mxRefresh();
+        QCOMPARE(tUses.mxUse("22"), QString("ssh"));
+
+        write("22\tssh\r\n443\tHTTPS\r\n", tThen.addSecs(2));
+        tUses.mxRefresh();
+        QCOMPARE(tUses.mxUse("443"), QString("HTTPS"));
+        QCOMPARE(tUses.mxUse("80"), QString());
+
+        QVERIFY(QFile::remove(tPath));
+        tUses.mxRefresh();
+        QCOMPARE(tUses.mxUse("22"), QString());
+
+        write("22\tSSH\r\n", tThen.addSecs(3));
+        tUses.mxRefresh();
+        QCOMPARE(tUses.mxUse("22"), QString("SSH"));
     }
 };
 

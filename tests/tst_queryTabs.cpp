@@ -165,6 +165,42 @@ private Q_SLOTS:
         QVERIFY(widget<QLineEdit>("uxTools_PortScan_QLineEdit")->isEnabled());
     }
 
+    // A page grown result by result reads as the page of all its ports at once: one port or
+    // several new, none new (the final report after a cancel), and the address in the title
+    // changing or going on the way.
+    void pageGrowsResultByResult()
+    {
+        startScan("127.0.0.1", "1", 100);
+        QTRY_COMPARE_WITH_TIMEOUT(scanButton()->text(), QString("Scan"), 20000);
+        const uint tId = model("uxTools_PortScan_QTreeView")->item(0)->data(Qt::UserRole + 2).toUInt();
+        const QList<QPair<int, QString>> tUses{{21, "FTP control"}, {22, "SSH Secure Shell"},
+                                              {23, "Telnet"}, {79, "Finger"},
+                                              {80, "HTTP World Wide Web"}};
+        const struct {
+            int mPorts;
+            const char* mAddress;
+        } tSteps[] = {{1, "127.0.0.1"}, {2, "127.0.0.1"}, {4, "127.0.0.1"}, {4, "127.0.0.1"},
+                      {5, "::1"}, {6, "::1"}, {7, ""}, {9, "127.0.0.1"}};
+        QStringList tPorts, tStatuses, tExpected;
+        for (const auto& tStep : tSteps) {
+            while (tPorts.size() < tStep.mPorts) {
+                const auto& tUse = tUses.at(tPorts.size() % tUses.size());
+                const QString tStatus = tPorts.size() % 3 ? "CLOSED" : "OPEN";
+                tPorts << QString::number(tUse.first);
+                tStatuses << tStatus;
+                tExpected << tPorts.last() + ":" + tStatus + ":" + tUse.second;
+            }
+            gToolsGui->mxPortScan_ResultsToGui(tId, "localhost", tStep.mAddress, tPorts, tStatuses,
+                                               false);
+            const QString tTitle = QString("localhost (%1)").arg(tStep.mAddress);
+            QCOMPARE(scanRows(page(0)), tExpected);
+            QVERIFY2(page(0).contains("Result of TCP port scan on " + tTitle + "</B>"),
+                     qPrintable(page(0)));
+            QCOMPARE(page(0).count("<TABLE"), 1);
+            QVERIFY(page(0).endsWith("</TABLE><p>"));
+        }
+    }
+
     // Cancel ends every host with the ports tested so far, and nothing is added afterwards.
     void cancelKeepsWhatWasTested()
     {

@@ -2,18 +2,26 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 QString cxWellKnownPorts::mxFilePath()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/defaultports.dat");
 }
 
-QStringList cxWellKnownPorts::mxReadLines()
+namespace {
+QStringList readLines(const QString& pxPath)
 {
-    QFile file(mxFilePath());
+    QFile file(pxPath);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+}
+}
+
+QStringList cxWellKnownPorts::mxReadLines()
+{
+    return readLines(mxFilePath());
 }
 
 QString cxWellKnownPorts::mxUseOf(const QStringList& pxLines, const QString& pxPort)
@@ -24,4 +32,21 @@ QString cxWellKnownPorts::mxUseOf(const QStringList& pxLines, const QString& pxP
             return line.mid(prefix.size());
     }
     return QString();
+}
+
+void cxWellKnownPorts::mxRefresh()
+{
+    const QFileInfo tInfo(mPath);
+    const qint64 tSize = tInfo.exists() ? tInfo.size() : -1;
+    const QDateTime tModified = tInfo.exists() ? tInfo.lastModified() : QDateTime();
+    if (tSize == mSize && tModified == mModified)
+        return;
+    mSize = tSize;
+    mModified = tModified;
+    mUses.clear();
+    for (const QString& tLine : readLines(mPath)) {
+        const int tTab = tLine.indexOf(QLatin1Char('\t'));
+        if (tTab > 0 && !mUses.contains(tLine.left(tTab)))
+            mUses.insert(tLine.left(tTab), tLine.mid(tTab + 1));
+    }
 }
