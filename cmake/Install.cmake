@@ -1,5 +1,6 @@
 # Installed layout (prefix /usr in the Debian package):
 #   lib/kitebox/kitebox, lib/kitebox/defaultports.dat   the program reads its files beside itself
+#   lib/kitebox/kitebox-icmp-helper                     raw ICMP sockets for the program
 #   bin/kitebox                                         launcher
 #   share/applications, share/metainfo, share/icons/hicolor
 #   share/man/man1/kitebox.1.gz                         manual page
@@ -16,7 +17,7 @@ if(KB_INSTALL_SETCAP AND NOT KB_SETCAP)
   message(FATAL_ERROR "KB_INSTALL_SETCAP needs setcap (package libcap2-bin)")
 endif()
 
-install(TARGETS kitebox RUNTIME DESTINATION ${KB_PROGRAM_DIR})
+install(TARGETS kitebox kitebox-icmp-helper RUNTIME DESTINATION ${KB_PROGRAM_DIR})
 install(FILES ${KB_BESIDE_EXE} DESTINATION ${KB_PROGRAM_DIR})
 
 set(KB_LAUNCHER_TO_PROGRAM ../${KB_PROGRAM_DIR})
@@ -63,12 +64,14 @@ install(DIRECTORY ${KB_GUIDE_OUT}/ DESTINATION ${KB_GUIDE_DIR})
 install(FILES packaging/kitebox-guide.doc-base DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base
         RENAME kitebox-guide)
 
-# A stripped program also loses the compiler's notes, as Debian strips its packages; before the
+# Stripped programs also lose the compiler's notes, as Debian strips its packages; before the
 # capability, which rewriting the file would drop.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
-                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KB_PROGRAM_DIR}/kitebox\")
+    foreach(name kitebox kitebox-icmp-helper)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KB_PROGRAM_DIR}/\${name}\")
+    endforeach()
   endif()")
 install(CODE "
   if(NOT DEFINED KB_INSTALL_SETCAP)
