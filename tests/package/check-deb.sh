@@ -23,7 +23,8 @@ deb="$work/kitebox_1.5.0_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "no $(basename "$deb") in $(ls "$work")"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for path in ./usr/lib/kitebox/kitebox ./usr/lib/kitebox/defaultports.dat ./usr/bin/kitebox \
+for path in ./usr/lib/kitebox/kitebox ./usr/lib/kitebox/kitebox-icmp-helper \
+            ./usr/lib/kitebox/defaultports.dat ./usr/bin/kitebox \
             ./usr/share/applications/example.orvanto.kitebox.desktop \
             ./usr/share/metainfo/example.orvanto.kitebox.metainfo.xml \
             ./usr/share/icons/hicolor/scalable/apps/kitebox.svg \

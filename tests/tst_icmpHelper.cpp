@@ -1,0 +1,202 @@
+// The ICMP helper's readers: the parent's request lines, the raw sockets' datagrams, the rate.
+#include "icmp/cxIcmpEchoRequest.h"
+#include "icmphelper/cxHelperRateLimit.h"
+#include "icmphelper/cxHelperReplyReader.h"
+#include "icmphelper/cxHelperRequestParser.h"
+
+#include <QtTest>
+
+#include <arpa/inet.h>
+
+#include <cstring>
+
+using exResult = cxHelperRequestParser::exResult;
+Q_DECLARE_METATYPE(exResult)
+
+namespace {
+const std::uint8_t* data(const QByteArray& pxBytes)
+{
+    return reinterpret_cast<const std::uint8_t*>(pxBytes.constData());
+}
+
+// An IPv4 header of 20 bytes: TTL, protocol, source 192.0.2.1.
+QByteArray ipv4Header(int pxTtl, int pxProtocol = 1)
+{
+    QByteArray header(20, '\0');
+    header[0] = 0x45;
+    header[8] = char(pxTtl);
+    header[9] = char(pxProtocol);
+    header[12] = char(192);
+    header[14] = 2;
+    header[15] = 1;
+    return header;
+}
+
+// An IPv6 header of 40 bytes with the given next header.
+QByteArray ipv6Header(int pxNextHeader = 58)
+{
+    QByteArray header(40, '\0');
+    header[0] = 0x60;
+    header[6] = char(pxNextHeader);
+    return header;
+}
+
+QByteArray icmp(int pxType, int pxCode, quint16 pxId, quint16 pxSeq, int pxPayload = 0)
+{
+    QByteArray message = cxIcmpEchoRequest::mxBuild(quint8(pxType), pxId, pxSeq, quint16(pxPayload));
+    message[1] = char(pxCode);
+    return message;
+}
+} // namespace
+
+class tst_icmpHelper : public QObject
+{
+    Q_OBJECT
+private slots:
+    void requestLine_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<exResult>("result");
+        QTest::addColumn<int>("family");
+        QTest::addColumn<int>("hopLimit");
+        QTest::addColumn<int>("identifier");
+        QTest::addColumn<int>("sequence");
+        QTest::addColumn<int>("payload");
+        QTest::addColumn<int>("scope");
+        const exResult ok = exResult::Ok, bad = exResult::Malformed, family = exResult::Family,
+                       range = exResult::Range;
+        QTest::newRow("ipv4") << QByteArray("echo 192.0.2.7 64 4660 1 56") << ok << AF_INET << 64 << 4660 << 1 << 56 << 0;
+        QTest::newRow("ipv6") << QByteArray("echo 2001:db8::7 1 65535 65535 0") << ok << AF_INET6 << 1 << 65535 << 65535 << 0 << 0;
+        QTest::newRow("ipv6 scope") << QByteArray("echo fe80::1%2 255 0 0 8") << ok << AF_INET6 << 255 << 0 << 0 << 8 << 2;
+        QTest::newRow("largest ipv4 payload") << QByteArray("echo 192.0.2.7 9 1 1 65507") << ok << AF_INET << 9 << 1 << 1 << 65507 << 0;
+        QTest::newRow("ipv4 payload over") << QByteArray("echo 192.0.2.7 9 1 1 65508") << range << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("largest ipv6 payload") << QByteArray("echo ::1 9 1 1 65527") << ok << AF_INET6 << 9 << 1 << 1 << 65527 << 0;
+        QTest::newRow("ipv6 payload over") << QByteArray("echo ::1 9 1 1 65528") << range << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("hop limit 0") << QByteArray("echo 192.0.2.7 0 1 1 1") << range << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("hop limit 256") << QByteArray("echo 192.0.2.7 256 1 1 1") << range << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("identifier 65536") << QByteArray("echo 192.0.2.7 1 65536 1 1") << range << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("six digits") << QByteArray("echo 192.0.2.7 1 000001 1 1") << bad << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("sign") << QByteArray("echo 192.0.2.7 +1 1 1 1") << bad << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("other verb") << QByteArray("timestamp 192.0.2.7 64 1 1 0") << bad << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("raw bytes asked for") << QByteArray("send 192.0.2.7 64 1 1 0 0d000000") << bad << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("extra field") << QByteArray("echo 192.0.2.7 64 1 1 0 1") << bad << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("missing field") << QByteArray("echo 192.0.2.7 64 1 1") << bad << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("two blanks") << QByteArray("echo  192.0.2.7 64 1 1 0") << bad << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("trailing blank") << QByteArray("echo 192.0.2.7 64 1 1 0 ") << bad << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("carriage return") << QByteArray("echo 192.0.2.7 64 1 1 0\r") << bad << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("empty") << QByteArray("") << bad << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("host name") << QByteArray("echo localhost 64 1 1 0") << family << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("ipv4 shorthand") << QByteArray("echo 127.1 64 1 1 0") << family << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("scope by name") << QByteArray("echo fe80::1%lo 64 1 1 0") << family << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("scope 0") << QByteArray("echo fe80::1%0 64 1 1 0") << family << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("ipv4 with scope") << QByteArray("echo 192.0.2.7%2 64 1 1 0") << family << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("over long") << QByteArray("echo " + QByteArray(100, '1') + " 64 1 1 0") << bad << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("nul inside") << QByteArray("echo 192.0.2.7\0 64 1 1 0", 25) << bad << 0 << 0 << 0 << 0 << 0 << 0;
+    }
+    void requestLine()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(exResult, result);
+        sxHelperRequest request;
+        QCOMPARE(cxHelperRequestParser::mxParse(line.constData(), std::size_t(line.size()), request), result);
+        if (result != exResult::Ok)
+            return;
+        QFETCH(int, family);
+        QFETCH(int, hopLimit);
+        QFETCH(int, identifier);
+        QFETCH(int, sequence);
+        QFETCH(int, payload);
+        QFETCH(int, scope);
+        QCOMPARE(request.mFamily, family);
+        QCOMPARE(int(request.mHopLimit), hopLimit);
+        QCOMPARE(int(request.mIdentifier), identifier);
+        QCOMPARE(int(request.mSequence), sequence);
+        QCOMPARE(int(request.mPayloadBytes), payload);
+        QCOMPARE(int(request.mScopeId), scope);
+        const QByteArray address = line.split(' ').at(1).split('%').at(0);
+        char expected[16] = {};
+        QCOMPARE(inet_pton(family, address.constData(), expected), 1);
+        const void* parsed = family == AF_INET ? static_cast<const void*>(&request.mAddress4)
+                                               : static_cast<const void*>(&request.mAddress6);
+        QVERIFY(std::memcmp(parsed, expected, family == AF_INET ? 4 : 16) == 0);
+    }
+
+    // Only answers to echo requests pass; pxType -1: nothing passes.
+    void datagram_data()
+    {
+        QTest::addColumn<bool>("ipv6");
+        QTest::addColumn<QByteArray>("datagram");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("identifier");
+        QTest::addColumn<int>("sequence");
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<int>("ttl");
+        const QByteArray quoted4 = ipv4Header(1) + icmp(8, 0, 77, 5);
+        const QByteArray quoted6 = ipv6Header() + icmp(128, 0, 77, 5);
+        QTest::newRow("v4 echo reply") << false << ipv4Header(61) + icmp(0, 0, 77, 5, 56) << 0 << 0 << 77 << 5 << 56 << 61;
+        QTest::newRow("v4 time exceeded") << false << ipv4Header(63) + icmp(11, 0, 0, 0) + quoted4 << 11 << 0 << 77 << 5 << 28 << 63;
+        QTest::newRow("v4 unreachable") << false << ipv4Header(62) + icmp(3, 1, 0, 0) + quoted4 << 3 << 1 << 77 << 5 << 28 << 62;
+        QTest::newRow("v4 echo request") << false << ipv4Header(64) + icmp(8, 0, 77, 5) << -1 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("v4 timestamp reply") << false << ipv4Header(64) + icmp(14, 0, 77, 5, 12) << -1 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("v4 error quoting a timestamp") << false << ipv4Header(63) + icmp(11, 0, 0, 0) + ipv4Header(1) + icmp(13, 0, 77, 5) << -1 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("v4 error quoting UDP") << false << ipv4Header(63) + icmp(3, 3, 0, 0) + ipv4Header(1, 17) + icmp(8, 0, 77, 5) << -1 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("v4 error cut short") << false << ipv4Header(63) + icmp(11, 0, 0, 0) + quoted4.left(27) << -1 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("v4 header only") << false << ipv4Header(63) << -1 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("v6 echo reply") << true << icmp(129, 0, 77, 5, 3) << 129 << 0 << 77 << 5 << 3 << 0;
+        QTest::newRow("v6 time exceeded") << true << icmp(3, 0, 0, 0) + quoted6 << 3 << 0 << 77 << 5 << 48 << 0;
+        QTest::newRow("v6 unreachable") << true << icmp(1, 4, 0, 0) + quoted6 << 1 << 4 << 77 << 5 << 48 << 0;
+        QTest::newRow("v6 echo request") << true << icmp(128, 0, 77, 5) << -1 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("v6 error quoting UDP") << true << icmp(1, 4, 0, 0) + ipv6Header(17) + icmp(128, 0, 77, 5) << -1 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("v6 error cut short") << true << icmp(3, 0, 0, 0) + quoted6.left(47) << -1 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("v6 neighbour solicitation") << true << icmp(135, 0, 77, 5, 16) << -1 << 0 << 0 << 0 << 0 << 0;
+    }
+    void datagram()
+    {
+        QFETCH(bool, ipv6);
+        QFETCH(QByteArray, datagram);
+        QFETCH(int, type);
+        const std::size_t length = std::size_t(datagram.size());
+        const std::optional<sxHelperReply> reply =
+                ipv6 ? cxHelperReplyReader::mxReadIpv6(data(datagram), length)
+                     : cxHelperReplyReader::mxReadIpv4(data(datagram), length);
+        QCOMPARE(reply.has_value(), type >= 0);
+        if (!reply)
+            return;
+        QFETCH(int, code);
+        QFETCH(int, identifier);
+        QFETCH(int, sequence);
+        QFETCH(int, bytes);
+        QFETCH(int, ttl);
+        QCOMPARE(int(reply->mType), type);
+        QCOMPARE(int(reply->mCode), code);
+        QCOMPARE(int(reply->mIdentifier), identifier);
+        QCOMPARE(int(reply->mSequence), sequence);
+        QCOMPARE(int(reply->mBytes), bytes);
+        QCOMPARE(int(reply->mHopLimit), ttl);
+        if (!ipv6)
+            QCOMPARE(QByteArray(reinterpret_cast<const char*>(reply->mSource), 4), QByteArray("\xc0\x00\x02\x01", 4));
+    }
+
+    void rateLimitRefillsOverTime()
+    {
+        cxHelperRateLimit limit;
+        const std::uint64_t start = 5'000'000'000;
+        for (std::uint32_t i = 0; i < cxHelperRateLimit::Burst; ++i)
+            QVERIFY(limit.mxTake(start));
+        QVERIFY(!limit.mxTake(start));
+        // A thousandth of a second later, Rate / 1000 sends more, and no more than that.
+        const std::uint64_t later = start + 1'000'000;
+        for (std::uint32_t i = 0; i < cxHelperRateLimit::Rate / 1000; ++i)
+            QVERIFY(limit.mxTake(later));
+        QVERIFY(!limit.mxTake(later));
+        // A long pause refills the bucket to its burst, not beyond.
+        const std::uint64_t muchLater = later + 3600'000'000'000ull;
+        for (std::uint32_t i = 0; i < cxHelperRateLimit::Burst; ++i)
+            QVERIFY(limit.mxTake(muchLater));
+        QVERIFY(!limit.mxTake(muchLater));
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_icmpHelper)
+#include "tst_icmpHelper.moc"
