@@ -70,6 +70,8 @@ bool cxHelperPrivileges::mxConfineSystemCalls()
         // The allocator's calls, for the line buffers.
         KB_ALLOW(brk), KB_ALLOW(mmap), KB_ALLOW(munmap), KB_ALLOW(mremap),
         KB_ALLOW(exit), KB_ALLOW(exit_group), KB_ALLOW(rt_sigreturn),
+        // The address sanitizer looks at the signal stack before a call that does not return.
+        KB_ALLOW(sigaltstack),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
     };
 #undef KB_ALLOW

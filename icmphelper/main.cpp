@@ -1,6 +1,6 @@
 // kitebox-icmp-helper FD: the one part of Kitebox that may hold cap_net_raw. It opens a raw
 // ICMP and a raw ICMPv6 socket, gives up every privilege and all but a few system calls, and
-// then serves the parent on the socket FD, one line each way (README.md of this folder).
+// then serves the parent on the socket FD, one line each way (icmphelper/README.md).
 #include "icmphelper/cxHelperPrivileges.h"
 #include "icmphelper/cxHelperRateLimit.h"
 #include "icmphelper/cxHelperReplyReader.h"
@@ -12,6 +12,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +23,14 @@
 #include <vector>
 
 namespace {
+// Ends the helper straight through the kernel: exit handlers (a sanitizer's among them) would
+// make calls that the system-call filter forbids.
+[[noreturn]] void end(int pxStatus)
+{
+    syscall(SYS_exit_group, pxStatus);
+    __builtin_unreachable();
+}
+
 int gParent = -1;   // the socket to the parent
 int gRaw4 = -1;     // raw ICMP socket, or -1 when IPv4 is not available
 int gRaw6 = -1;     // raw ICMPv6 socket, or -1 when IPv6 is not available
@@ -44,7 +53,7 @@ void say(const char* pxLine, int pxLength)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            _exit(0);
+            end(0);
         at += written;
         pxLength -= int(written);
     }
@@ -233,7 +242,7 @@ int main(int argc, char** argv)
         if (poll(watched, 3, -1) < 0) {
             if (errno == EINTR)
                 continue;
-            return 1;
+            end(1);
         }
         if (watched[1].revents & POLLIN)
             receive(gRaw4, AF_INET);
@@ -246,7 +255,7 @@ int main(int argc, char** argv)
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            return 0; // the parent has closed its end
+            end(0); // the parent has closed its end
         for (ssize_t i = 0; i < got; ++i) {
             if (chunk[i] != '\n') {
                 if (!skipping && pending.size() > cxHelperRequestParser::MaxLineBytes) {
