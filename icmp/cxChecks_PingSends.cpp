@@ -87,13 +87,16 @@ void cxChecks_PingSends::mxOnArrival(const sxIcmpArrival& pxArrival)
 void cxChecks_PingSends::mxSendEchoRequest(const sxRecordPtr& pxRecord, int pxTtl)
 {
     const quint16 sequence = mTransport->mxRegister(pxRecord);
-    if (pxTtl < 0)
-        pxRecord->mSendStamp.mxStart();
-    else
-        pxRecord->mSendStamp.mxRestart();
+    cxMicroTime& stamp = pxRecord->mSendStamp;
+    const auto stampNow = [&stamp, pxTtl] {
+        if (pxTtl < 0)
+            stamp.mxStart();
+        else
+            stamp.mxRestart();
+    };
     // Without a socket for its family the request ends by its time-out.
     if (mTransport->mxSend(pxRecord->mDestination, mxIdentifier(), sequence, pxRecord->mBytes,
-                           pxTtl)
+                           pxTtl, stampNow)
         == cxIcmpTransport::eFailed)
         mxJointGotPingReply(sequence, true, pxRecord->mSendStamp, cxIcmpProtocol::SendFailed,
                             QString(), 0, 0);

@@ -215,15 +215,17 @@ void cxIcmpSocketTransport::mxOnDatagramReady(sxFamily& pxFamily)
 
 cxIcmpTransport::eSend cxIcmpSocketTransport::mxSend(const asio::ip::icmp::endpoint& pxDestination,
                                                      quint16 pxIdentifier, quint16 pxSequence,
-                                                     quint16 pxPayloadBytes, int pxTtl)
+                                                     quint16 pxPayloadBytes, int pxTtl,
+                                                     const std::function<void()>& pxStamp)
 {
     // An IPv4 destination without an IPv4 socket goes to the IPv6 one, which refuses it.
     sxFamily& family = pxDestination.address().is_v4() && mIpv4.mAvailable ? mIpv4 : mIpv6;
-    if (!family.mAvailable)
-        return eNoSocket;
     const QByteArray datagram = cxIcmpEchoRequest::mxBuild(
         family.mIpv6 ? cxIcmpProtocol::Ipv6EchoRequest : cxIcmpProtocol::EchoRequest,
         pxIdentifier, pxSequence, pxPayloadBytes);
+    pxStamp();
+    if (!family.mAvailable)
+        return eNoSocket;
     return mxSendWithTtl(family, datagram, pxDestination, pxTtl) ? eSent : eFailed;
 }
 

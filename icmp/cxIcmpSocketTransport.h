@@ -18,7 +18,8 @@ public:
     ~cxIcmpSocketTransport() override;
 
     eSend mxSend(const asio::ip::icmp::endpoint& pxDestination, quint16 pxIdentifier,
-                 quint16 pxSequence, quint16 pxPayloadBytes, int pxTtl) override;
+                 quint16 pxSequence, quint16 pxPayloadBytes, int pxTtl,
+                 const std::function<void()>& pxStamp) override;
     bool mxIsAvailable(bool pxIpv6) const override { return mxFamily(pxIpv6).mAvailable; }
     bool mxIsDatagram(bool pxIpv6) const override { return mxFamily(pxIpv6).mDatagram; }
     void mxClose() override;

@@ -34,9 +34,11 @@ public:
     void mxForget(const sxPingStruct* pxRecord, bool pxOnlyFirstFound);
 
     // Sends one echo request of pxPayloadBytes; pxTtl >= 0 is the TTL or hop limit of this
-    // request alone.
+    // request alone. pxStamp runs once, right before the request leaves (or would leave, when
+    // there is no socket), so that the round trip leaves out the building of the datagram.
     virtual eSend mxSend(const asio::ip::icmp::endpoint& pxDestination, quint16 pxIdentifier,
-                         quint16 pxSequence, quint16 pxPayloadBytes, int pxTtl) = 0;
+                         quint16 pxSequence, quint16 pxPayloadBytes, int pxTtl,
+                         const std::function<void()>& pxStamp) = 0;
     virtual bool mxIsAvailable(bool pxIpv6) const = 0;
     // Requests of that family go through the kernel's datagram sockets, not raw ones.
     virtual bool mxIsDatagram(bool pxIpv6) const = 0;

@@ -51,15 +51,13 @@ class tst_engineIdle : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(kbTestApp::mxStart());
-        mRecorder = new kbEngineRecorder;
-        mRecorder->mxAttach(gThreadPingSendsTools->mxEngine());
+        mRecorder = kbEngineRecorder::mxStartAppAndRecord();
+        QVERIFY(mRecorder);
     }
     void cleanupTestCase()
     {
-        mRecorder->mxDetach();
-        delete mRecorder;
-        QVERIFY(kbTestApp::mxQuit());
+        QVERIFY(kbEngineRecorder::mxQuitApp(mRecorder));
+        mRecorder = nullptr;
     }
 
     // The engine loop used to wake every 10 ms, and its time-out check ran every 10 ms, whether

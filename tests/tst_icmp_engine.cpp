@@ -36,15 +36,13 @@ class tst_icmp_engine : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(kbTestApp::mxStart());
-        mRecorder = new kbEngineRecorder;
-        mRecorder->mxAttach(gThreadPingSendsTools->mxEngine());
+        mRecorder = kbEngineRecorder::mxStartAppAndRecord();
+        QVERIFY(mRecorder);
     }
     void cleanupTestCase()
     {
-        mRecorder->mxDetach();
-        delete mRecorder;
-        QVERIFY(kbTestApp::mxQuit());
+        QVERIFY(kbEngineRecorder::mxQuitApp(mRecorder));
+        mRecorder = nullptr;
     }
     void init()
     {

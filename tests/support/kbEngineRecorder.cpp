@@ -1,8 +1,28 @@
 #include "kbEngineRecorder.h"
 
 #include "app/cxMonitoringRecords.h"
+#include "app/cxThread_Checks_PingSends_Tools.h"
+#include "app/kbGlobals.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "icmp/cxIcmpProtocol.h"
+#include "kbTestApp.h"
+
+kbEngineRecorder* kbEngineRecorder::mxStartAppAndRecord()
+{
+    if (!kbTestApp::mxStart())
+        return nullptr;
+    auto* recorder = new kbEngineRecorder;
+    recorder->mxAttach(gThreadPingSendsTools->mxEngine());
+    return recorder;
+}
+
+bool kbEngineRecorder::mxQuitApp(kbEngineRecorder* pxRecorder)
+{
+    if (pxRecorder)
+        pxRecorder->mxDetach();
+    delete pxRecorder;
+    return kbTestApp::mxQuit();
+}
 
 void kbEngineRecorder::mxAttach(cxChecks_PingSends* pxEngine, QObject* pxForwardTo)
 {

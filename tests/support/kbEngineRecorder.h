@@ -23,6 +23,12 @@ public:
         QVariantList mArgs;
     };
 
+    // The running program's tools engine, recorded: starts the program (kbTestApp) and attaches
+    // a recorder; null when the program did not start. mxQuitApp() detaches and deletes the
+    // recorder, then quits the program.
+    static kbEngineRecorder* mxStartAppAndRecord();
+    static bool mxQuitApp(kbEngineRecorder* pxRecorder);
+
     // Makes this the engine's report receiver (a blocking call on the engine's thread). With
     // pxForwardTo (the tools controller) every call is also passed on there, so that the tabs
     // work as they do without the recorder; mxDetach then makes pxForwardTo the receiver again.

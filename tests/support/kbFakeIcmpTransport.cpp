@@ -12,8 +12,10 @@ void kbFakeIcmpTransport::mxReleaseHeld()
 
 cxIcmpTransport::eSend kbFakeIcmpTransport::mxSend(const asio::ip::icmp::endpoint& pxDestination,
                                                    quint16 pxIdentifier, quint16 pxSequence,
-                                                   quint16 pxPayloadBytes, int pxTtl)
+                                                   quint16 pxPayloadBytes, int pxTtl,
+                                                   const std::function<void()>& pxStamp)
 {
+    pxStamp();
     const QString destination = QString::fromStdString(pxDestination.address().to_string());
     mSent << sxSent{destination, pxSequence, pxTtl};
     if (mFailSends)

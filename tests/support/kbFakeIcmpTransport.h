@@ -33,7 +33,8 @@ public:
     void mxReleaseHeld();
 
     eSend mxSend(const asio::ip::icmp::endpoint& pxDestination, quint16 pxIdentifier,
-                 quint16 pxSequence, quint16 pxPayloadBytes, int pxTtl) override;
+                 quint16 pxSequence, quint16 pxPayloadBytes, int pxTtl,
+                 const std::function<void()>& pxStamp) override;
     bool mxIsAvailable(bool) const override { return true; }
     bool mxIsDatagram(bool) const override { return false; }
     void mxClose() override {}
