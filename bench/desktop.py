@@ -78,6 +78,14 @@ def proc_stats(pid):
     return ticks / os.sysconf("SC_CLK_TCK"), switches, rss
 
 
+def gl_driver(pid):
+    """The OpenGL driver libraries mapped (Mesa's DRI driver, LLVM), beyond the dispatch stubs
+    that the toolkit links."""
+    with open(f"/proc/{pid}/maps") as f:
+        names = {line.split("/")[-1].strip() for line in f if "/" in line}
+    return sorted(n for n in names if "_dri.so" in n or n.startswith(("libLLVM", "libGLX_mesa")))
+
+
 def main():
     kitebox = sys.argv[1] if len(sys.argv) > 1 else "build/kitebox"
     workdir = sys.argv[2] if len(sys.argv) > 2 else "/tmp/kb-bench-desktop"
@@ -116,6 +124,8 @@ def main():
             share[n] = 100.0 * cpu / IDLE_SECONDS
             wake = (after[n][1] - before[n][1]) / IDLE_SECONDS
             print(f"{n:15s} cpu {share[n]:.2f} %  wake-ups {wake:.1f}/s  rss {after[n][2] / 1024:.1f} MB")
+        for n, _, pid in procs:
+            print(f"{n:15s} OpenGL driver mapped: {' '.join(gl_driver(pid)) or 'none'}")
         if share["gnome-nettool"] > 0:
             print(f"ratio cpu kitebox/gnome-nettool {share['kitebox'] / share['gnome-nettool']:.2f}")
         print(f"ratio rss kitebox/gnome-nettool {after['kitebox'][2] / after['gnome-nettool'][2]:.2f}")

@@ -242,9 +242,10 @@ int portResults(const QStringList& pxArgs)
     auto* tree = ui()->uxTools_PortScan_QTreeView;
     auto* model = qobject_cast<QStandardItemModel*>(tree->model());
     const uint id = model->item(0)->data(Qt::UserRole + 2).toUInt();
-    const int samples = 20;
     for (const QString& lengthText : pxArgs) {
         for (const bool shown : {true, false}) {
+            // A result for the shown row costs milliseconds, one for another row microseconds.
+            const int samples = shown ? 20 : 2000;
             tree->setCurrentIndex(model->index(shown ? 0 : 1, 0));
             QStringList ports;
             QStringList statuses;
@@ -265,6 +266,30 @@ int portResults(const QStringList& pxArgs)
             }
             std::printf("result length=%d shown=%d ms=%.4f\n", lengthText.toInt(), int(shown),
                         (cpuSeconds() - cpu0) * 1000.0 / samples);
+        }
+    }
+    return 0;
+}
+
+// Offers the hosts of one run in the host completions, as a start slot does, for host lists of
+// each length of pxArgs (characters): first new hosts, then the same again. Prints the time per
+// host, which stays the same at any length when adding is linear.
+int history(const QStringList& pxArgs)
+{
+    int serial = 0;
+    for (const QString& charsText : pxArgs) {
+        QStringList hosts;
+        int chars = 0;
+        while (chars < charsText.toInt()) {
+            hosts << QString("host%1.example").arg(++serial, 6, 10, QChar('0'));
+            chars += hosts.last().size() + 1;
+        }
+        for (const char* kind : {"new", "known"}) {
+            QElapsedTimer clock;
+            clock.start();
+            gToolsGui->mxAddToHistory(hosts);
+            std::printf("history chars=%d hosts=%d kind=%s us_per_host=%.3f\n", chars,
+                        int(hosts.size()), kind, clock.nsecsElapsed() / 1000.0 / hosts.size());
         }
     }
     return 0;
@@ -344,6 +369,8 @@ int main(int argc, char* argv[])
         status = portScan(args);
     else if (mode == "portresults")
         status = portResults(args);
+    else if (mode == "history")
+        status = history(args);
     else if (mode == "update")
         status = update(args);
     std::fflush(stdout);

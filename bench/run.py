@@ -120,7 +120,28 @@ def port_scan(state, target):
     print("## 6. Port scan: 200 ports of the lab target, 100 ms between ports")
     print(f"kitebox wall {float(k['wall_s']):.2f} s over 200 x 100 ms: {float(k['wall_s']) / 20.0:.3f}")
     print(f"open ports kitebox {ours_open}  nmap -sT {nmap_open}  equal {ours_open == nmap_open}")
+    rout, _, _ = timed(loopback([KBBENCH, "portresults", "200", "10000"]), bench_env())
+    cost = {}
+    for line in rout.splitlines():
+        if line.startswith("result "):
+            f = keys(line.replace(" ", "\n"))
+            cost[(int(f["length"]), f["shown"] == "1")] = float(f["ms"])
+    print("## 6. Port scan: the window's CPU time per result at 200 and 10000 ports")
+    for shown in (False, True):
+        a, b = cost.get((200, shown), float("nan")), cost.get((10000, shown), float("nan"))
+        print(f"{'row in the pane' if shown else 'row not shown  '}  200: {a:.3f} ms  "
+              f"10000: {b:.3f} ms  ratio {b / a:.2f}")
 
+
+
+def form_history():
+    out, _, _ = timed(loopback([KBBENCH, "history", "2000", "10000", "20000"]), bench_env())
+    print("## 9. Host completions: a run's hosts offered, new and again, per host list length")
+    for line in out.splitlines():
+        if line.startswith("history "):
+            f = keys(line.replace(" ", "\n"))
+            print(f"{int(f['chars']):6d} characters, {int(f['hosts']):5d} hosts, {f['kind']:5s}: "
+                  f"{float(f['us_per_host']):.3f} us per host")
 
 def update_download(gib):
     """The update check against oversized version replies and a large package on loopback."""
@@ -163,7 +184,7 @@ def main():
     ap.add_argument("--long-rounds", type=int, default=20000)
     ap.add_argument("--skip-desktop", action="store_true")
     ap.add_argument("--update-gib", type=int, default=2, help="size of benchmark 8's package")
-    ap.add_argument("--only", default="1,2,3,4,5,6,7,8",
+    ap.add_argument("--only", default="1,2,3,4,5,6,7,8,9",
                     help="comma-separated benchmark numbers (4, 5 and 7 run together in desktop.py)")
     args = ap.parse_args()
     only = {int(n) for n in args.only.split(",") if n.strip()}
@@ -192,6 +213,8 @@ def main():
         long_run(args.long_rounds)
     if 8 in only:
         update_download(args.update_gib)
+    if 9 in only:
+        form_history()
     if only & {4, 5, 7} and not args.skip_desktop:
         sys.stdout.flush()
         sh([sys.executable, os.path.join(ROOT, "bench", "desktop.py"), os.path.join(BUILD, "kitebox")])
