@@ -8,7 +8,10 @@
 #include "icmp/cxChecks_PingSends.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxEngineEventDispatcher.h"
+#include "icmp/cxIcmpHelperTransport.h"
 #include "icmp/cxIcmpSocketTransport.h"
+
+#include <QCoreApplication>
 
 cxThread_Checks_PingSends::cxThread_Checks_PingSends() : cxThread_Checks_PingSends(true)
 {
@@ -24,8 +27,18 @@ cxThread_Checks_PingSends::cxThread_Checks_PingSends(bool pxMonitoring)
 sxEngineLinks cxThread_Checks_PingSends::mxEngineLinks(bool pxMonitoring)
 {
     sxEngineLinks links;
-    links.mMakeTransport = [](asio::io_context& pxIoService) -> std::unique_ptr<cxIcmpTransport> {
-        return std::make_unique<cxIcmpSocketTransport>(pxIoService);
+    // The helper beside the program only where this process may open no ICMP socket of either
+    // kind: the kernel's datagram sockets need no helper, and neither do raw ones.
+    links.mMakeTransport = [helper = QCoreApplication::applicationDirPath() + "/kitebox-icmp-helper"](
+                               asio::io_context& pxIoService) -> std::unique_ptr<cxIcmpTransport> {
+        auto sockets = std::make_unique<cxIcmpSocketTransport>(pxIoService);
+        if (sockets->mxIsAvailable(false) || sockets->mxIsAvailable(true))
+            return sockets;
+        auto throughHelper = std::make_unique<cxIcmpHelperTransport>(pxIoService, helper);
+        if (!throughHelper->mxIsAvailable(false) && !throughHelper->mxIsAvailable(true))
+            return sockets;
+        sockets->mxClose();
+        return throughHelper;
     };
     links.mReportReceiver = gToolsGui;
     links.mBaseIdentifier = cxChecks_PingSends::mxBaseIdentifier(gProcessId);

@@ -16,7 +16,8 @@ void cxIcmpPermissionNotice::mxShowOnceIfNeeded(QWidget* pxMainWindow, const QOb
         QCoreApplication::translate(
             "cxToolsGui",
             "ICMP is not permitted for this user, so Ping and Traceroute requests will time out. "
-            "Allow it with the capability (setcap cap_net_raw+ep on the program) or by opening "
-            "the ping group range (sysctl net.ipv4.ping_group_range)."),
+            "Neither way is open: the kernel's ICMP sockets (the ping group range, sysctl "
+            "net.ipv4.ping_group_range) nor the ICMP helper (the capability, setcap "
+            "cap_net_raw+ep on lib/kitebox/kitebox-icmp-helper)."),
         cxStatusPopup::Warning, 0, nullptr, nullptr, false, true);
 }
