@@ -8,10 +8,11 @@
 # and the Debian package kitebox_<version>_<arch>.deb built by `cpack` in the build directory.
 include(GNUInstallDirs)
 
-# The capability can also be asked for when installing from a build configured without it:
+# The capability goes to the ICMP helper alone, never to the program, which loads plugins that
+# its user may name. It can also be asked for when installing from a build configured without it:
 #   cmake -DKB_INSTALL_SETCAP=ON -DCMAKE_INSTALL_PREFIX=DIR -P BUILD/cmake_install.cmake
 option(KB_INSTALL_SETCAP
-       "Give the installed program cap_net_raw+ep so that ordinary users get raw ICMP sockets" OFF)
+       "Give the installed ICMP helper cap_net_raw+ep so that ordinary users get raw ICMP sockets" OFF)
 find_program(KB_SETCAP setcap PATHS /usr/sbin /sbin)
 if(KB_INSTALL_SETCAP AND NOT KB_SETCAP)
   message(FATAL_ERROR "KB_INSTALL_SETCAP needs setcap (package libcap2-bin)")
@@ -78,7 +79,7 @@ install(CODE "
     set(KB_INSTALL_SETCAP ${KB_INSTALL_SETCAP})
   endif()
   if(KB_INSTALL_SETCAP)
-    set(program \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KB_PROGRAM_DIR}/kitebox\")
+    set(program \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KB_PROGRAM_DIR}/kitebox-icmp-helper\")
     if(NOT EXISTS \"${KB_SETCAP}\")
       message(FATAL_ERROR \"setcap not found (package libcap2-bin)\")
     endif()
@@ -108,7 +109,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, libssl3")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcap2-bin")
-set(KB_INSTALLED_PROGRAM ${CPACK_PACKAGING_INSTALL_PREFIX}/${KB_PROGRAM_DIR}/kitebox)
+set(KB_INSTALLED_HELPER ${CPACK_PACKAGING_INSTALL_PREFIX}/${KB_PROGRAM_DIR}/kitebox-icmp-helper)
 configure_file(packaging/postinst ${CMAKE_BINARY_DIR}/packaging/postinst @ONLY)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/packaging/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

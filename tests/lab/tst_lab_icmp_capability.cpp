@@ -1,10 +1,12 @@
 // The program installed with the raw-socket capability, run by an ordinary user in the client
 // namespace, whose ping group range is closed: ICMP datagram sockets are refused there, so every
-// reply the tabs show has come through a raw socket, which only the capability allows.
+// reply the tabs show has come through a raw socket of the ICMP helper, which alone holds the
+// capability.
 //
 // As root, the test installs the program with the build's own install script and the capability
-// option, checks that the installed program holds cap_net_raw and opens raw ICMP and ICMPv6
-// sockets as `nobody`, then puts a copy of itself beside it with the same capability and runs it
+// option, checks that only the helper holds cap_net_raw, that the installed program runs as
+// `nobody` with no capability in effect (Qt plugin paths of the user's own named) while its
+// helper holds the raw ICMP and ICMPv6 sockets, then puts a copy of itself beside it and runs it
 // as `nobody`: that copy drives the Ping and Traceroute+ tabs (the class tst_capabilityDriver).
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/kbGlobals.h"
@@ -32,7 +34,6 @@
 
 namespace {
 const char* const kDriverMark = "KB_TEST_CAPABILITY_DRIVER";
-constexpr int kCapNetRaw = 13;
 
 QString labSh()
 {
@@ -91,6 +92,23 @@ int rawSocketsOf(qint64 pxPid, const QString& pxTable, const QString& pxProtocol
     return count;
 }
 
+// A child process of pxPid (of any of its threads) running pxProgram, or 0.
+qint64 childRunning(qint64 pxPid, const QString& pxProgram)
+{
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pxPid);
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks + "/" + task + "/children");
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& child : children.readAll().simplified().split(' ')) {
+            if (!child.isEmpty()
+                && QFile::symLinkTarget("/proc/" + QString::fromLatin1(child) + "/exe") == pxProgram)
+                return child.toLongLong();
+        }
+    }
+    return 0;
+}
+
 QString statusField(qint64 pxPid, const QString& pxName)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pxPid));
@@ -108,6 +126,7 @@ class tst_lab_icmp_capability : public QObject
     QString mProgramDir;
 
     QString program() const { return mProgramDir + "/kitebox"; }
+    QString helper() const { return mProgramDir + "/kitebox-icmp-helper"; }
 
     // The installation must lie where `nobody` can reach it, on a file system that honours file
     // capabilities (not mounted nosuid) and keeps the security.capability attribute.
@@ -139,7 +158,7 @@ class tst_lab_icmp_capability : public QObject
             if (exitCode != 0)
                 return "cmake install failed: " + log;
             mProgramDir = prefix->path() + "/lib/kitebox";
-            if (!run("getcap", {program()}).contains("cap_net_raw=ep")) {
+            if (!run("getcap", {helper()}).contains("cap_net_raw=ep")) {
                 refused << base + ": the file system keeps no capability";
                 continue;
             }
@@ -174,16 +193,24 @@ private Q_SLOTS:
     {
         QVERIFY(QFile::exists(mProgramDir + "/defaultports.dat"));
         QVERIFY(QFileInfo(mPrefix->path() + "/bin/kitebox").isExecutable());
+        QCOMPARE(run("getcap", {helper()}).trimmed(), helper() + " cap_net_raw=ep");
+        QCOMPARE(run("getcap", {program()}).trimmed(), QString());
     }
 
-    // The installed program itself, started through its launcher: it runs as nobody with
-    // cap_net_raw in effect and holds raw ICMP and ICMPv6 sockets (datagram ICMP sockets would
-    // be listed in the icmp tables, not in the raw ones).
-    void installedProgramOpensRawSockets()
+    // The installed program itself, started through its launcher with Qt plugin paths of the
+    // user's own: it runs as nobody with no capability in effect, and its helper, which has
+    // dropped cap_net_raw once it opened them, holds the raw ICMP and ICMPv6 sockets (datagram
+    // ICMP sockets would be listed in the icmp tables, not in the raw ones).
+    void installedProgramHoldsNoCapability()
     {
+        QTemporaryDir plugins;
+        QFile::setPermissions(plugins.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                  | QFile::ReadOther | QFile::ExeOther);
         QProcess started;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_PLUGIN_PATH", plugins.path());
+        env.insert("QT_QPA_GENERIC_PLUGINS", "kbuserplugin");
         started.setProcessEnvironment(env);
         started.setProcessChannelMode(QProcess::ForwardedChannels);
         // lab.sh, ip netns exec, setpriv and the launcher each replace themselves by the next.
@@ -192,35 +219,42 @@ private Q_SLOTS:
         const qint64 pid = started.processId();
         int raw4 = 0;
         int raw6 = 0;
+        qint64 helperPid = 0;
         const bool seen = QTest::qWaitFor(
             [&] {
                 if (QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)) != program())
                     return false;
-                const QSet<QString> inodes = socketInodes(pid);
-                raw4 = rawSocketsOf(pid, "raw", "0001", inodes);
-                raw6 = rawSocketsOf(pid, "raw6", "003A", inodes);
+                helperPid = childRunning(pid, helper());
+                if (helperPid == 0)
+                    return false;
+                const QSet<QString> inodes = socketInodes(helperPid);
+                raw4 = rawSocketsOf(helperPid, "raw", "0001", inodes);
+                raw6 = rawSocketsOf(helperPid, "raw6", "003A", inodes);
                 return raw4 > 0 && raw6 > 0;
             },
             30000);
         const QString uid = statusField(pid, "Uid");
-        const qulonglong effective = statusField(pid, "CapEff").toULongLong(nullptr, 16);
+        const QString effective = statusField(pid, "CapEff");
+        const QString permitted = statusField(pid, "CapPrm");
+        const QString helperEffective = statusField(helperPid, "CapEff");
+        const QString helperPermitted = statusField(helperPid, "CapPrm");
         started.terminate();
         QVERIFY(started.waitForFinished(10000));
         QCOMPARE(uid, QString::number(getpwnam("nobody")->pw_uid));
-        QCOMPARE(effective, qulonglong(1) << kCapNetRaw);
+        QCOMPARE(effective, QString("0000000000000000"));
+        QCOMPARE(permitted, QString("0000000000000000"));
+        QCOMPARE(helperEffective, QString("0000000000000000"));
+        QCOMPARE(helperPermitted, QString("0000000000000000"));
         QVERIFY2(seen,
                  qPrintable(QStringLiteral("raw ICMP sockets %1, raw ICMPv6 sockets %2").arg(raw4).arg(raw6)));
     }
 
-    // The tabs, driven by a copy of this test beside the installed program with the same
-    // capability, as nobody.
-    void tabsWorkThroughRawSockets()
+    // The tabs, driven by a copy of this test beside the installed program, without any
+    // capability, as nobody: the installed helper carries its requests.
+    void tabsWorkThroughTheHelper()
     {
         const QString driver = mProgramDir + "/" + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), driver));
-        int exitCode = 0;
-        const QString log = run("setcap", {"cap_net_raw+ep", driver}, &exitCode);
-        QVERIFY2(exitCode == 0, qPrintable(log));
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(kDriverMark, "1");
@@ -233,7 +267,7 @@ private Q_SLOTS:
     }
 };
 
-// Runs as nobody with cap_net_raw, in the namespace whose ping group range is closed.
+// Runs as nobody without capabilities, in the namespace whose ping group range is closed.
 class tst_capabilityDriver : public QObject
 {
     Q_OBJECT

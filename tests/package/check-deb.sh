@@ -79,7 +79,9 @@ installed=yes
 dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -i failed"; }
 [ -f /usr/lib/kitebox/defaultports.dat ] || fail "defaultports.dat is not beside the program"
 if command -v getcap >/dev/null; then
-  getcap /usr/lib/kitebox/kitebox | grep -q cap_net_raw || fail "postinst did not set cap_net_raw"
+  [ "$(getcap /usr/lib/kitebox/kitebox-icmp-helper | awk '{print $2}')" = cap_net_raw=ep ] ||
+    fail "postinst did not give the ICMP helper cap_net_raw alone"
+  [ -z "$(getcap /usr/lib/kitebox/kitebox)" ] || fail "the program holds a capability"
 fi
 
 # man finds the installed page by its name.
