@@ -105,8 +105,10 @@ private Q_SLOTS:
         const QString v4 = lab("TARGET_V4");
         const QString v6 = lab("TARGET_V6");
         const int rounds = 30;
-        recorder.mxPing(v4, rounds, 32, 2000, 100);
-        recorder.mxPing(v6, rounds, 32, 2000, 100);
+        // The replies wait in the socket behind up to a few thousand datagrams of the flood:
+        // a reply time-out long enough for a slow machine to read them all first.
+        recorder.mxPing(v4, rounds, 32, 10000, 100);
+        recorder.mxPing(v6, rounds, 32, 10000, 100);
         QTRY_VERIFY_WITH_TIMEOUT(hostsWithReply(recorder) == 2, 10000);
 
         const quint16 identifier = gThreadPingSendsTools->mxEngine()->mxIdentifier();
