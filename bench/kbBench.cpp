@@ -125,6 +125,30 @@ void print(const char* pxKey, double pxValue)
     std::printf("%s=%.6f\n", pxKey, pxValue);
 }
 
+// The longest gap between two ticks of a 10 ms timer on the GUI thread: how long the window
+// could not answer.
+class cxStallMeter : public QObject
+{
+public:
+    cxStallMeter()
+    {
+        mTimer.setTimerType(Qt::PreciseTimer);
+        connect(&mTimer, &QTimer::timeout, this, [this] {
+            const qint64 gap = mClock.restart();
+            mLongestMs = qMax(mLongestMs, gap);
+            mOver100Ms += gap > 100;
+        });
+        mClock.start();
+        mTimer.start(10);
+    }
+    qint64 mLongestMs = 0; // longest gap, ms
+    int mOver100Ms = 0;    // gaps longer than 100 ms
+
+private:
+    QTimer mTimer;
+    QElapsedTimer mClock;
+};
+
 int ping(const QStringList& pxArgs)
 {
     QFile file(pxArgs.value(0));
@@ -142,10 +166,12 @@ int ping(const QStringList& pxArgs)
     const double cpu0 = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
+    const cxStallMeter stalls;
     submit->click();
     const bool finished = runUntil([&] { return submit->text() == idle; }, 600000);
     print("wall_s", wall.elapsed() / 1000.0);
     print("cpu_s", cpuSeconds() - cpu0);
+    print("stall_max_ms", stalls.mLongestMs);
     auto* model = qobject_cast<QStandardItemModel*>(ui()->uxTools_Ping_QTreeView->model());
     int lossless = 0;
     for (int row = 0; row < model->rowCount(); ++row)
@@ -294,30 +320,6 @@ int history(const QStringList& pxArgs)
     }
     return 0;
 }
-
-// The longest gap between two ticks of a 10 ms timer on the GUI thread: how long the window
-// could not answer.
-class cxStallMeter : public QObject
-{
-public:
-    cxStallMeter()
-    {
-        mTimer.setTimerType(Qt::PreciseTimer);
-        connect(&mTimer, &QTimer::timeout, this, [this] {
-            const qint64 gap = mClock.restart();
-            mLongestMs = qMax(mLongestMs, gap);
-            mOver100Ms += gap > 100;
-        });
-        mClock.start();
-        mTimer.start(10);
-    }
-    qint64 mLongestMs = 0; // longest gap, ms
-    int mOver100Ms = 0;    // gaps longer than 100 ms
-
-private:
-    QTimer mTimer;
-    QElapsedTimer mClock;
-};
 
 int update(const QStringList& pxArgs)
 {

@@ -56,21 +56,24 @@ def bench_env():
                 XDG_DATA_HOME=home + "/data", XDG_CONFIG_HOME=home + "/config")
 
 
-def ping_scale():
-    hosts = [f"127.1.{i // 250}.{i % 250 + 1}" for i in range(1000)]
+def ping_scale(count=1000):
+    hosts = [f"127.{1 + i // 62500}.{i // 250 % 250}.{i % 250 + 1}" for i in range(count)]
     with tempfile.NamedTemporaryFile("w", delete=False, suffix=".txt") as f:
         f.write("\n".join(hosts))
     out, _, _ = timed(loopback([KBBENCH, "ping", f.name, "5", "1", "2"]), bench_env())
     k = keys(out)
-    ours_cpu = float(k["cpu_s"]) / 5000
+    echoes = 5 * count
+    ours_cpu = float(k["cpu_s"]) / echoes
     fout, fwall, fcpu = timed(loopback(["fping", "-C", "5", "-p", "1000", "-i", "1", "-q"] + hosts))
-    print("## 1. Ping scale: 1000 loopback addresses, 5 rounds 1 s apart")
-    print(f"kitebox  hosts without loss {int(float(k['hosts_without_loss']))}/1000  "
-          f"wall {float(k['wall_s']):.2f} s  CPU per echo {ours_cpu * 1e6:.0f} us")
-    print(f"fping    wall {fwall:.2f} s  CPU per echo {fcpu / 5000 * 1e6:.0f} us")
-    print(f"ratio CPU per echo kitebox/fping {ours_cpu / (fcpu / 5000):.2f}")
-    print(f"## 7. Memory after the 1000-host run: resident {float(k['rss_after_kib']) / 1024:.1f} MB "
-          f"(before the run {float(k['rss_before_kib']) / 1024:.1f} MB)")
+    number = 1 if count == 1000 else 10
+    print(f"## {number}. Ping scale: {count} loopback addresses, 5 rounds 1 s apart")
+    print(f"kitebox  hosts without loss {int(float(k['hosts_without_loss']))}/{count}  "
+          f"wall {float(k['wall_s']):.2f} s  CPU per echo {ours_cpu * 1e6:.0f} us  "
+          f"longest stall of the window {float(k['stall_max_ms']):.0f} ms")
+    print(f"fping    wall {fwall:.2f} s  CPU per echo {fcpu / echoes * 1e6:.0f} us")
+    print(f"ratio CPU per echo kitebox/fping {ours_cpu / (fcpu / echoes):.2f}")
+    print(f"## {7 if count == 1000 else 10}. Memory after the {count}-host run: resident "
+          f"{float(k['rss_after_kib']) / 1024:.1f} MB (before the run {float(k['rss_before_kib']) / 1024:.1f} MB)")
 
 
 def percentile(values, q):
@@ -184,7 +187,7 @@ def main():
     ap.add_argument("--long-rounds", type=int, default=20000)
     ap.add_argument("--skip-desktop", action="store_true")
     ap.add_argument("--update-gib", type=int, default=2, help="size of benchmark 8's package")
-    ap.add_argument("--only", default="1,2,3,4,5,6,7,8,9",
+    ap.add_argument("--only", default="1,2,3,4,5,6,7,8,9,10",
                     help="comma-separated benchmark numbers (4, 5 and 7 run together in desktop.py)")
     args = ap.parse_args()
     only = {int(n) for n in args.only.split(",") if n.strip()}
@@ -215,6 +218,8 @@ def main():
         update_download(args.update_gib)
     if 9 in only:
         form_history()
+    if 10 in only:
+        ping_scale(10000)
     if only & {4, 5, 7} and not args.skip_desktop:
         sys.stdout.flush()
         sh([sys.executable, os.path.join(ROOT, "bench", "desktop.py"), os.path.join(BUILD, "kitebox")])
