@@ -4,6 +4,7 @@
 #include "gui/cxQMainWindow.h"
 #include "gui/cxRowFinder.h"
 #include "gui/cxToolsGui.h"
+#include "tools/cxAddressText.h"
 #include "tools/cxReverseDns.h"
 #include "ui_cxQMainWindow.h"
 
@@ -43,7 +44,7 @@ void cxToolsGui::mxReverseDns_ResultsToGui(QString pxHost, QString pxHostIp, QSt
     tModel->item(tRow->row(), 1)->setText(pxHostName);
     QString tMatch;
     if (!pxHostName.isEmpty())
-        tMatch = pxHostIp == pxHostNameIp ? tr("Yes") : tr("No");
+        tMatch = cxAddressText::mxSame(pxHostIp, pxHostNameIp) ? tr("Yes") : tr("No");
     tModel->item(tRow->row(), 2)->setText(tMatch);
     mxShowRowResult(tTree, tRow);
 }

@@ -3,6 +3,7 @@
 #include "app/cxHostLookupPool.h"
 #include "app/kbGlobals.h"
 #include "gui/cxToolsGui.h"
+#include "tools/cxAddressText.h"
 
 #include <QHostAddress>
 
@@ -78,7 +79,8 @@ void cxReverseDns::mxOnReverseHostLookupResult(QHostInfo pxQHostInfo)
         return;
     mPending = false;
     const QString name = pxQHostInfo.hostName();
-    if (pxQHostInfo.error() == QHostInfo::NoError && !name.isEmpty() && name != mHostIp) {
+    const bool noName = cxAddressText::mxIsNoName(name, mHostIp);
+    if (pxQHostInfo.error() == QHostInfo::NoError && !noName) {
         mHostName = name;
         mxRequest(mPool->mxDoubleReverseLookup(this, mHostName, true));
         mFinalResult +=
@@ -89,9 +91,9 @@ void cxReverseDns::mxOnReverseHostLookupResult(QHostInfo pxQHostInfo)
                 .arg(mHostIp.toHtmlEscaped(), mHostName.toHtmlEscaped());
         return;
     }
-    // The resolver hands back the address itself when it has no PTR name for it.
+    // The resolver hands back the address itself, in its own spelling, when it has no PTR name.
     if (pxQHostInfo.error() == QHostInfo::HostNotFound
-        || (pxQHostInfo.error() == QHostInfo::NoError && name == mHostIp))
+        || (pxQHostInfo.error() == QHostInfo::NoError && noName))
         mFinalResult += tr("<B>No results: </B>Reverse DNS lookup for the IP Address %1 returned "
                            "no hostname.<BR> Probably there is no PTR record configured for the "
                            "IP address<P>").arg(mHostIp.toHtmlEscaped());
@@ -110,23 +112,19 @@ void cxReverseDns::mxOnDoubleReverseHostLookupResult(QHostInfo pxQHostInfo)
         mxProcessResult();
         return;
     }
-    // A dual-stack name lists both families, usually IPv6 first; the check compares the
-    // first address of the looked-up address's own family, if the name has one.
-    const QAbstractSocket::NetworkLayerProtocol family = QHostAddress(mHostIp).protocol();
-    QHostAddress compared = pxQHostInfo.addresses().first();
-    for (const QHostAddress& address : pxQHostInfo.addresses()) {
-        if (address.protocol() == family) {
-            compared = address;
-            break;
-        }
-    }
+    // A round-robin or dual-stack name has several addresses: the name confirms the looked-up
+    // address when it is among them, and shows that one (else the first of its family).
+    const QHostAddress compared = cxAddressText::mxBestMatch(pxQHostInfo.addresses(), mHostIp);
     mHostNameIp = compared.toString();
+    const QString recordType = compared.protocol() == QAbstractSocket::IPv6Protocol
+                                   ? QStringLiteral("AAAA record")
+                                   : QStringLiteral("A record");
     mFinalResult +=
         tr("<B>2.</B> Hostname lookup results:<P><TABLE BORDER=1 CELLPADDING=6 CELLSPACING=0><TR>"
-           "<TH bgcolor='gainsboro'>Hostname</TH><TH bgcolor='gainsboro'>A record</TH></TR><TR>"
+           "<TH bgcolor='gainsboro'>Hostname</TH><TH bgcolor='gainsboro'>%3</TH></TR><TR>"
            "<TD>%1</TD><TD>%2</TD></TR></TABLE><P>")
-            .arg(mHostName.toHtmlEscaped(), mHostNameIp.toHtmlEscaped());
-    if (mHostNameIp != mHostIp)
+            .arg(mHostName.toHtmlEscaped(), mHostNameIp.toHtmlEscaped(), recordType);
+    if (!cxAddressText::mxSame(mHostNameIp, mHostIp))
         mFinalResult += tr("<B><FONT color=red>WARNING: </FONT></B>Hostname lookup returned "
                            "address that is different than the address '%1'.")
                             .arg(mHostIp.toHtmlEscaped());

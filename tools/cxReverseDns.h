@@ -35,7 +35,7 @@ private:
     QString mHost;                 // entry as typed, address or name
     QString mHostIp;               // address looked up in reverse
     QString mHostName;             // name the reverse lookup returned
-    QString mHostNameIp;           // first address of that name
+    QString mHostNameIp;           // that name's address shown: the looked-up one, if among them
     bool mPending = false;         // a pool request is outstanding
     QString mFinalResult;          // HTML page body, built step by step
     QTimer mStartTimer;            // delays mxStart

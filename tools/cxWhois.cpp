@@ -3,6 +3,7 @@
 #include "app/cxHostLookupPool.h"
 #include "app/kbGlobals.h"
 #include "kbBuildSettings.h"
+#include "tools/cxAddressText.h"
 #include "tools/cxLists.h"
 #include "tools/cxQTcpSocketPlus.h"
 #include "tools/cxRdapQuery.h"
@@ -61,7 +62,7 @@ void cxWhois::mxOnReverseHostLookupResult(QHostInfo pxQHostInfo)
 {
     if (mDone || pxQHostInfo.lookupId() != mLookupId)
         return;
-    if (pxQHostInfo.hostName() == mQuery || pxQHostInfo.hostName().isEmpty()) {
+    if (cxAddressText::mxIsNoName(pxQHostInfo.hostName(), mQuery)) {
         mNoticeHtml = tr("<B>You entered an IP address for a Domain Whois lookup. This is fine as "
                          "long as the IP address can be resolved to a<BR>domain name by a reverse "
                          "lookup. However the lookup failed so we will do IP Whois instead:</B><P>");

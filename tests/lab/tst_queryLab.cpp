@@ -308,6 +308,23 @@ private Q_SLOTS:
             << QStringList{"</B><p><B>No results: </B>Reverse DNS lookup for the IP Address " + none
                            + " returned no hostname.<BR> Probably there is no PTR record "
                              "configured for the IP address<P>"};
+        // The name has both addresses: each confirms it, whichever the resolver lists first.
+        const QString roundRobin = lab("PTR_ROUND_ROBIN_NAME");
+        for (const QString& address : lab("PTR_ROUND_ROBIN_V4").split(','))
+            QTest::newRow(qPrintable("round robin " + address))
+                << address << address << roundRobin << "Yes"
+                << QStringList{"<TR><TD>" + roundRobin + "</TD><TD>" + address + "</TD></TR></TABLE><P>"};
+        // Addresses compare as addresses, and an IPv6 value sits under its own record type.
+        const QString capitals = match6.toUpper();
+        QTest::newRow("IPv6 in capitals")
+            << capitals << capitals << matchName << "Yes"
+            << QStringList{"<TH bgcolor='gainsboro'>Hostname</TH><TH bgcolor='gainsboro'>AAAA record</TH></TR>"
+                           "<TR><TD>" + matchName + "</TD><TD>" + match6 + "</TD></TR></TABLE><P>"};
+        // A scoped address without a PTR name: the resolver's answer is the address itself.
+        const QString scoped = "fe80::1%lo";
+        QTest::newRow("scoped address without a name")
+            << scoped << scoped << "" << ""
+            << QStringList{"<B>No results: </B>Reverse DNS lookup for the IP Address " + scoped + " returned no hostname."};
         const QString mx2 = lab("MX2");
         QTest::newRow("name entry")
             << mx2 << lab("MX2_V4") + " (" + mx2 + ")" << mx2 << "Yes"
@@ -333,6 +350,7 @@ private Q_SLOTS:
         for (const QString& part : inPage)
             QVERIFY2(page.contains(part), qPrintable(part + "\nnot in\n" + page));
         QCOMPARE(page.contains("<B>2.</B> Hostname lookup results:"), !name.isEmpty());
+        QVERIFY2(!page.contains("WARNING") || match == "No", qPrintable(page));
     }
 
     // Names under the silent zone hold every resolver thread for the resolver's own time (12 s)
