@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     switch (data[0] % 4) {
     case 0: {
         // A referral is one word taken from the answer.
-        const QString server = cxWhoisText::mxReferral(text);
+        const QString server = cxWhoisText::mxReferral(text).mHost;
         if (server.contains(QRegularExpression(QStringLiteral("\\s"))) || !text.contains(server))
             std::abort();
         break;

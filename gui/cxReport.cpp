@@ -5,6 +5,8 @@
 
 namespace {
 const char* const kInfoImage = "<img src=:r/img/info_12.png>&nbsp; ";
+// The whois pages write the resource path with its slash; both spellings show the same icon.
+const char* const kInfoImageWithSlash = "<img src=:/r/img/info_12.png>&nbsp; ";
 const char* const kRedImage = "<img src=:r/img/x_12.png>";
 const char* const kBlueImage = "<img src=:r/img/q_12.png>";
 const char* const kGreenImage = "<img src=:r/img/ok_12.png>";
@@ -63,6 +65,7 @@ QString cxReport::mxSwatch(int pxColourKey)
 QString cxReport::mxHtmlDetail(QString pxDetail)
 {
     pxDetail.remove(QLatin1String(kInfoImage));
+    pxDetail.remove(QLatin1String(kInfoImageWithSlash));
     pxDetail.replace(QLatin1String(kRedImage), mxSwatch(eColour_Red));
     pxDetail.replace(QLatin1String(kBlueImage), mxSwatch(eColour_Blue));
     pxDetail.replace(QLatin1String(kGreenImage), mxSwatch(eColour_Green));
@@ -129,6 +132,7 @@ QString cxReport::mxCsvField(const QString& pxField)
 QString cxReport::mxCsvDetail(QString pxDetail)
 {
     pxDetail.remove(QLatin1String(kInfoImage));
+    pxDetail.remove(QLatin1String(kInfoImageWithSlash));
     for (const char* tImage : {kRedImage, kBlueImage, kGreenImage})
         pxDetail.remove(QLatin1String(tImage) + QLatin1Char(' '));
     return pxDetail;

@@ -202,7 +202,7 @@ EOF
     local host
     # service addresses of the target: lossy, DNS, silent DNS, whois fixtures, update service,
     # RDAP service
-    for host in 3 43 44 45 46 47 48 49 50 51 53 54 60 61; do
+    for host in 3 43 44 45 46 47 48 49 50 51 52 53 54 55 56 60 61; do
       echo "addr add 203.0.113.$host/32 dev to-r2"
       echo "addr add 2001:db8:3::$host/128 dev to-r2 nodad"
     done
@@ -292,7 +292,8 @@ start_servers() {
   start_server "$target" "$dir/whois.log" "$python" "$here/whois-fixture.py" \
     --lifetime "$lifetime" --log "$dir/whois-queries.log" \
     root=203.0.113.43 thin=203.0.113.44 registrar=203.0.113.45 rir=203.0.113.46 \
-    silent=203.0.113.47 stream=203.0.113.49 markup=203.0.113.50 partial=203.0.113.51
+    silent=203.0.113.47 stream=203.0.113.49 markup=203.0.113.50 partial=203.0.113.51 \
+    ripe=203.0.113.56 rwhois=203.0.113.52,4321 cctld=203.0.113.55
 
   # update service over HTTP and HTTPS
   make_update_files "$dir"
@@ -337,7 +338,8 @@ wait_ready() {
   local wanted="udp:203.0.113.53:53 tcp:203.0.113.53:53 tcp:203.0.113.2:22 tcp:203.0.113.2:80
     tcp:203.0.113.2:110 tcp:203.0.113.2:7000 tcp:[2001:db8:3::2]:80 tcp:203.0.113.43:43 tcp:203.0.113.44:43
     tcp:203.0.113.45:43 tcp:203.0.113.46:43 tcp:203.0.113.47:43 tcp:203.0.113.49:43
-    tcp:203.0.113.50:43 tcp:203.0.113.60:80 tcp:203.0.113.60:443 tcp:203.0.113.61:443"
+    tcp:203.0.113.50:43 tcp:203.0.113.52:4321 tcp:203.0.113.55:43 tcp:203.0.113.56:43
+    tcp:203.0.113.60:80 tcp:203.0.113.60:443 tcp:203.0.113.61:443"
   for i in $(seq 200); do
     out=$(in_ns "$p-target" ss -Hlntu | awk '{print $1 ":" $5}')
     missing=""
@@ -435,6 +437,7 @@ KB_LAB_PTR_MISMATCH_V4=203.0.113.81
 KB_LAB_PTR_MISMATCH_NAME=mismatch.kitebox.test
 KB_LAB_PTR_MISMATCH_RESOLVES_TO=203.0.113.82
 KB_LAB_PTR_NONE_V4=203.0.113.99
+KB_LAB_PTR_NONE_V6=2001:db8:3::99
 KB_LAB_PTR_ROUND_ROBIN_NAME=rr.kitebox.test
 KB_LAB_PTR_ROUND_ROBIN_V4=203.0.113.84,203.0.113.85
 KB_LAB_MAIL_DOMAIN=kitebox.test
@@ -467,6 +470,13 @@ KB_LAB_WHOIS_MARKUP=whois.markup.lab.test
 KB_LAB_WHOIS_MARKUP_V4=203.0.113.50
 KB_LAB_WHOIS_PARTIAL=whois.partial.lab.test
 KB_LAB_WHOIS_PARTIAL_V4=203.0.113.51
+KB_LAB_WHOIS_RIPE=whois.ripe.lab.test
+KB_LAB_WHOIS_RIPE_V4=203.0.113.56
+KB_LAB_WHOIS_RWHOIS=whois.rwhois.lab.test
+KB_LAB_WHOIS_RWHOIS_V4=203.0.113.52
+KB_LAB_WHOIS_RWHOIS_PORT=4321
+KB_LAB_WHOIS_CCTLD=whois.cctld.lab.test
+KB_LAB_WHOIS_CCTLD_V4=203.0.113.55
 KB_LAB_WHOIS_LOG=$dir/whois-queries.log
 KB_LAB_WHOIS_DOMAIN_TAKEN=kitebox-lab.com
 KB_LAB_WHOIS_DOMAIN_FREE=available-kitebox-lab.com
@@ -483,6 +493,11 @@ KB_LAB_WHOIS_EXPIRY=2030-01-01T00:00:00Z
 KB_LAB_WHOIS_PARTIAL_EXPIRY=2032-02-02T00:00:00Z
 KB_LAB_WHOIS_DOMAIN_NUL=nul-kitebox-lab.com
 KB_LAB_WHOIS_NUL_EXPIRY=2033-03-03T00:00:00Z
+KB_LAB_WHOIS_DOMAIN_NODATE=nodate-kitebox-lab.com
+KB_LAB_WHOIS_REGISTRY_EXPIRY=2031-01-01T00:00:00Z
+KB_LAB_WHOIS_DOMAIN_NOTFOUND_TEXT=textnotfound-kitebox-lab.com
+KB_LAB_WHOIS_CCTLD_DOMAINS=kitebox-lab.ru=2031-05-06T21:00:00Z,kitebox-lab.uk=06-May-2031,kitebox-lab.se=2031-05-06
+KB_LAB_WHOIS_FREE_PREFIX=available-
 KB_LAB_WHOIS_IP_ORG=203.0.113.2
 KB_LAB_WHOIS_IP_ORG_NAME=Kitebox-Lab-Networks
 KB_LAB_WHOIS_IP_NETNAME=198.51.100.2
@@ -512,6 +527,11 @@ KB_LAB_RDAP_IP_V4=198.51.100.130
 KB_LAB_RDAP_IP_V6=2001:db8:5::1
 KB_LAB_RDAP_IP_USER=Kitebox Lab RDAP Networks
 KB_LAB_RDAP_IP_LOCATION=Netherlands (Western Europe)
+KB_LAB_WHOIS_IP_REFERRAL=2001:db8:10::1
+KB_LAB_WHOIS_IP_REFERRAL_USER=Kitebox Lab Europe B.V.
+KB_LAB_WHOIS_IP_RWHOIS=2001:db8:11::1
+KB_LAB_WHOIS_IP_RWHOIS_USER=Kitebox Lab Cable Inc.
+KB_LAB_WHOIS_IP_LOOP=2001:db8:12::1
 KB_LAB_UPDATE_NAME=$UPDATE_NAME
 KB_LAB_UPDATE_V4=203.0.113.60
 KB_LAB_HTTP_URL=http://$UPDATE_NAME

@@ -13,12 +13,22 @@ Each ROLE=ADDRESS argument starts one server on ADDRESS, port 43:
              "registrar-partial"); names starting with "available" or "nomatch" give
              "No match for"; names starting with "nul-" get an answer with a NUL byte inside
   registrar  the registrar: "Registrar Registration Expiration Date: 2030-01-01T00:00:00Z"
+             (names starting with "nodate": the label without a date; with "textnotfound": a
+             field reading "not found")
   rir        a regional address registry: 203.0.113.0/24 and 2001:db8::/32 with "OrgName:" and
-             "Country: us", 198.51.100.0/24 with "netname:" and "country: DE"
+             "Country: us", 198.51.100.0/24 with "netname:" and "country: DE"; in ARIN's form,
+             2001:db8:10::/48 and 2001:db8:12::/48 refer to ripe ("ReferralServer: whois://"),
+             2001:db8:11::/48 to rwhois ("rwhois://...:4321")
+  ripe       a national registry in RIPE's form ("org-name:", "country: NL"); for 2001:db8:12::/48
+             it refers back to rir (a referral loop)
+  rwhois     an rwhois server (give it a port: rwhois=ADDRESS,4321) with "owner:"
+  cctld      country-code registries' own forms: .ru "paid-till:", .uk "Expiry date:", .se
+             "expires:"; names starting with "available" get each one's no-match answer
   silent     accepts, reads the query and never answers
   partial    sends the first lines of an answer (an expiration date) and never closes
   stream     answers without end (about 640 KiB/s)
   markup     an answer full of HTML markup
+A server listens on port 43 unless ROLE=ADDRESS,PORT names another.
 Every query is appended to --log as "ROLE<TAB>QUERY". Stops by itself after --lifetime
 seconds; a held connection lasts at most HOLD_SECONDS.
 """
@@ -47,6 +57,14 @@ REFERRALS = {
     "unresolvable": "whois.missing.lab.test",
     "refused": "whois.refused.lab.test",
     "rdap": "whois.refused.lab.test",  # the TLD speaks RDAP only
+    "ru": "whois.cctld.lab.test",
+    "uk": "whois.cctld.lab.test",
+    "se": "whois.cctld.lab.test",
+}
+REFERRING_BLOCKS = {
+    ipaddress.ip_network("2001:db8:10::/48"): "whois://whois.ripe.lab.test",
+    ipaddress.ip_network("2001:db8:11::/48"): "rwhois://whois.rwhois.lab.test:4321",
+    ipaddress.ip_network("2001:db8:12::/48"): "whois://whois.ripe.lab.test",
 }
 # Address blocks whose regional registry's port 43 refuses (it speaks RDAP only).
 REFUSED_BLOCKS = [ipaddress.ip_network("198.51.100.128/25"), ipaddress.ip_network("2001:db8:5::/48")]
@@ -116,18 +134,80 @@ def thin_answer(query):
 
 
 def registrar_answer(query):
-    return text("Domain Name: " + query.upper(),
-                "Registrar WHOIS Server: whois.registrar.lab.test",
-                "Registrar URL: http://registrar.lab.test",
-                "Creation Date: 2020-01-01T00:00:00Z",
-                "Registrar Registration Expiration Date: 2030-01-01T00:00:00Z",
-                "Registrar: Kitebox Lab Registrar",
-                "Registrant Organization: Kitebox Lab",
-                "Registrant Country: DE")
+    name = query.lower()
+    expiry = "" if name.startswith("nodate") else " 2030-01-01T00:00:00Z"
+    lines = ["Domain Name: " + query.upper(),
+             "Registrar WHOIS Server: whois.registrar.lab.test",
+             "Registrar URL: http://registrar.lab.test",
+             "Creation Date: 2020-01-01T00:00:00Z",
+             "Registrar Registration Expiration Date:" + expiry,
+             "Registrar: Kitebox Lab Registrar",
+             "Registrant Organization: Kitebox Lab",
+             "Registrant Country: DE"]
+    if name.startswith("textnotfound"):
+        lines.append("Registrar Abuse Contact Phone: not found")
+    return text(*lines)
+
+
+def arin_referral(address):
+    for block, server in REFERRING_BLOCKS.items():
+        if address in block:
+            return text("# ARIN-style lab registry", "",
+                        "NetRange:       " + str(block[0]) + " - " + str(block[-1]),
+                        "NetName:        KB-LAB-REFERRED",
+                        "OrgName:        Kitebox Lab Networks LLC",
+                        "Country:        US",
+                        "ReferralServer: " + server,
+                        "ResourceLink:   https://rdap.lab.test/ip")
+    return None
+
+
+def ripe_answer(query):
+    address = parse_address(query)
+    lines = ["% RIPE-style lab registry", "",
+             "inet6num:       " + query,
+             "netname:        KB-LAB-EU",
+             "descr:          Kitebox lab European network",
+             "country:        NL",
+             "org:            ORG-KBL1-LAB", "",
+             "organisation:   ORG-KBL1-LAB",
+             "org-name:       Kitebox Lab Europe B.V.",
+             "source:         LAB"]
+    if address is not None and address in ipaddress.ip_network("2001:db8:12::/48"):
+        lines.append("ReferralServer: whois://whois.rir.lab.test")
+    return text(*lines)
+
+
+def rwhois_answer(query):
+    return text("%rwhois V-1.5 lab", "network:ID:NET-KBLAB-11",
+                "owner:          Kitebox Lab Cable Inc.", "country:        CA", "%ok")
+
+
+CCTLD = {
+    "ru": (["domain:        {NAME}", "state:         REGISTERED, DELEGATED",
+            "paid-till:     2031-05-06T21:00:00Z"],
+           ["No entries found for the selected source(s)."]),
+    "uk": (["    Domain name:", "        {name}", "    Registered on: 06-May-2001",
+            "    Expiry date:  06-May-2031"],
+           ['    No match for "{name}".']),
+    "se": (["domain:           {name}", "created:          2001-05-06",
+            "expires:          2031-05-06"],
+           ["NOT FOUND"]),
+}
+
+
+def cctld_answer(query):
+    name = query.strip().lower()
+    taken, free = CCTLD.get(name.rsplit(".", 1)[-1], CCTLD["se"])
+    lines = free if name.startswith("available") else taken
+    return text(*(line.format(name=name, NAME=name.upper()) for line in lines))
 
 
 def rir_answer(query):
     address = parse_address(query)
+    referral = arin_referral(address) if address is not None else None
+    if referral is not None:
+        return referral
     if address is not None and address.version == 4 and \
             address in ipaddress.ip_network("198.51.100.0/24"):
         return text("% Lab regional registry", "",
@@ -165,7 +245,8 @@ def partial_answer(query):
 
 
 ANSWERS = {"root": root_answer, "thin": thin_answer, "registrar": registrar_answer,
-           "rir": rir_answer, "markup": markup_answer, "partial": partial_answer}
+           "rir": rir_answer, "markup": markup_answer, "partial": partial_answer,
+           "ripe": ripe_answer, "rwhois": rwhois_answer, "cctld": cctld_answer}
 
 
 class Handler(socketserver.BaseRequestHandler):
@@ -220,10 +301,10 @@ class Server(socketserver.ThreadingTCPServer):
     daemon_threads = True
     allow_reuse_address = True
 
-    def __init__(self, role, address):
+    def __init__(self, role, address, port):
         self.address_family = socket.AF_INET6 if ":" in address else socket.AF_INET
         self.role = role
-        super().__init__((address, 43), Handler)
+        super().__init__((address, port), Handler)
 
 
 def main():
@@ -236,9 +317,10 @@ def main():
     log_path = args.log
     for spec in args.servers:
         role, address = spec.split("=", 1)
+        address, _, port = address.partition(",")
         if role not in ANSWERS and role not in ("silent", "stream"):
             sys.exit("unknown role " + role)
-        server = Server(role, address)
+        server = Server(role, address, int(port or 43))
         threading.Thread(target=server.serve_forever, daemon=True).start()
     print("ready", flush=True)
     time.sleep(args.lifetime)

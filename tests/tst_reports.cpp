@@ -99,6 +99,25 @@ private Q_SLOTS:
         QCOMPARE(cxReport::mxCsvField(field), csv);
     }
 
+    // The panes write the icon as ":r/img", the whois pages as ":/r/img": reports drop both.
+    void infoIconOfEitherSpellingIsRemoved_data()
+    {
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("pane") << "<img src=:r/img/info_12.png>&nbsp; <B>Whois Result for a.b</B><p>";
+        QTest::newRow("whois page") << "<img src=:/r/img/info_12.png>&nbsp; <B>Whois Result for a.b</B><p>";
+    }
+    void infoIconOfEitherSpellingIsRemoved()
+    {
+        QFETCH(QString, detail);
+        sxReportTable tTable;
+        tTable.mHeader = QStringList{"Domain", "Details"};
+        tTable.mRows = {{"a.b"}};
+        tTable.mDetails = QStringList{detail};
+        QCOMPARE(cxReport::mxHtmlRows(tTable), QString("<tr><th>Domain</th><th>Details</th></tr>"
+                                                       "<tr><td>a.b</td><td><B>Whois Result for a.b</B><p></td></tr>"));
+        QCOMPARE(cxReport::mxCsv(tTable, ','), QString("Domain,Details\na.b,<B>Whois Result for a.b</B><p>\n"));
+    }
+
     void assemblyFromTable()
     {
         sxReportTable tTable;

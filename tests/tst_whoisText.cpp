@@ -10,29 +10,75 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("server");
+        QTest::addColumn<int>("port");
         QTest::newRow("root refer block") << "refer:        whois.verisign-grs.com\n\ndomain:       COM\n"
                                              "whois:        whois.verisign-grs.com\nstatus:       ACTIVE\n"
-                                          << "whois.verisign-grs.com";
+                                          << "whois.verisign-grs.com" << 43;
         QTest::newRow("whois upper case, CR LF") << "WHOIS: whois.nic.example\r\nchanged: 2020\r\n"
-                                                 << "whois.nic.example";
+                                                 << "whois.nic.example" << 43;
         QTest::newRow("registrar server of a thin registry")
             << "   Domain Name: EXAMPLE.COM\r\n   Registrar WHOIS Server: whois.registrar.example\r\n"
                "   Registrar URL: http://registrar.example\r\n"
-            << "whois.registrar.example";
+            << "whois.registrar.example" << 43;
         QTest::newRow("whois: wins over Whois Server:")
-            << "Registrar Whois Server: second.example\nwhois: first.example\n" << "first.example";
-        QTest::newRow("value at the end of the text") << "whois: last.example" << "last.example";
-        QTest::newRow("value without white space takes the next word")
-            << "whois:glued.example more\n" << "more";
-        QTest::newRow("label without value") << "whois:\n" << "";
-        QTest::newRow("no referral") << "% no such domain\nNo match for \"X\"\n" << "";
-        QTest::newRow("empty") << "" << "";
+            << "Registrar Whois Server: second.example\nwhois: first.example\n" << "first.example" << 43;
+        QTest::newRow("value at the end of the text") << "whois: last.example" << "last.example" << 43;
+        QTest::newRow("value without white space") << "whois:glued.example more\n" << "glued.example" << 43;
+        QTest::newRow("label without value") << "whois:\n" << "" << 43;
+        QTest::newRow("no referral") << "% no such domain\nNo match for \"X\"\n" << "" << 43;
+        QTest::newRow("empty") << "" << "" << 43;
+        // The regional registries' own forms.
+        QTest::newRow("ARIN whois URL")
+            << "NetRange:       192.0.2.0 - 192.0.2.255\r\nOrgName:        RIPE Network Coordination Centre\r\n"
+               "ReferralServer:  whois://whois.ripe.net\r\nResourceLink:  https://apps.db.ripe.net/search/query.html\r\n"
+            << "whois.ripe.net" << 43;
+        QTest::newRow("ARIN rwhois URL with port")
+            << "OrgName: Example Cable\nReferralServer:  rwhois://rwhois.example.net:4321\n"
+            << "rwhois.example.net" << 4321;
+        QTest::newRow("whois URL with port and slash") << "ReferralServer: whois://whois.example.net:4343/\n"
+                                                       << "whois.example.net" << 4343;
+        QTest::newRow("web address is no whois server") << "ReferralServer: https://rdap.example.net/ip\n"
+                                                        << "" << 43;
+        QTest::newRow("bad port") << "ReferralServer: rwhois://rwhois.example.net:99999\n" << "" << 43;
+        QTest::newRow("whois: inside a URL is no label")
+            << "Comment: see whois://whois.example.net for details\n" << "" << 43;
     }
     void referral()
     {
         QFETCH(QString, answer);
         QFETCH(QString, server);
-        QCOMPARE(cxWhoisText::mxReferral(answer), server);
+        QFETCH(int, port);
+        const sxWhoisReferral referral = cxWhoisText::mxReferral(answer);
+        QCOMPARE(referral.mHost, server);
+        if (!server.isEmpty())
+            QCOMPARE(int(referral.mPort), port);
+    }
+
+    // The holder of an address block as the registries write it, whole and trimmed.
+    void user_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("user");
+        QTest::newRow("ARIN OrgName") << "NetName: TEST-NET-1\r\nOrgName:        Example Org LLC  \r\nCountry: US\r\n"
+                                      << "Example Org LLC";
+        QTest::newRow("RIPE org-name before the older ARIN answer")
+            << "inetnum: 192.0.2.0 - 192.0.2.255\nnetname: EXAMPLE-NET\norg-name:       Example Europe B.V.\n"
+               "==============================================NetName: RIPE-CIDR\nOrgName: RIPE Network Coordination Centre\n"
+            << "Example Europe B.V.";
+        QTest::newRow("LACNIC owner") << "inetnum:     200.0.2.0/24\nowner:       Exemplo Telecom S.A.\nownerid: X\n"
+                                      << "Exemplo Telecom S.A.";
+        QTest::newRow("netname without holder") << "netname:        KB-LAB-UPSTREAM\ndescr:  Upstream link\n"
+                                                << "KB-LAB-UPSTREAM";
+        QTest::newRow("descr alone") << "inetnum: 192.0.2.0\ndescr:   Example Research Network\n"
+                                     << "Example Research Network";
+        QTest::newRow("label inside a word is no label") << "subnetname: X\nremarks: orgname: Y\n" << "";
+        QTest::newRow("none") << "No match found for 192.0.2.1.\n" << "";
+    }
+    void user()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, user);
+        QCOMPARE(cxWhoisText::mxUser(answer), user);
     }
 
     void fieldValue_data()
@@ -43,11 +89,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("isNull");
         const QString arin = "NetRange: 192.0.2.0 - 192.0.2.255\nNetName: TEST-NET-1\n"
                              "OrgName:        Example Org Inc\nCountry:        us\n";
-        QTest::newRow("orgname, first word") << arin << "orgname:" << "Example" << false;
-        QTest::newRow("netname") << arin << "netname:" << "TEST-NET-1" << false;
         QTest::newRow("country lower case") << arin << "country:" << "us" << false;
-        QTest::newRow("status of the root") << "inetnum: 192.0.0.0\nstatus:       ALLOCATED\n"
-                                            << "status:" << "ALLOCATED" << false;
         QTest::newRow("absent label is null") << arin << "descr:" << "" << true;
     }
     void fieldValue()
@@ -61,20 +103,58 @@ private Q_SLOTS:
         QCOMPARE(got.isNull(), isNull);
     }
 
+    void lineValue_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("isNull");
+        QTest::newRow("status of the root") << "inetnum: 192.0.0.0\nstatus:       ALLOCATED\n"
+                                            << "status:" << "ALLOCATED" << false;
+        QTest::newRow("whole value of several words") << "status:   ASSIGNED PA\r\n" << "status:" << "ASSIGNED PA" << false;
+        QTest::newRow("indented, any letter case") << "  STATUS: x\n" << "status:" << "x" << false;
+        QTest::newRow("empty value") << "status:\r\n" << "status:" << "" << false;
+        QTest::newRow("not at a line start") << "Domain status: ok\n" << "status:" << "" << true;
+    }
+    void lineValue()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, label);
+        QFETCH(QString, value);
+        QFETCH(bool, isNull);
+        const QString got = cxWhoisText::mxLineValue(answer, label);
+        QCOMPARE(got, value);
+        QCOMPARE(got.isNull(), isNull);
+    }
+
     void availability_data()
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("available");
         QTest::newRow("No match") << "No match for \"FREE-NAME.COM\".\r\n" << true;
         QTest::newRow("NO MATCH upper case") << "NO MATCH\n" << true;
-        QTest::newRow("not found") << "Domain not found.\n" << true;
-        QTest::newRow("is free") << "example.de is free\n" << true;
-        QTest::newRow("status: free") << "Status: free\n" << true;
+        QTest::newRow("NOT FOUND as the whole answer") << "NOT FOUND\r\n" << true;
+        QTest::newRow("NOT FOUND with the database footer")
+            << "NOT FOUND\r\n>>> Last update of WHOIS database: 2026-01-01T00:00:00Z <<<\r\n" << true;
+        QTest::newRow("%% NOT FOUND") << "%%\n%% NOT FOUND\n%%\n" << true;
+        QTest::newRow("No Data Found") << "No Data Found\r\nURL of the ICANN Whois Inaccuracy Complaint Form\r\n" << true;
+        QTest::newRow("status: free") << "Domain: example.de\nStatus: free\n" << true;
         QTest::newRow("Status: available with a tab") << "Status:\tavailable\n" << true;
         QTest::newRow("no entries found") << "%% NO ENTRIES FOUND\n" << true;
-        QTest::newRow("not registered") << "This name is not registered.\n" << true;
+        QTest::newRow("No entries found for the selected source")
+            << "No entries found for the selected source(s).\n" << true;
+        QTest::newRow("The queried object does not exist")
+            << "The queried object does not exist: Domain name\r\n" << true;
         QTest::newRow("registered") << "Domain Name: EXAMPLE.COM\nDomain Status: ok\n" << false;
         QTest::newRow("Status: two blanks available") << "Status:  available\n" << false;
+        // A taken domain's text may say these words elsewhere.
+        QTest::newRow("taken, not found in a field")
+            << "Domain Name: EXAMPLE.COM\r\nRegistrar Abuse Contact Phone: not found\r\n" << false;
+        QTest::newRow("taken, not found in the terms")
+            << "Domain Name: EXAMPLE.COM\n% If the object is not found, ask the registrar.\n" << false;
+        QTest::newRow("taken, is free in the terms") << "Domain Name: EXAMPLE.COM\nThis service is free of charge.\n" << false;
+        QTest::newRow("taken, no match in a sentence")
+            << "Domain Name: EXAMPLE.COM\nNotice: results with no match are not shown.\n" << false;
     }
     void availability()
     {
@@ -98,6 +178,22 @@ private Q_SLOTS:
             << "Expires on: later\nExpiration Date: sooner\n" << " sooner";
         QTest::newRow("cut at the fifth colon") << "Expiration Date: a:b:c:d:e:f\n" << " a:b:c:d:e";
         QTest::newRow("at the end of the text") << "Expiration Date: 2030" << " 2030";
+        QTest::newRow("thin registry's own date") << "   Registry Expiry Date: 2031-01-01T00:00:00Z\r\n"
+                                                  << " 2031-01-01T00:00:00Z";
+        QTest::newRow("registrar's date wins over the registry's")
+            << "Registrar Registration Expiration Date: 2030-01-01T00:00:00Z\r\n" + QString(46, '=')
+                   + "   Registry Expiry Date: 2031-01-01T00:00:00Z\r\n"
+            << " 2030-01-01T00:00:00Z";
+        QTest::newRow("registrar's empty date leaves the registry's")
+            << "Registrar Registration Expiration Date: \r\n" + QString(46, '=')
+                   + "   Registry Expiry Date: 2031-01-01T00:00:00Z\r\n"
+            << " 2031-01-01T00:00:00Z";
+        QTest::newRow("paid-till (ru)") << "domain:        EXAMPLE.RU\npaid-till:     2031-05-06T21:00:00Z\n"
+                                        << "     2031-05-06T21:00:00Z";
+        QTest::newRow("Expiry date (uk)") << "    Registered on: 06-May-2001\r\n    Expiry date:  06-May-2031\r\n"
+                                          << "  06-May-2031";
+        QTest::newRow("expires (se)") << "created:          2001-05-06\nexpires:          2031-05-06\n"
+                                      << "          2031-05-06";
         QTest::newRow("none") << "Domain Name: EXAMPLE.COM\n" << "";
     }
     void expirationDate()

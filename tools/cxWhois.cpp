@@ -15,6 +15,7 @@
 namespace {
 const quint16 kWhoisPort = 43;
 const char* const kSeparator = "==============================================";
+const int kReferralsAllowed = 5; // referrals followed after the root server's
 }
 
 cxWhois::cxWhois(QObject* pxParent, bool pxDomainMode, const QString& pxEntry,
@@ -75,10 +76,10 @@ void cxWhois::mxOnReverseHostLookupResult(QHostInfo pxQHostInfo)
 
 void cxWhois::mxStartFinal()
 {
-    mxConnectStep(1, kbBuildSettings::WhoisRootServer);
+    mxConnectStep(1, {kbBuildSettings::WhoisRootServer, kWhoisPort});
 }
 
-void cxWhois::mxConnectStep(int pxStep, const QString& pxServer)
+void cxWhois::mxConnectStep(int pxStep, const sxWhoisReferral& pxServer)
 {
     mxDropProbe();
     if (pxStep >= 2 && mRunBudget && *mRunBudget <= 0) {
@@ -89,13 +90,14 @@ void cxWhois::mxConnectStep(int pxStep, const QString& pxServer)
     }
     mStep = pxStep;
     mServer = pxServer;
+    mAsked.append(mxServerKey(pxServer));
     mAnswer.clear();
     mProbe = new cxQTcpSocketPlus(this, 0, 15000, QIODevice::ReadWrite);
     connect(mProbe, &QAbstractSocket::connected, this, &cxWhois::mxConnected);
     connect(mProbe, &QIODevice::readyRead, this, &cxWhois::mxReadAvailable);
     connect(mProbe, &QIODevice::readChannelFinished, this, &cxWhois::mxFinished);
     connect(mProbe, &cxQTcpSocketPlus::mxSig_ConnectionResult, this, &cxWhois::mxOnProbeResult);
-    mProbe->mxConnectToHost(mServer, kWhoisPort, mPool, true);
+    mProbe->mxConnectToHost(mServer.mHost, mServer.mPort, mPool, true);
     mTimeoutTimer.start(mTimeoutMs);
 }
 
@@ -124,6 +126,7 @@ void cxWhois::mxTimeout()
         return;
     }
     ++mReconnectsSoFar;
+    mAsked.removeLast(); // the same server again, not a new one
     mxConnectStep(mStep, mServer);
 }
 
@@ -132,7 +135,7 @@ void cxWhois::mxConnected()
     mReconnectsSoFar = 0;
     mTimeoutTimer.stop();
     QString line = mQuery;
-    if (mStep == 2 && mDomainMode && mReferralServer.contains("verisign"))
+    if (mStep == 2 && mDomainMode && mReferralServer.mHost.contains("verisign"))
         line.prepend("domain ");
     mProbe->write((line + "\r\n").toUtf8());
     mAnswerTimer.start(kAnswerTimeoutMs);
@@ -199,8 +202,8 @@ void cxWhois::mxFinished()
     if (mStep == 1) {
         mReferralServer = cxWhoisText::mxReferral(answer);
         if (!mDomainMode)
-            mRegistryStatus = cxWhoisText::mxFieldValue(answer, "status:");
-        if (mReferralServer.isEmpty()) {
+            mRegistryStatus = cxWhoisText::mxLineValue(answer, "status:");
+        if (mReferralServer.mHost.isEmpty()) {
             if (!mRegistryStatus.isEmpty()) {
                 mNoticeHtml.clear();
                 mResultText = answer;
@@ -223,20 +226,35 @@ void cxWhois::mxFinished()
         mxConnectStep(2, mReferralServer);
         return;
     }
-    if (mStep == 2) {
-        if (answer.trimmed().isEmpty() || cxWhoisText::mxSaysDiscontinued(answer)) {
-            mxAskRdap(true);
-            return;
-        }
-        const QString registrar = cxWhoisText::mxReferral(mResultText);
-        if (registrar.isEmpty()) {
-            mxProcessResult(true);
-            return;
-        }
-        mxConnectStep(3, registrar);
+    if (mStep == 2 && (answer.trimmed().isEmpty() || cxWhoisText::mxSaysDiscontinued(answer))) {
+        mxAskRdap(true);
         return;
     }
-    mxProcessResult(true);
+    const sxWhoisReferral next = cxWhoisText::mxReferral(answer);
+    const QString key = mxServerKey(next);
+    if (next.mHost.isEmpty() || key == mAsked.last()) {
+        mxProcessResult(true); // no referral, or the server names itself
+        return;
+    }
+    if (mAsked.contains(key)) {
+        mResultText += "\n" + tr("[The referral to %1 was not followed: that server has "
+                                    "already answered (a referral loop).]").arg(key);
+        mxProcessResult(true);
+        return;
+    }
+    if (mStep > kReferralsAllowed) {
+        mResultText += "\n" + tr("[The referral to %1 was not followed: at most %2 "
+                                    "referrals are followed.]").arg(key).arg(kReferralsAllowed);
+        mxProcessResult(true);
+        return;
+    }
+    mxConnectStep(mStep + 1, next);
+}
+
+QString cxWhois::mxServerKey(const sxWhoisReferral& pxServer)
+{
+    const QString host = pxServer.mHost.toLower();
+    return pxServer.mPort == kWhoisPort ? host : host + ':' + QString::number(pxServer.mPort);
 }
 
 void cxWhois::mxCloseNoSuccess()
@@ -339,9 +357,7 @@ void cxWhois::mxProcessResult(bool pxSuccessful)
             const QString code = cxWhoisText::mxFieldValue(mResultText, "country:");
             if (!code.isNull())
                 column2 = mxLocation(code);
-            column1 = cxWhoisText::mxFieldValue(mResultText, "orgname:");
-            if (column1.isNull())
-                column1 = cxWhoisText::mxFieldValue(mResultText, "netname:");
+            column1 = cxWhoisText::mxUser(mResultText);
         }
         if (column1.isEmpty())
             column1 = mRegistryStatus;

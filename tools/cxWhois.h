@@ -4,18 +4,22 @@
 #include <QHostInfo>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <memory>
+
+#include "tools/cxWhoisText.h"
 
 struct sxRdapResult;
 class cxHostLookupPool;
 class cxQTcpSocketPlus;
 
-// One whois query: asks the root whois server, follows its referral to the responsible server
-// and, for thin domain registries, one more referral to the registrar's server; when that chain
-// yields no registry answer, it asks RDAP (cxRdapQuery). Reports once through mxSig_Result with
-// the page and the row summary, then deletes itself. Lives on the GUI thread.
+// One whois query: asks the root whois server and follows the referrals from there (the
+// responsible registry, a thin registry's registrar, a regional registry's national one), at
+// most five and never back to a server already asked; when that chain yields no registry
+// answer, it asks RDAP (cxRdapQuery). Reports once through mxSig_Result with the page and the
+// row summary, then deletes itself. Lives on the GUI thread.
 class cxWhois : public QObject
 {
     Q_OBJECT
@@ -60,13 +64,16 @@ private:
     bool mxReadAnswer(); // true when a limit is reached
     static QString mxRunLimitNote();
     void mxConnectStep(int pxStep, const QString& pxServer);
+    void mxConnectStep(int pxStep, const sxWhoisReferral& pxServer);
+    // "host" or "host:port" in lower case, naming a server in the asked list and the page.
+    static QString mxServerKey(const sxWhoisReferral& pxServer);
     void mxDropProbe();
     QString mxTakeAnswer();
     void mxKeepAnswer(const QString& pxAnswer); // files the current step's answer
 
     cxHostLookupPool* mPool;            // name lookups
     cxQTcpSocketPlus* mProbe = nullptr; // connection of the current step
-    qint32 mStep = 0;                   // 1 = root server, 2 = referred server, 3 = registrar
+    qint32 mStep = 0;                   // 1 = root server, 2 = its referral, 3 and on = further ones
     QString mQuery;                     // text sent to the servers; starts as the entry
     QString mRootAnswer;                // the root server's answer (plain text)
     QString mResultText;                // collected answers beyond the root (plain text)
@@ -81,9 +88,10 @@ private:
     quint8 mReconnectsSoFar = 0;
     quint8 mReconnectsAllowed = 2;
     qint32 mTimeoutMs = 10000;          // per connection attempt
-    QString mReferralServer;            // server named in the root server's answer
-    QString mServer;                    // server of the current step
     tRunBudget mRunBudget;              // shared with the other queries of the run, or null
+    sxWhoisReferral mReferralServer;    // server named in the root server's answer
+    sxWhoisReferral mServer;            // server of the current step
+    QStringList mAsked;                 // servers asked so far (mxServerKey), in order
     QByteArray mAnswer;                 // the current step's answer so far
     qint32 mLookupId = 0;               // the pool request this query waits for
     bool mRdapAsked = false;            // the RDAP look-up runs; port 43 is done

@@ -1,6 +1,13 @@
 #pragma once
 #include <QString>
 
+// A whois server named by a referral.
+struct sxWhoisReferral
+{
+    QString mHost;       // server name or address; empty when there is no referral
+    quint16 mPort = 43;  // TCP port, 43 unless the referral names another
+};
+
 // Pure text rules over whois answers: referral and field values, the domain summary and the
 // conversion of an answer into page HTML. No state, no I/O.
 class cxWhoisText
@@ -10,14 +17,25 @@ public:
     // and the next colon, split at white space, second field. Null when the label is absent.
     static QString mxFieldValue(const QString& pxText, const QString& pxLabel);
 
-    // Server named by "whois:" or, failing that, by "Whois Server:"; empty when there is none.
-    static QString mxReferral(const QString& pxText);
+    // Whole value, trimmed, of the first line that starts with "label" (case-insensitive,
+    // indentation allowed). Null when no line does.
+    static QString mxLineValue(const QString& pxText, const QString& pxLabel);
 
-    // True when the answer says the domain is not registered.
+    // The holder of an address block: orgname, org-name or owner, whichever comes first in the
+    // text (the newest answer comes first), else netname, else descr. Null when none occurs.
+    static QString mxUser(const QString& pxText);
+
+    // Server named by "whois:", else "ReferralServer:", else a "Whois Server:" line; a value
+    // "whois://host[:port]" or "rwhois://host:port" names that host and port, other URLs
+    // name none.
+    static sxWhoisReferral mxReferral(const QString& pxText);
+
+    // True when the answer is a registry's no-match answer.
     static bool mxIsAvailable(const QString& pxText);
 
-    // Rest of the line after the first "Expiration Date:" (else "Expires on:"), cut at its fifth
-    // colon; empty when neither label occurs.
+    // Rest of the first line with a date after "Expiration Date:" (else "Expires on:", the
+    // registry's "Registry Expiry Date:", or the ccTLD forms "paid-till:", "Expiry date:",
+    // "expires:"), cut at its fifth colon; empty when there is none.
     static QString mxExpirationDate(const QString& pxText);
 
     // True when the answer says that the server no longer serves whois (and holds no record).

@@ -169,6 +169,39 @@ private Q_SLOTS:
         QVERIFY(cut > 0);
     }
 
+    // The registries' own forms: dates from the thin registry when the registrar has none and
+    // from the ccTLD labels, "Available" only for no-match answers, an IPv6 address in capitals
+    // without a PTR name asked for as an address.
+    void domainWhoisFormats()
+    {
+        const QString noDate = lab("KB_LAB_WHOIS_DOMAIN_NODATE");
+        const QString notFoundText = lab("KB_LAB_WHOIS_DOMAIN_NOTFOUND_TEXT");
+        const QString capitals = lab("KB_LAB_PTR_NONE_V6").toUpper();
+        QStringList entries{noDate, notFoundText, capitals};
+        QHash<QString, QString> ccTldDates;
+        for (const QString& pair : lab("KB_LAB_WHOIS_CCTLD_DOMAINS").split(',')) {
+            ccTldDates.insert(pair.section('=', 0, 0), pair.section('=', 1));
+            entries << pair.section('=', 0, 0) << lab("KB_LAB_WHOIS_FREE_PREFIX") + pair.section('=', 0, 0);
+        }
+        QHash<QString, QStringList> rows;
+        mxRun(ui->uxTools_WhoisDomain_QLineEdit, ui->uxTools_WhoisDomain_SubmitBtn, ui->uxTools_WhoisDomain_QTreeView,
+              entries, rows);
+        QCOMPARE(rows.size(), entries.size());
+
+        QCOMPARE(rows.value(noDate).mid(1, 2), (QStringList{"Taken", " " + lab("KB_LAB_WHOIS_REGISTRY_EXPIRY")}));
+        QCOMPARE(rows.value(notFoundText).mid(1, 2), (QStringList{"Taken", " " + lab("KB_LAB_WHOIS_EXPIRY")}));
+        for (auto it = ccTldDates.cbegin(); it != ccTldDates.cend(); ++it) {
+            const QStringList& taken = rows.value(it.key());
+            QCOMPARE(taken.at(1), QString("Taken"));
+            QCOMPARE(taken.at(2).trimmed(), it.value());
+            const QStringList& free = rows.value(lab("KB_LAB_WHOIS_FREE_PREFIX") + it.key());
+            QVERIFY2(free.at(1) == "Available" && free.at(2).isEmpty(), qPrintable(free.join('|')));
+        }
+        QCOMPARE(rows.value(capitals).at(0), capitals);
+        QVERIFY2(rows.value(capitals).at(3).contains("However the lookup failed so we will do IP Whois instead:"),
+                 qPrintable(rows.value(capitals).at(3)));
+    }
+
     void ipWhois()
     {
         const QString org = lab("KB_LAB_WHOIS_IP_ORG");
@@ -192,6 +225,43 @@ private Q_SLOTS:
         QVERIFY2(cell == lab("KB_LAB_TARGET_V4") + " (" + name + ")" || cell == lab("KB_LAB_TARGET_V6") + " (" + name + ")",
                  qPrintable(cell));
         QCOMPARE(rows.value(name).at(2), QString("United States (North America)"));
+    }
+
+    // Referrals of a regional registry in ARIN's URL forms, to a whois and an rwhois server on
+    // its own port; the most specific answer names the holder, whole; a loop ends with a line.
+    void ipWhoisReferrals()
+    {
+        const QString referral = lab("KB_LAB_WHOIS_IP_REFERRAL");
+        const QString rwhois = lab("KB_LAB_WHOIS_IP_RWHOIS");
+        const QString loop = lab("KB_LAB_WHOIS_IP_LOOP");
+        const qint64 logBefore = QFileInfo(lab("KB_LAB_WHOIS_LOG")).size();
+        QHash<QString, QStringList> rows;
+        mxRun(ui->uxTools_WhoisIp_QLineEdit, ui->uxTools_WhoisIp_SubmitBtn, ui->uxTools_WhoisIp_QTreeView,
+              {referral, rwhois, loop}, rows);
+        QCOMPARE(rows.size(), 3);
+
+        QCOMPARE(rows.value(referral).mid(1, 2), (QStringList{lab("KB_LAB_WHOIS_IP_REFERRAL_USER"), "Netherlands (Western Europe)"}));
+        const QString& page = rows.value(referral).at(3);
+        const int ripe = page.indexOf("org-name:");
+        const int separator = page.indexOf(kSeparator);
+        const int arin = page.indexOf("ReferralServer:");
+        QVERIFY2(ripe >= 0 && separator > ripe && arin > separator, qPrintable(page));
+
+        QCOMPARE(rows.value(rwhois).at(1), lab("KB_LAB_WHOIS_IP_RWHOIS_USER"));
+        // The queries of this run only.
+        const QStringList log = [logBefore] {
+            QFile file(lab("KB_LAB_WHOIS_LOG"));
+            return file.open(QIODevice::ReadOnly) && file.seek(logBefore)
+                       ? QString::fromUtf8(file.readAll()).split('\n')
+                       : QStringList();
+        }();
+        QVERIFY2(log.contains("rwhois\t" + rwhois), qPrintable(log.join('|')));
+
+        QCOMPARE(rows.value(loop).at(1), lab("KB_LAB_WHOIS_IP_REFERRAL_USER"));
+        QVERIFY2(rows.value(loop).at(3).endsWith(" <BR> <BR>[The referral to " + lab("KB_LAB_WHOIS_RIR")
+                                                 + " was not followed: that server has already answered (a referral loop).]"),
+                 qPrintable(rows.value(loop).at(3)));
+        QCOMPARE(log.count("rir\t" + loop), 1);
     }
 };
 
