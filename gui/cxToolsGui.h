@@ -16,6 +16,7 @@ class cxPingRoundTrips;
 class cxPortScanGuiTool;
 class cxWellKnownPorts;
 class cxQMainWindow;
+class cxDnsBlacklistHealth;
 class cxToolCheckBase_DnsBlackList;
 class cxToolCheckBase_MxBlackListTest;
 class cxQValidator_Replacement;
@@ -253,6 +254,8 @@ private:
 
     QList<QPointer<cxToolCheckBase_DnsBlackList>> mBlacklist_Checks;   // running direct checks
     QList<QPointer<cxToolCheckBase_MxBlackListTest>> mBlacklist_MxTests; // running mail-server tests
+    // The zones' RFC 5782 test points of the current run, asked once for all its checks.
+    QPointer<cxDnsBlacklistHealth> mBlacklist_Health;
 
 
     // ---------------------------------------------------------------- IP Whois / Domain Whois

@@ -6,6 +6,7 @@
 #include "gui/cxQMainWindow.h"
 #include "gui/cxRowFinder.h"
 #include "gui/cxToolsGui.h"
+#include "tools/cxDnsBlacklistHealth.h"
 #include "tools/cxDnsBlacklistTable.h"
 #include "tools/cxToolCheckBase_DnsBlackList.h"
 #include "tools/cxToolCheckBase_MxBlackListTest.h"
@@ -66,6 +67,9 @@ void cxToolsGui::mxBlacklist_Start(bool pxInitiatedFromMenu)
     mBlacklist_FinishedQueries = 0;
     mBlacklist_Checks.clear();
     mBlacklist_MxTests.clear();
+    if (mBlacklist_Health)
+        mBlacklist_Health->deleteLater();
+    mBlacklist_Health = new cxDnsBlacklistHealth(this, 10000, 1);
     const bool tMailServers = ui->uxTools_Blacklist_CheckMailservers->isChecked();
     const quint8 tMode = quint8(ui->uxTools_Blacklist_Mode->currentIndex());
     const QList<QStandardItem*> tRows = mxBuildHostRows(
@@ -77,6 +81,7 @@ void cxToolsGui::mxBlacklist_Start(bool pxInitiatedFromMenu)
         tRows.at(tIndex)->setData(mToolId, eRole_Id);
         if (tMailServers) {
             auto* tTest = new cxToolCheckBase_MxBlackListTest(this, tHost, tZones, tMode);
+            tTest->mHealth = mBlacklist_Health;
             mBlacklist_MxTests.append(tTest);
             connect(tTest, &cxToolCheckBase_MxBlackListTest::mxSig_Result, this,
                     &cxToolsGui::mxBlacklist_ResultsToGui);
@@ -85,6 +90,7 @@ void cxToolsGui::mxBlacklist_Start(bool pxInitiatedFromMenu)
             auto* tCheck = new cxToolCheckBase_DnsBlackList(this, gHostLookupPool, tHost, tZones,
                                                             10000, 1, tMode, true);
             tCheck->mDetailedReporting = true;
+            tCheck->mHealth = mBlacklist_Health;
             mBlacklist_Checks.append(tCheck);
             connect(tCheck, &cxToolCheckBase_DnsBlackList::mxSig_Result, this,
                     &cxToolsGui::mxBlacklist_ResultsToGui);

@@ -1,21 +1,15 @@
 #include "tools/cxToolCheckBase_DnsBlackList.h"
 
 #include "app/cxHostLookupPool.h"
-#include "tools/cxRemoteText.h"
-
-#include <QDnsLookup>
-#include <QTimer>
+#include "tools/cxDnsBlacklistQuery.h"
 
 cxToolCheckBase_DnsBlackList::cxToolCheckBase_DnsBlackList(
     QObject* pxParent, cxHostLookupPool* pxPool, const QString& pxHost, const QStringList& pxZones,
     quint32 pxTimeoutMs, quint8 pxRetries, quint8 pxMode, bool pxPutAtFront)
     : QObject(pxParent), mPool(pxPool), mZones(pxZones), mHost(pxHost),
-      mPutAtFront(pxPutAtFront), mTimer(new QTimer(this)), mRetriesAllowed(pxRetries),
+      mPutAtFront(pxPutAtFront), mTimeoutMs(int(pxTimeoutMs)), mRetriesAllowed(pxRetries),
       mMode(pxMode), mHostAndResolvedIp{pxHost, QString()}
 {
-    mTimer->setSingleShot(true);
-    mTimer->setInterval(int(pxTimeoutMs));
-    connect(mTimer, &QTimer::timeout, this, &cxToolCheckBase_DnsBlackList::mxOnTimeout);
 }
 
 QString cxToolCheckBase_DnsBlackList::mxQueryPrefix(const QHostAddress& pxAddress)
@@ -50,12 +44,16 @@ void cxToolCheckBase_DnsBlackList::mxStart()
     }
     const QHostAddress address(mHost);
     if (!address.isNull()) {
-        mHost = mxQueryPrefix(address);
+        mPrefixes = QStringList{mxQueryPrefix(address)};
+        mAddresses = QStringList{mHost};
+        mPrefixIsIpv6 = {address.protocol() == QAbstractSocket::IPv6Protocol};
+        mPrefixesAreAddresses = true;
         mxLookupNext();
     } else if (mMode == 0) {
         mLookupId = mPool->mxLookup(this, mHost, mPutAtFront);
     } else {
-        mHost += '.';
+        mPrefixes = QStringList{mHost + '.'};
+        mPrefixIsIpv6 = {false};
         mxLookupNext();
     }
 }
@@ -64,13 +62,25 @@ void cxToolCheckBase_DnsBlackList::mxOnHostLookupResult(QHostInfo pxQHostInfo)
 {
     if (mDone || pxQHostInfo.lookupId() != mLookupId)
         return;
-    if (pxQHostInfo.addresses().isEmpty()) {
+    // A dual-stack host is listed by its IPv4 address in the many IPv4-only lists: every
+    // address counts, IPv4 first.
+    QList<QHostAddress> addresses;
+    for (bool ipv6 : {false, true})
+        for (const QHostAddress& address : pxQHostInfo.addresses())
+            if ((address.protocol() == QAbstractSocket::IPv6Protocol) == ipv6
+                && !addresses.contains(address) && addresses.size() < kAddressesChecked)
+                addresses.append(address);
+    if (addresses.isEmpty()) {
         mxFail(tr("Error: Host '%1' could not be resolved.").arg(mHostAndResolvedIp.at(0)));
         return;
     }
-    const QHostAddress address = pxQHostInfo.addresses().first();
-    mHostAndResolvedIp[1] = address.toString();
-    mHost = mxQueryPrefix(address);
+    for (const QHostAddress& address : qAsConst(addresses)) {
+        mAddresses.append(address.toString());
+        mPrefixes.append(mxQueryPrefix(address));
+        mPrefixIsIpv6.append(address.protocol() == QAbstractSocket::IPv6Protocol);
+    }
+    mPrefixesAreAddresses = true;
+    mHostAndResolvedIp[1] = mAddresses.join(QStringLiteral(", "));
     mxLookupNext();
 }
 
@@ -78,9 +88,14 @@ void cxToolCheckBase_DnsBlackList::mxLookupNext()
 {
     if (mDone)
         return;
+    // The last zone's queries may be the ones reporting right now: deleted later.
+    for (cxDnsBlacklistQuery* query : qAsConst(mQueries)) {
+        query->disconnect(this);
+        query->deleteLater();
+    }
+    mQueries.clear();
     if (mZones.isEmpty()) {
         mDone = true;
-        mTimer->stop();
         if (mDetailedReporting) {
             mListed.sort();
             mNotListed.sort();
@@ -90,105 +105,103 @@ void cxToolCheckBase_DnsBlackList::mxLookupNext()
         deleteLater();
         return;
     }
-    mTimer->start();
     mCurrentZone = mZones.takeFirst();
-    mxStartLookup(QDnsLookup::A);
-}
-
-void cxToolCheckBase_DnsBlackList::mxStartLookup(QDnsLookup::Type pxType)
-{
-    // A query is never started twice: one that timed out may still be with the resolver, and
-    // its late answer must not be taken for the retry's.
-    if (mLookup) {
-        mLookup->disconnect(this);
-        mLookup->deleteLater();
+    if (mHealth && mPrefixesAreAddresses)
+        for (bool ipv6 : qAsConst(mPrefixIsIpv6))
+            mHealth->mxRequest(mCurrentZone, ipv6);
+    for (const QString& prefix : qAsConst(mPrefixes)) {
+        auto* query = new cxDnsBlacklistQuery(this, prefix + mCurrentZone, mTimeoutMs,
+                                              mRetriesAllowed, mDetailedReporting);
+        connect(query, &cxDnsBlacklistQuery::mxSig_Decided, this,
+                &cxToolCheckBase_DnsBlackList::mxDecideZoneWhenReady);
+        mQueries.append(query);
     }
-    mLookup = new QDnsLookup(pxType, mHost + mCurrentZone, this);
-    connect(mLookup, &QDnsLookup::finished, this, [this] { mxOnDnsRecordResult(); });
-    mLookup->lookup();
+    for (cxDnsBlacklistQuery* query : qAsConst(mQueries))
+        query->mxStart();
 }
 
-void cxToolCheckBase_DnsBlackList::mxOnTimeout()
+void cxToolCheckBase_DnsBlackList::mxDecideZoneWhenReady()
 {
-    mxOnDnsRecordResult(true);
-}
-
-void cxToolCheckBase_DnsBlackList::mxOnDnsRecordResult(bool pxComesFromTimeOut)
-{
-    if (mDone || !mLookup)
+    if (mDone || mQueries.isEmpty())
         return;
-    mTimer->stop();
-
-    if (mLookup->type() == QDnsLookup::TXT) {
-        const QList<QDnsTextRecord> records = mLookup->textRecords();
-        if (!pxComesFromTimeOut && !mListed.isEmpty() && !records.isEmpty()) {
-            QString reason;
-            for (const QDnsTextRecord& record : records)
-                reason += cxRemoteText::mxDecode(record.values().value(0)) + '\n';
-            mListed.last() += ',' + reason;
-        }
-        mxQueueLookupNext();
-        return;
-    }
-
-    if (!pxComesFromTimeOut) {
-        if (mLookup->error() == QDnsLookup::NotFoundError) {
-            mRetriesSoFar = 0;
-            mNotListed.append(mCurrentZone);
-            mxQueueLookupNext();
-            mxReportProgress();
+    QList<cxDnsBlacklistHealth::eHealth> health;
+    for (int i = 0; i < mQueries.size(); ++i) {
+        if (!mQueries.at(i)->mxIsDecided())
+            return;
+        health.append(mHealth && mPrefixesAreAddresses
+                          ? mHealth->mxHealth(mCurrentZone, mPrefixIsIpv6.at(i))
+                          : cxDnsBlacklistHealth::eHealth_Sound);
+        if (health.last() == cxDnsBlacklistHealth::eHealth_Pending) {
+            // Asked once per run: the answer may still come for another host's check.
+            connect(mHealth, &cxDnsBlacklistHealth::mxSig_Decided, this,
+                    &cxToolCheckBase_DnsBlackList::mxDecideZoneWhenReady, Qt::UniqueConnection);
             return;
         }
-        if (mLookup->error() == QDnsLookup::NoError) {
-            mRetriesSoFar = 0;
-            const QList<QDnsHostAddressRecord> records = mLookup->hostAddressRecords();
-            for (const QDnsHostAddressRecord& record : records) {
-                if (!record.value().toString().startsWith("127"))
-                    continue;
-                if (!mDetailedReporting) {
-                    mListed.append(mCurrentZone);
-                    mxQueueLookupNext();
-                    return;
-                }
-                mListed.append(mCurrentZone + ',' + QString::number(record.timeToLive()));
-                mLookup->setType(QDnsLookup::TXT);
-                mTimer->start();
-                mLookup->lookup();
-                mxReportProgress();
-                return;
-            }
+    }
+    if (mHealth)
+        disconnect(mHealth, &cxDnsBlacklistHealth::mxSig_Decided, this,
+                   &cxToolCheckBase_DnsBlackList::mxDecideZoneWhenReady);
+
+    // A zone that lists every address says nothing about this one; a listing by another
+    // address of the host still counts.
+    QString listedReason;
+    QString everythingReason;
+    QString note;
+    int firstListed = -1;
+    bool offline = false;
+    const bool several = mQueries.size() > 1;
+    for (int i = 0; i < mQueries.size(); ++i) {
+        const cxDnsBlacklistQuery* query = mQueries.at(i);
+        const bool ipv6 = mPrefixIsIpv6.at(i);
+        if (health.at(i) == cxDnsBlacklistHealth::eHealth_ListsEverything) {
+            if (everythingReason.isEmpty())
+                everythingReason = cxDnsBlacklistHealth::mxReason(health.at(i), ipv6);
+            continue;
+        }
+        if (health.at(i) == cxDnsBlacklistHealth::eHealth_MissesTestPoint && note.isEmpty())
+            note = cxDnsBlacklistHealth::mxReason(health.at(i), ipv6);
+        if (query->mxVerdict() == cxDnsBlacklistQuery::eVerdict_Offline)
+            offline = true;
+        if (query->mxVerdict() != cxDnsBlacklistQuery::eVerdict_Listed)
+            continue;
+        if (firstListed < 0)
+            firstListed = i;
+        // Which address is listed, when the host has several.
+        listedReason += several ? mAddresses.at(i)
+                                      + (query->mxReason().isEmpty() ? QStringLiteral("\n")
+                                                                     : ": " + query->mxReason())
+                                : query->mxReason();
+    }
+    if (!mDetailedReporting) {
+        if (firstListed >= 0)
+            mListed.append(mCurrentZone);
+        else if (offline || !everythingReason.isEmpty())
             mOffline.append(mCurrentZone);
-            mxQueueLookupNext();
-            mxReportProgress();
-            return;
-        }
+        else
+            mNotListed.append(mCurrentZone);
+    } else if (firstListed >= 0) {
+        QString entry = mCurrentZone + ',' + QString::number(mQueries.at(firstListed)->mxTtl());
+        if (!listedReason.isEmpty() || !note.isEmpty())
+            entry += ',' + listedReason + note;
+        mListed.append(entry);
+    } else if (offline || !everythingReason.isEmpty()) {
+        mOffline.append(everythingReason.isEmpty() ? mCurrentZone
+                                                   : mCurrentZone + ",," + everythingReason);
+    } else {
+        mNotListed.append(note.isEmpty() ? mCurrentZone : mCurrentZone + ",," + note);
     }
-
-    if (mRetriesSoFar == mRetriesAllowed) {
-        mOffline.append(mCurrentZone);
-        mRetriesSoFar = 0;
-        mxQueueLookupNext();
-        mxReportProgress();
-        return;
-    }
-    ++mRetriesSoFar;
-    mTimer->start();
-    mxStartLookup(mLookup->type());
+    // The zone is decided: its queries report nothing more.
+    for (cxDnsBlacklistQuery* query : qAsConst(mQueries))
+        query->disconnect(this);
+    QMetaObject::invokeMethod(this, "mxLookupNext", Qt::QueuedConnection);
+    mxReportProgress();
 }
 
 void cxToolCheckBase_DnsBlackList::mxFail(const QString& pxErrorString)
 {
     mDone = true;
-    mTimer->stop();
     emit mxSig_Result(pxErrorString, QStringList(), QStringList(), QStringList(), mHostAndResolvedIp);
     deleteLater();
-}
-
-void cxToolCheckBase_DnsBlackList::mxQueueLookupNext()
-{
-    // The zone is decided: a late answer of a timed-out query must not decide it again.
-    mLookup->disconnect(this);
-    QMetaObject::invokeMethod(this, "mxLookupNext", Qt::QueuedConnection);
 }
 
 void cxToolCheckBase_DnsBlackList::mxReportProgress()

@@ -1,18 +1,24 @@
 #pragma once
-#include <QDnsLookup>
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
-class cxHostLookupPool;
-class QTimer;
+#include "tools/cxDnsBlacklistHealth.h"
 
-// Checks one host against DNS-based blacklists, one zone after the other: the A record of the
-// host's reversed address (or of the name) under each zone decides listed (a 127.x answer, with
-// the zone's TXT reason fetched after it), not listed (the name does not exist) or offline
-// (anything else, after one retry). Reports progress after every zone, then "@F" with the three
-// lists, and deletes itself. Lives on the GUI thread.
+class cxDnsBlacklistQuery;
+class cxHostLookupPool;
+
+// Checks one host against DNS-based blacklists, one zone after the other: the A record of each
+// of the host's reversed addresses (or of the name) under the zone decides listed (a 127.x
+// answer, with the zone's TXT reason fetched after it), not listed (the name does not exist) or
+// offline (anything else, after one retry). A name is checked by every address it resolves to,
+// IPv4 first, the addresses of one zone side by side; the zone lists the host when it lists any
+// of them. With the run's test points at hand, a zone that lists every address counts offline.
+// Reports progress after every zone, then "@F" with the three lists, and deletes itself. Lives
+// on the GUI thread.
 class cxToolCheckBase_DnsBlackList : public QObject
 {
     Q_OBJECT
@@ -29,13 +35,15 @@ public:
 
     // Progress reports, TXT reasons and sorted final lists; the creators switch it on.
     bool mDetailedReporting = false;
+    // The run's test points of the zones; without them every answer is taken as it comes.
+    QPointer<cxDnsBlacklistHealth> mHealth;
+
+    static const int kAddressesChecked = 8; // of a name's addresses, IPv4 ones first
 
 public Q_SLOTS:
     void mxStart();
     void mxLookupNext();
     void mxOnHostLookupResult(QHostInfo pxQHostInfo);
-    void mxOnDnsRecordResult(bool pxComesFromTimeOut = false);
-    void mxOnTimeout();
 
 Q_SIGNALS:
     void mxSig_Result(QString txErrorString, QStringList pxServers_WhereIsListed,
@@ -44,24 +52,27 @@ Q_SIGNALS:
 
 private:
     void mxFail(const QString& pxErrorString);
-    void mxStartLookup(QDnsLookup::Type pxType); // a new query for the current zone
-    void mxQueueLookupNext();
+    // Decides the current zone once all its queries and the test points they need are in.
+    void mxDecideZoneWhenReady();
     void mxReportProgress();
 
     cxHostLookupPool* mPool;        // name resolution
     QStringList mZones;             // zones still to query, in the creator's order
     QString mCurrentZone;           // zone being queried
-    QStringList mNotListed;         // zones where the name does not exist
+    QStringList mNotListed;         // "zone[,,note]" of the zones where no name exists
     QStringList mListed;            // "zone,ttl[,reason]" of the zones that list the host
-    QStringList mOffline;           // zones without a usable answer
-    QString mHost;                  // the host; the query prefix once resolved
+    QStringList mOffline;           // "zone[,,reason]" of the zones without a usable answer
+    QString mHost;                  // the host as passed
+    QStringList mPrefixes;          // query prefix of every address checked (or of the name)
+    QStringList mAddresses;         // per prefix: the address in text form (none for a name)
+    QList<bool> mPrefixIsIpv6;      // per prefix: an IPv6 address (the name counts as IPv4)
+    bool mPrefixesAreAddresses = false; // false in Hostname mode: no test points apply
     bool mPutAtFront;               // passed to the pool's lookup request
-    QDnsLookup* mLookup = nullptr;  // current query, replaced for every zone
-    QTimer* mTimer;                 // limit of one query
-    quint8 mRetriesSoFar = 0;       // of the current zone
+    QList<cxDnsBlacklistQuery*> mQueries; // of the current zone, one per prefix
+    int mTimeoutMs;                 // limit of one query, ms
     quint8 mRetriesAllowed;         // set by the creator
     quint8 mMode;                   // 0 = IP (query the address), 1 = Hostname (query the name)
-    QStringList mHostAndResolvedIp; // [host as passed, resolved address or empty]
+    QStringList mHostAndResolvedIp; // [host as passed, addresses checked or empty]
     qint32 mLookupId = 0;           // the pool request this check waits for
     bool mDone = false;             // final or error report sent; later answers are ignored
 };

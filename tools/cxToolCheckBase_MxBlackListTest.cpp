@@ -100,6 +100,7 @@ void cxToolCheckBase_MxBlackListTest::mxRunNext()
     auto* check = new cxToolCheckBase_DnsBlackList(this, gHostLookupPool, record.exchange(), mZones,
                                                    10000, 1, mMode, true);
     check->mDetailedReporting = true;
+    check->mHealth = mHealth;
     mCurrentCheck = check;
     connect(check, &cxToolCheckBase_DnsBlackList::mxSig_Result, this,
             &cxToolCheckBase_MxBlackListTest::mxOnBlacklistResult);

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class cxDnsBlacklistHealth;
 class cxToolCheckBase_DnsBlackList;
 class QDnsLookup;
 
@@ -18,6 +19,9 @@ class cxToolCheckBase_MxBlackListTest : public QObject
 public:
     cxToolCheckBase_MxBlackListTest(QObject* pxParent, const QString& pxHost,
                                     const QStringList& pxZones, quint8 pxMode);
+
+    // The run's test points of the zones, handed to every server's check.
+    QPointer<cxDnsBlacklistHealth> mHealth;
 
     // Tests no further server; the current one ends with what it has decided so far.
     void mxCancel();

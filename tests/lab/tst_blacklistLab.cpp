@@ -87,7 +87,10 @@ private Q_SLOTS:
             const bool listed = host.at(2) == "1";
             QCOMPARE(mxCounts(first), (listed ? QStringList{"1", "2", "1"} : QStringList{"0", "2", "2"}));
             const QString page = first->data(Qt::UserRole).toString();
-            QVERIFY2(page.contains("<tr> <td>" + clean + "</td> <td><img src=:r/img/ok_12.png> OK</td> <td></td> <td>N/A</td> </tr>"),
+            // A zone without entries lacks the test entry: its verdict stands, the reason says so.
+            const QString testPoint = host.at(0) == v6 ? "::FFFF:7F00:2" : "127.0.0.2";
+            QVERIFY2(page.contains("<tr> <td>" + clean + "</td> <td><img src=:r/img/ok_12.png> OK</td> <td>RFC 5782 test point "
+                                   + testPoint + " is not listed</td> <td>N/A</td> </tr>"),
                      qPrintable(page));
             QVERIFY2(page.contains("<tr> <td>" + wildcard + "</td> <td><img src=:r/img/q_12.png> Offline</td>"), qPrintable(page));
             QVERIFY2(page.contains("<tr> <td>" + silent + "</td> <td><img src=:r/img/q_12.png> Offline</td>"), qPrintable(page));
@@ -105,6 +108,54 @@ private Q_SLOTS:
             QVERIFY(page.indexOf("Listed</td>") < page.indexOf("Offline</td>"));
             QVERIFY(page.lastIndexOf("Offline</td>") < page.indexOf("OK</td>"));
         }
+    }
+
+    // A dual-stack name is checked by both its addresses, IPv4 first: the IPv4 listing counts
+    // and the reason names the address. A zone that lists its test point 127.0.0.1 lists every
+    // address: offline with that reason, never listed.
+    void dualStackAndRetiredZone()
+    {
+        const QString listing = lab("KB_LAB_DNSBL_LISTED");
+        const QString clean = lab("KB_LAB_DNSBL_CLEAN");
+        const QString everything = lab("KB_LAB_DNSBL_EVERYTHING");
+        const QString name = lab("KB_LAB_DUAL_MX");
+        const QString v4 = lab("KB_LAB_DUAL_MX_V4");
+        const QString v6 = lab("KB_LAB_DUAL_MX_V6");
+        mxStart({name, "127.0.0.2"}, {listing, clean, everything}, false, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(mxIdle(), 60000);
+
+        QStandardItem* first = mxRow(name);
+        QCOMPARE(first->text(), name + " (" + v4 + ", " + v6 + ") ");
+        QCOMPARE(mxCounts(first), (QStringList{"1", "1", "1"}));
+        const QString page = first->data(Qt::UserRole).toString();
+        const QString reason = lab("KB_LAB_DNSBL_LISTED_REASON").toHtmlEscaped().replace(
+            "https://dnsbl.test/lookup", "<a href=\"https://dnsbl.test/lookup\">https://dnsbl.test/lookup</a>");
+        QVERIFY2(page.contains("<tr> <td>" + listing + "</td> <td><img src=:r/img/x_12.png> Listed</td> <td>" + v4 + ": "
+                               + reason + "\n</td> <td>N/A</td> </tr>"),
+                 qPrintable(page));
+        const QString retired = "<tr> <td>" + everything + "</td> <td><img src=:r/img/q_12.png> Offline</td> <td>lists every "
+                                "address (RFC 5782 test point 127.0.0.1 is listed)</td> <td>N/A</td> </tr>";
+        QVERIFY2(page.contains(retired), qPrintable(page));
+        QVERIFY2(page.contains("Result of DNS Blacklist Lookup for " + name + " (" + v4 + ", " + v6 + ")</B>"), qPrintable(page));
+
+        // The test entry itself: listed by the working list, not by the retired one.
+        QCOMPARE(mxCounts(mxRow("127.0.0.2")), (QStringList{"1", "1", "1"}));
+        QVERIFY2(mxRow("127.0.0.2")->data(Qt::UserRole).toString().contains(retired),
+                 qPrintable(mxRow("127.0.0.2")->data(Qt::UserRole).toString()));
+    }
+
+    // In mail-server mode each mail server is checked by all its addresses the same way.
+    void mailServerModeDualStack()
+    {
+        const QString domain = lab("KB_LAB_DUAL_MAIL_DOMAIN");
+        const QString server = lab("KB_LAB_DUAL_MX");
+        mxStart({domain}, {lab("KB_LAB_DNSBL_LISTED")}, true);
+        QTRY_VERIFY_WITH_TIMEOUT(mxIdle(), 60000);
+        QCOMPARE(mxCounts(mxRow(domain)), (QStringList{"1", "0", "0"}));
+        const QString page = mxRow(domain)->data(Qt::UserRole).toString();
+        QVERIFY2(page.contains("<p>1.  Blacklist Lookup for <b>" + server + "</b> (" + lab("KB_LAB_DUAL_MX_V4") + ", "
+                               + lab("KB_LAB_DUAL_MX_V6") + ")<p> <TABLE"),
+                 qPrintable(page));
     }
 
     // Hostname mode asks for the name itself under each zone.
