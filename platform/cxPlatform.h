@@ -37,6 +37,17 @@ public:
     // Names the calling thread as the system shows it (at most 15 characters here).
     static void mxNameCurrentThread(const char* pxName);
 
+    // What the system's resolver makes of one DNS question, where the toolkit's lookup reports
+    // an empty answer and no answer alike. Blocks up to the resolver's own time limit: call it
+    // on a worker thread. pxType is the record type's number (1 = A, 28 = AAAA, ...).
+    enum eDnsOutcome {
+        eDnsOutcome_Records,   // the answer holds records of the type
+        eDnsOutcome_NoRecord,  // the name exists without a record of the type (NOERROR, empty)
+        eDnsOutcome_NoName,    // the name does not exist
+        eDnsOutcome_NoAnswer   // no usable answer: no server answered, or it failed
+    };
+    static eDnsOutcome mxDnsOutcome(const QString& pxName, int pxType);
+
     static QString mxOsName();            // the update service's word for this system
     static int mxBitness();               // 32 or 64, as built
 

@@ -3,11 +3,17 @@
 #include "kbBuildSettings.h"
 #include "platform/cxPerformanceCounter.h"
 
+#include <QUrl>
+
+#include <arpa/nameser.h>
+#include <cstring>
 #include <linux/icmp.h>
 #include <linux/sockios.h>
 #include <netinet/icmp6.h>
 #include <netinet/in.h>
+#include <netdb.h>
 #include <pthread.h>
+#include <resolv.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <time.h>
@@ -97,4 +103,28 @@ void cxPlatform::mxBackdateToArrival(int pxSocket, qint64& pxCounter)
 void cxPlatform::mxNameCurrentThread(const char* pxName)
 {
     pthread_setname_np(pthread_self(), pxName);
+}
+
+cxPlatform::eDnsOutcome cxPlatform::mxDnsOutcome(const QString& pxName, int pxType)
+{
+    struct __res_state state;
+    std::memset(&state, 0, sizeof(state));
+    if (res_ninit(&state) != 0)
+        return eDnsOutcome_NoAnswer;
+    unsigned char answer[NS_PACKETSZ];
+    const int length = res_nquery(&state, QUrl::toAce(pxName).constData(), ns_c_in, pxType,
+                                  answer, sizeof(answer));
+    // The resolver's verdict of this thread's query, read before anything else can change it.
+    const int verdict = state.res_h_errno;
+    res_nclose(&state);
+    if (length >= 0)
+        return eDnsOutcome_Records;
+    switch (verdict) {
+    case NO_DATA:
+        return eDnsOutcome_NoRecord;
+    case HOST_NOT_FOUND:
+        return eDnsOutcome_NoName;
+    default:
+        return eDnsOutcome_NoAnswer;
+    }
 }

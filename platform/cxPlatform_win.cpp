@@ -60,3 +60,9 @@ void cxPlatform::mxBackdateToArrival(int, qint64&)
 void cxPlatform::mxNameCurrentThread(const char*)
 {
 }
+
+// Not asked on Windows: the toolkit's own report of the lookup stands.
+cxPlatform::eDnsOutcome cxPlatform::mxDnsOutcome(const QString&, int)
+{
+    return eDnsOutcome_NoAnswer;
+}

@@ -1,6 +1,8 @@
 #include "tools/cxDnsLookup.h"
 
 #include "gui/cxToolsGui.h"
+#include "platform/cxPlatform.h"
+#include "tools/cxDnsOutcomeCheck.h"
 #include "tools/cxDnsQueryGate.h"
 #include "tools/cxRemoteText.h"
 
@@ -96,18 +98,53 @@ void cxDnsLookup::mxLookupNext()
 
 void cxDnsLookup::mxOnLookupResult()
 {
+    QDnsLookup* lookup = mPendingLookups.first();
+    if (lookup->error() == QDnsLookup::InvalidReplyError) {
+        // The toolkit reports an existing name without such a record and a question without
+        // answer alike: the resolver tells them apart, within the same time limit.
+        mOutcomeCheck = new cxDnsOutcomeCheck(this, mHost, int(lookup->type()));
+        connect(mOutcomeCheck, &cxDnsOutcomeCheck::mxSig_Outcome, this, &cxDnsLookup::mxOnOutcome);
+        mOutcomeCheck->mxStart();
+        return;
+    }
+    mxTakeResult(lookup->error() == QDnsLookup::NoError ? QString() : lookup->errorString());
+}
+
+void cxDnsLookup::mxOnOutcome(int pxOutcome)
+{
+    mxDropOutcomeCheck();
+    if (pxOutcome == cxPlatform::eDnsOutcome_NoRecord)
+        mxTakeResult(QString());
+    else if (pxOutcome == cxPlatform::eDnsOutcome_NoAnswer)
+        mxTakeResult(tr("Connection timeout. Please check your network configuration"));
+    else
+        mxTakeResult(mPendingLookups.first()->errorString());
+}
+
+void cxDnsLookup::mxTakeResult(const QString& pxError)
+{
     mTimeoutTimer.stop();
     QDnsLookup* lookup = mPendingLookups.takeFirst();
-    if (lookup->error() != QDnsLookup::NoError)
-        mxAppendFailure(lookup->type(), lookup->errorString());
+    if (!pxError.isEmpty())
+        mxAppendFailure(lookup->type(), pxError);
     else
         mxAppendSection(lookup);
-    lookup->deleteLater(); // still inside its finished()
+    lookup->deleteLater(); // may still be inside its finished()
     mxLookupNext();
+}
+
+void cxDnsLookup::mxDropOutcomeCheck()
+{
+    if (!mOutcomeCheck)
+        return;
+    mOutcomeCheck->disconnect(this);
+    mOutcomeCheck->deleteLater();
+    mOutcomeCheck = nullptr;
 }
 
 void cxDnsLookup::mxTimeout()
 {
+    mxDropOutcomeCheck();
     // Given up: its late answer is not ours, and the gate keeps it until the resolver is done.
     QDnsLookup* lookup = mPendingLookups.takeFirst();
     mxAppendFailure(lookup->type(), tr("Connection timeout. Please check your network configuration"));
@@ -129,11 +166,19 @@ void cxDnsLookup::mxAppendSection(const QDnsLookup* pxLookup)
     const QString threeColumns = tr(
         "<TR> <TH bgcolor='gainsboro'>Host Name</TH> <TH bgcolor='gainsboro'>Value</TH> "
         "<TH bgcolor='gainsboro'>TTL</TH> </TR>");
+    // The toolkit hands back an empty name for one it cannot read (markup, invalid characters).
+    bool unreadableName = false;
+    auto addValue = [&](const QString& pxValue) {
+        if (pxValue.isEmpty())
+            unreadableName = true;
+        else
+            values << pxValue;
+    };
     auto addDomainNames = [&](const QList<QDnsDomainNameRecord>& pxRecords) {
         header = threeColumns;
         for (const QDnsDomainNameRecord& record : pxRecords) {
             rows += row({record.name(), record.value(), QString::number(record.timeToLive())});
-            values << record.value();
+            addValue(record.value());
         }
     };
     switch (pxLookup->type()) {
@@ -164,7 +209,7 @@ void cxDnsLookup::mxAppendSection(const QDnsLookup* pxLookup)
                         .arg(record.name().toHtmlEscaped(), QString::number(record.preference()),
                              record.exchange().toHtmlEscaped(),
                              QString::number(record.timeToLive()));
-            values << record.exchange();
+            addValue(record.exchange());
         }
         break;
     case QDnsLookup::SRV:
@@ -175,7 +220,7 @@ void cxDnsLookup::mxAppendSection(const QDnsLookup* pxLookup)
             rows += row({record.name(), record.target(), QString::number(record.port()),
                          QString::number(record.priority()), QString::number(record.weight()),
                          QString::number(record.timeToLive())});
-            values << record.target();
+            addValue(record.target());
         }
         break;
     case QDnsLookup::TXT:
@@ -200,4 +245,6 @@ void cxDnsLookup::mxAppendSection(const QDnsLookup* pxLookup)
     else
         mDetails += QStringLiteral("<TABLE cellpadding=6 cellspacing=0 border=1> %1 %2 </TABLE><P>")
                         .arg(header, rows);
+    if (unreadableName)
+        mDetails += tr("<DIV>The answer held a name that could not be read.</DIV>");
 }

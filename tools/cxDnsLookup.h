@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimer>
 
+class cxDnsOutcomeCheck;
 class cxToolsGui;
 
 // Looks up the chosen record types of one host name, strictly one lookup at a time and each
@@ -26,6 +27,10 @@ public Q_SLOTS:
     void mxTimeout();
 
 private:
+    void mxOnOutcome(int pxOutcome);
+    // Adds the current lookup's section (pxError empty) or its failure paragraph, then goes on.
+    void mxTakeResult(const QString& pxError);
+    void mxDropOutcomeCheck();
     void mxAppendSection(const QDnsLookup* pxLookup);
     void mxAppendFailure(QDnsLookup::Type pxType, const QString& pxError);
 
@@ -39,4 +44,5 @@ private:
     cxToolsGui* mToolsGui;              // receiver of the result
     quint8 mRecordChoice;               // record-type code of the combo box
     QList<QDnsLookup*> mPendingLookups; // not yet handled, in order; children of this engine
+    cxDnsOutcomeCheck* mOutcomeCheck = nullptr; // second opinion on an empty or missing answer
 };

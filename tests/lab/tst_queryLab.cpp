@@ -181,12 +181,10 @@ private Q_SLOTS:
             "<TH bgcolor='gainsboro'>Value</TH>  <TH bgcolor='gainsboro'>TTL</TH> </TR> <TR>"};
         for (const QString& cell : cells)
             QVERIFY2(page.contains(cell), qPrintable(cell + "\nnot in\n" + page));
-        // The resolver answers "no such record" with an empty reply or a failure.
+        // An existing name without records of a type: no such record, as the server said.
         for (const QString type : {"CNAME", "PTR", "SRV"}) {
             const QString head = "<P><B>Record type: " + type + " </B><BR>";
-            QVERIFY2(page.contains(head + "<DIV>No records found.</DIV>")
-                         || page.contains(head + "Lookup for the " + type + " DNS record failed. Error: "),
-                     qPrintable(type));
+            QVERIFY2(page.contains(head + "<DIV>No records found.</DIV>"), qPrintable(type + "\n" + page));
         }
 
         const QString quick = rowsOf(form()->uxTools_DnsLookup_QTreeView)->item(0, 1)->text();
@@ -222,7 +220,16 @@ private Q_SLOTS:
             << QStringList{"<P><B>Record type: A </B><BR>Lookup for the A DNS record failed. Error: "};
         QTest::newRow("name without records")
             << lab("DNS_EMPTY") << 2 << "No records"
-            << QStringList{"<P><B>Record type: AAAA </B><BR>"};
+            << QStringList{"<P><B>Record type: AAAA </B><BR><DIV>No records found.</DIV>"};
+        QTest::newRow("name without a record of the type")
+            << lab("DNS_SRV") << 1 << "No records"
+            << QStringList{"<P><B>Record type: A </B><BR><DIV>No records found.</DIV>"};
+        // Names the toolkit cannot read are left out of the Result, and the page says so.
+        const QString unreadable = "<DIV>The answer held a name that could not be read.</DIV>";
+        QTest::newRow("unreadable mail exchange")
+            << lab("DNS_UNREADABLE_MX") << 5 << "mx1." + zone << QStringList{"<TD>mx1." + zone + "</TD>", unreadable};
+        QTest::newRow("unreadable alias")
+            << lab("DNS_UNREADABLE_CNAME") << 4 << "No records" << QStringList{unreadable};
     }
     void dnsLookupOneType()
     {
