@@ -324,7 +324,7 @@ private Q_SLOTS:
         // Addresses compare as addresses, and an IPv6 value sits under its own record type.
         const QString capitals = match6.toUpper();
         QTest::newRow("IPv6 in capitals")
-            << capitals << capitals << matchName << "Yes"
+            << capitals << match6 + " (" + capitals + ")" << matchName << "Yes"
             << QStringList{"<TH bgcolor='gainsboro'>Hostname</TH><TH bgcolor='gainsboro'>AAAA record</TH></TR>"
                            "<TR><TD>" + matchName + "</TD><TD>" + match6 + "</TD></TR></TABLE><P>"};
         // A scoped address without a PTR name: the resolver's answer is the address itself.
