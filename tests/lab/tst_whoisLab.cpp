@@ -184,8 +184,7 @@ private Q_SLOTS:
             entries << pair.section('=', 0, 0) << lab("KB_LAB_WHOIS_FREE_PREFIX") + pair.section('=', 0, 0);
         }
         QHash<QString, QStringList> rows;
-        mxRun(ui->uxTools_WhoisDomain_QLineEdit, ui->uxTools_WhoisDomain_SubmitBtn, ui->uxTools_WhoisDomain_QTreeView,
-              entries, rows);
+        QVERIFY(kbWhoisTabs::mxRun(true, entries, rows));
         QCOMPARE(rows.size(), entries.size());
 
         QCOMPARE(rows.value(noDate).mid(1, 2), (QStringList{"Taken", " " + lab("KB_LAB_WHOIS_REGISTRY_EXPIRY")}));
@@ -236,8 +235,7 @@ private Q_SLOTS:
         const QString loop = lab("KB_LAB_WHOIS_IP_LOOP");
         const qint64 logBefore = QFileInfo(lab("KB_LAB_WHOIS_LOG")).size();
         QHash<QString, QStringList> rows;
-        mxRun(ui->uxTools_WhoisIp_QLineEdit, ui->uxTools_WhoisIp_SubmitBtn, ui->uxTools_WhoisIp_QTreeView,
-              {referral, rwhois, loop}, rows);
+        QVERIFY(kbWhoisTabs::mxRun(false, {referral, rwhois, loop}, rows));
         QCOMPARE(rows.size(), 3);
 
         QCOMPARE(rows.value(referral).mid(1, 2), (QStringList{lab("KB_LAB_WHOIS_IP_REFERRAL_USER"), "Netherlands (Western Europe)"}));
