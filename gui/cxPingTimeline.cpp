@@ -1,5 +1,6 @@
 #include "gui/cxPingTimeline.h"
 
+#include "gui/cxChartScale.h"
 #include "gui/cxRoundTripSeries.h"
 
 #include <QEvent>
@@ -14,18 +15,6 @@ constexpr double PointRadius = 2.5;
 constexpr int LossMarkSize = 5;   // height of a loss mark on the time axis, px
 constexpr int LossMarkRows = 3;   // overlaid hosts' loss marks take turns in these rows
 
-// 1, 2 or 5 times a power of ten, at least pxValue.
-double niceCeiling(double pxValue)
-{
-    if (pxValue <= 0)
-        return 1;
-    const double tPower = qPow(10, qFloor(std::log10(pxValue)));
-    for (const double tStep : {1.0, 2.0, 5.0, 10.0})
-        if (tStep * tPower >= pxValue * (1 - 1e-9))
-            return tStep * tPower;
-    return 10 * tPower;
-}
-
 QString msLabel(double pxMs)
 {
     return QString::number(pxMs, 'g', 6);
@@ -33,7 +22,7 @@ QString msLabel(double pxMs)
 
 double tickStep(double pxTop)
 {
-    return niceCeiling(pxTop / 5);
+    return cxChartScale::mxNiceCeiling(pxTop / 5);
 }
 }
 
@@ -82,9 +71,9 @@ cxPingTimeline::sxScale cxPingTimeline::mxScaleFor(const QVector<sxTimelineTrace
     }
     sxScale tScale;
     // The time axis grows in steps of 1, 2, 5 × 10ⁿ rounds, at least 10.
-    tScale.mRounds = int(niceCeiling(qMax(10, tCount)));
+    tScale.mRounds = int(cxChartScale::mxNiceCeiling(qMax(10, tCount)));
     // Headroom above the longest round trip; a fraction of a millisecond stays readable.
-    tScale.mTopMs = niceCeiling(qMax(0.1, tMax * 1.1));
+    tScale.mTopMs = cxChartScale::mxNiceCeiling(qMax(0.1, tMax * 1.1));
     return tScale;
 }
 
@@ -144,7 +133,7 @@ void cxPingTimeline::mxPaintBase(QPainter& pxPainter, const QRect& pxRect,
                                  tMetrics.height()),
                            Qt::AlignRight | Qt::AlignVCenter, msLabel(tMs));
     }
-    const int tRoundStep = int(niceCeiling(pxScale.mRounds / 5.0));
+    const int tRoundStep = int(cxChartScale::mxNiceCeiling(pxScale.mRounds / 5.0));
     const int tLabelTop = tPlot.bottom() + LossMarkRows * LossMarkSize + 2;
     for (int tRound = 0; tRound <= pxScale.mRounds; tRound += tRoundStep) {
         const int tShown = qMax(1, tRound);

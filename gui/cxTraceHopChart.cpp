@@ -1,5 +1,6 @@
 #include "gui/cxTraceHopChart.h"
 
+#include "gui/cxChartScale.h"
 #include "gui/cxChartSvg.h"
 
 #include <QAbstractItemModel>
@@ -32,17 +33,6 @@ double number(const QAbstractItemModel* pxModel, int pxRow, int pxColumn, bool* 
     if (tText.endsWith(QLatin1Char('%')))
         tText.chop(1);
     return tText.toDouble(pxOk);
-}
-
-double niceCeiling(double pxValue)
-{
-    if (pxValue <= 0)
-        return 1;
-    const double tPower = qPow(10, qFloor(std::log10(pxValue)));
-    for (const double tStep : {1.0, 2.0, 5.0, 10.0})
-        if (tStep * tPower >= pxValue * (1 - 1e-9))
-            return tStep * tPower;
-    return 10 * tPower;
 }
 
 int labelWidth(const QFontMetrics& pxMetrics)
@@ -124,7 +114,7 @@ double cxTraceHopChart::mxTopMs(const QVector<sxHopBar>& pxHops)
     for (const sxHopBar& tHop : pxHops)
         if (tHop.mAnswered)
             tMax = qMax(tMax, qMax(tHop.mMaxMs, tHop.mLastMs));
-    return niceCeiling(qMax(0.1, tMax * 1.05));
+    return cxChartScale::mxNiceCeiling(qMax(0.1, tMax * 1.05));
 }
 
 QRect cxTraceHopChart::mxBarRect(const QRect& pxRect, const QFont& pxFont, int pxIndex)
@@ -155,7 +145,7 @@ void cxTraceHopChart::mxPaint(QPainter& pxPainter, const QRect& pxRect,
         pxHops.isEmpty() ? tFirst.bottom() : mxBarRect(pxRect, pxPainter.font(), pxHops.size() - 1).bottom();
     // As many labels as fit; the first starts at zero, the last ends at the axis' end.
     const int tLabelRoom = tMetrics.horizontalAdvance(QStringLiteral("000.00")) + 8;
-    const double tStep = niceCeiling(tTopMs / qBound(1, tFirst.width() / tLabelRoom, 4));
+    const double tStep = cxChartScale::mxNiceCeiling(tTopMs / qBound(1, tFirst.width() / tLabelRoom, 4));
     for (double tMs = 0; tMs <= tTopMs * (1 + 1e-9); tMs += tStep) {
         const int tX = qRound(mxXOf(tFirst, tTopMs, tMs));
         pxPainter.setPen(QColor(232, 232, 236));
