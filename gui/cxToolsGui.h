@@ -14,6 +14,7 @@
 class cxHostRowIndex;
 class cxPingRoundTrips;
 class cxPortScanGuiTool;
+class cxPortTable;
 class cxWellKnownPorts;
 class cxQMainWindow;
 class cxDnsBlacklistHealth;
@@ -68,7 +69,8 @@ public:
         eRole_PingCancelled = eRole_ToolFirst,
         // Port Scan: how many ports the row's page shows, and the title it shows them under.
         eRole_PortScanShownPorts = eRole_ToolFirst,
-        eRole_PortScanTitle = eRole_ToolFirst + 1
+        eRole_PortScanTitle = eRole_ToolFirst + 1,
+        eRole_PortScanTable = eRole_ToolFirst + 2 // cxPortTablePtr: the rows the pane draws
     };
 
     // The field's hosts in typed order: whitespace removed, empty parts and repeats dropped.
@@ -94,8 +96,6 @@ public:
     void mxShowRowResult(QTreeView* pxTree, QStandardItem* pxFirstCell);
     // "<img info> <B>title</B><p>text": the head of every detail text.
     static QString mxDetailHead(const QString& pxTitle, const QString& pxText);
-    // The text pane that shows the details of the tree with pxModel; nullptr for Traceroute.
-    QTextEdit* mxPaneOfModel(const QAbstractItemModel* pxModel) const;
     // cxFunctionsGui::mxSaveFileDialog, its parent the main window unless pxParent is given.
     QString mxSaveFileDialog(const QString& pxCaption, const QString& pxProposedName,
                              const QString& pxFilter, QString* pxSelectedFilter = nullptr,
@@ -130,11 +130,15 @@ private:
         const char* mRunText;      // its entry in the "Run in Tool" menus, untranslated
         int mFlags;                // eToolFlag
         std::function<void()> mStart; // what Submit does
+        // Puts the page of a row into mPane; when empty, the pane is set to the row's head and
+        // tail HTML.
+        std::function<void(const QModelIndex&)> mShowPage;
     };
     // In the order of the "Run in Tool" menus; built once with the controller.
     QList<sxToolWidgets> mxToolTable();
     const sxToolWidgets* mxToolOfHostField(const QLineEdit* pxHost) const;
     const sxToolWidgets* mxToolOfModel(const QAbstractItemModel* pxModel) const;
+    void mxShowPage(const sxToolWidgets& pxTool, const QModelIndex& pxRow);
 
     void mxWireTool(QSettings& pxHistory, const sxToolWidgets& pxTool);
     void mxSetHeader(QTreeView* pxTree, const QStringList& pxLabels);
@@ -278,9 +282,10 @@ public Q_SLOTS:
                                  bool txIsFinal);
 
 private:
-    // The page's table rows of pxPorts from pxFirst on, with their well-known uses.
-    QString mxPortScan_TableRows(const QStringList& pxPorts, const QStringList& pxStatuses,
-                                 int pxFirst) const;
+    // The page's table rows of pxTable from pxFirst on.
+    static QString mxPortScan_TableRows(const cxPortTable& pxTable, int pxFirst);
+    // The row's page in the pane, its table drawn by the pane.
+    void mxPortScan_ShowPage(const QModelIndex& pxRow);
 
     QList<QPointer<cxPortScanGuiTool>> mPortScan_Engines; // engines of the current scan
     std::unique_ptr<cxWellKnownPorts> mPortScan_WellKnown; // uses of defaultports.dat

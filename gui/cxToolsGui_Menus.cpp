@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QTextDocument>
 
 void cxToolsGui::mxOnListViewMenu(QPoint pxQPoint)
 {
@@ -115,7 +116,18 @@ void cxToolsGui::mxSavePageText(QTextEdit* pxPane)
     // The info icon that opens every detail is a resource of the program: it means nothing in a
     // saved file, neither in the pane's HTML (as the pane writes it back) nor as the plain
     // text's object-replacement character (whose no-break space becomes a blank there).
-    QString tText = tFilter.contains(QLatin1String("html")) ? pxPane->toHtml() : pxPane->toPlainText();
+    // The Port Scan pane draws its table itself; the page with the table as rich text is the
+    // row's own.
+    const QTextDocument* tPage = pxPane->document();
+    QTextDocument tPortScanPage;
+    const QModelIndex tRow = ui->uxTools_PortScan_QTreeView->currentIndex();
+    if (pxPane == ui->uxTools_PortScan_QTextEdit && tRow.isValid()) {
+        tPortScanPage.setDefaultFont(tPage->defaultFont());
+        tPortScanPage.setHtml(tRow.sibling(tRow.row(), 0).data(eRole_DetailHead).toString() +
+                              tRow.sibling(tRow.row(), 0).data(eRole_DetailTail).toString());
+        tPage = &tPortScanPage;
+    }
+    QString tText = tFilter.contains(QLatin1String("html")) ? tPage->toHtml() : tPage->toPlainText();
     tText.remove(QRegularExpression(
         QStringLiteral(R"((<img src="?:r/img/info_12\.png"?\s*/?>|\x{FFFC})(&nbsp;|\x{00A0}| ) )")));
     tText.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));

@@ -1,5 +1,7 @@
 // Port Scan tab: starts one scanning engine per host, cancels them, and turns their results
 // into the host's row and page.
+#include "gui/cxPortScanPane.h"
+#include "gui/cxPortTable.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxRowFinder.h"
 #include "gui/cxToolsGui.h"
@@ -77,11 +79,23 @@ void cxToolsGui::mxPortScan_ResultsToGui(uint pxToolId, QString pxHost, QString 
     const QString tTitle = pxHost == pxIpAddress ? pxHost : pxHost + " (" + pxIpAddress + ")";
     const QString tTableEnd = QStringLiteral("</TABLE><p>");
     const int tShown = tRow->data(eRole_PortScanShownPorts).toInt();
-    if (tShown > 0 && tShown <= pxResultPorts.size() &&
-        tRow->data(eRole_PortScanTitle).toString() == tTitle) {
-        // Only the new ports are formatted and copied: a result costs the same at any length.
-        mxAppendToDetailHead(tRow, mxPortScan_TableRows(pxResultPorts, pxResultStatuses, tShown),
-                             tTableEnd.size());
+    cxPortTablePtr tTable = tRow->data(eRole_PortScanTable).value<cxPortTablePtr>();
+    // Only the new ports are formatted and copied: a result costs the same at any length.
+    const bool tGrows = tTable && tShown > 0 && tShown <= pxResultPorts.size() &&
+                        tRow->data(eRole_PortScanTitle).toString() == tTitle;
+    if (!tGrows) {
+        tTable = std::make_shared<cxPortTable>();
+        tRow->setData(QVariant::fromValue(tTable), eRole_PortScanTable);
+    }
+    const int tFirst = tTable->mxCount();
+    const QString tOpen = tr("OPEN");
+    for (int tIndex = tFirst; tIndex < pxResultPorts.size(); ++tIndex) {
+        const QString& tPort = pxResultPorts.at(tIndex);
+        const QString& tStatus = pxResultStatuses.at(tIndex);
+        tTable->mxAppend({tPort, tStatus, mPortScan_WellKnown->mxUse(tPort), tStatus == tOpen});
+    }
+    if (tGrows) {
+        mxAppendToDetailHead(tRow, mxPortScan_TableRows(*tTable, tFirst), tTableEnd.size());
     } else {
         tRow->setData(
             mxDetailHead(tr("Result of TCP port scan on %1").arg(tTitle.toHtmlEscaped()),
@@ -89,7 +103,7 @@ void cxToolsGui::mxPortScan_ResultsToGui(uint pxToolId, QString pxHost, QString 
                                         "width='40' bgcolor='gainsboro'>Port</th><th width='60' "
                                         "bgcolor='gainsboro'>Status</th><th "
                                         "bgcolor='gainsboro'>Well-Known Use</th></tr>") +
-                             mxPortScan_TableRows(pxResultPorts, pxResultStatuses, 0) + tTableEnd),
+                             mxPortScan_TableRows(*tTable, 0) + tTableEnd),
             eRole_DetailHead);
         tRow->setData(tTitle, eRole_PortScanTitle);
     }
@@ -106,18 +120,27 @@ void cxToolsGui::mxPortScan_ResultsToGui(uint pxToolId, QString pxHost, QString 
                     mPortScan_FinishedQueries);
 }
 
-QString cxToolsGui::mxPortScan_TableRows(const QStringList& pxPorts, const QStringList& pxStatuses,
-                                         int pxFirst) const
+void cxToolsGui::mxPortScan_ShowPage(const QModelIndex& pxRow)
 {
-    const QString tOpen = tr("OPEN");
+    const QString tTitle = pxRow.data(eRole_PortScanTitle).toString();
+    const QString tHead =
+        tTitle.isEmpty()
+            ? QString()
+            : mxDetailHead(tr("Result of TCP port scan on %1").arg(tTitle.toHtmlEscaped()), QString());
+    ui->uxTools_PortScan_QTextEdit->mxShowPage(
+        tHead, pxRow.data(eRole_PortScanTable).value<cxPortTablePtr>(),
+        pxRow.data(eRole_DetailTail).toString());
+}
+
+QString cxToolsGui::mxPortScan_TableRows(const cxPortTable& pxTable, int pxFirst)
+{
     QString tRows;
-    for (int tIndex = pxFirst; tIndex < pxPorts.size(); ++tIndex) {
-        const QString& tStatus = pxStatuses.at(tIndex);
+    for (int tIndex = pxFirst; tIndex < pxTable.mxCount(); ++tIndex) {
+        const cxPortTable::sxRow& tRow = pxTable.mxRow(tIndex);
         tRows += QStringLiteral("<tr><td width='40'> &nbsp;%1</td> <td width='70' "
                                 "style='color:%2'>%3</td><td>%4</td></tr>")
-                     .arg(pxPorts.at(tIndex),
-                          tStatus == tOpen ? QStringLiteral("green") : QStringLiteral("red"),
-                          tStatus, mPortScan_WellKnown->mxUse(pxPorts.at(tIndex)).toHtmlEscaped());
+                     .arg(tRow.mPort, tRow.mOpen ? QStringLiteral("green") : QStringLiteral("red"),
+                          tRow.mStatus, tRow.mUse.toHtmlEscaped());
     }
     return tRows;
 }

@@ -79,9 +79,18 @@ void cxToolsGui::mxShowRowResult(QTreeView* pxTree, QStandardItem* pxFirstCell)
     }
     if (pxTree->currentIndex().row() != tIndex.row())
         return;
-    if (QTextEdit* tPane = mxPaneOfModel(pxTree->model()))
-        tPane->setHtml(tIndex.data(eRole_DetailHead).toString() +
-                       tIndex.data(eRole_DetailTail).toString());
+    const sxToolWidgets* tTool = mxToolOfModel(pxTree->model());
+    if (tTool && tTool->mPane)
+        mxShowPage(*tTool, tIndex);
+}
+
+void cxToolsGui::mxShowPage(const sxToolWidgets& pxTool, const QModelIndex& pxRow)
+{
+    if (pxTool.mShowPage)
+        pxTool.mShowPage(pxRow);
+    else
+        pxTool.mPane->setHtml(pxRow.data(eRole_DetailHead).toString() +
+                              pxRow.data(eRole_DetailTail).toString());
 }
 
 QString cxToolsGui::mxDetailHead(const QString& pxTitle, const QString& pxText)
@@ -96,12 +105,6 @@ const cxToolsGui::sxToolWidgets* cxToolsGui::mxToolOfModel(const QAbstractItemMo
         if (tTool.mTree->model() == pxModel)
             return &tTool;
     return nullptr;
-}
-
-QTextEdit* cxToolsGui::mxPaneOfModel(const QAbstractItemModel* pxModel) const
-{
-    const sxToolWidgets* tTool = mxToolOfModel(pxModel);
-    return tTool ? tTool->mPane : nullptr;
 }
 
 void cxToolsGui::mxMarkFinal(bool pxForce, QModelIndex pxQModelIndex, QLineEdit* pxHost_QLineEdit,
@@ -131,8 +134,7 @@ void cxToolsGui::mxSelectionChanged(QModelIndex pxQModelIndex)
         tTool->mTree->setCurrentIndex(pxQModelIndex.sibling(pxQModelIndex.row(), 0));
         return;
     }
-    tTool->mPane->setHtml(pxQModelIndex.data(eRole_DetailHead).toString() +
-                          pxQModelIndex.data(eRole_DetailTail).toString());
+    mxShowPage(*tTool, pxQModelIndex);
     // These panes grow line by line while the run goes on; keep the newest lines in view.
     if (tTool->mFlags & eTool_PaneFollowsEnd)
         tTool->mPane->moveCursor(QTextCursor::End);

@@ -1,5 +1,6 @@
 // Port Scan and DNS Lookup tabs driven through their widgets, against loopback listeners.
 #include "app/kbGlobals.h"
+#include "gui/cxPortScanPane.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "kbHostSpellings.h"
@@ -7,12 +8,19 @@
 #include "tools/cxPortScanGuiTool.h"
 #include "ui_cxQMainWindow.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTcpServer>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QToolTip>
 #include <QTreeView>
 #include <QtTest>
@@ -71,6 +79,25 @@ void startScan(const QString& pxHosts, const QString& pxPorts, int pxDelayMs)
 QString page(int pxRow)
 {
     return model("uxTools_PortScan_QTreeView")->item(pxRow)->data(Qt::UserRole).toString();
+}
+
+// "port:status:use" of every row of the table in the Port Scan pane, as a copy of the whole
+// pane carries them, and the copy itself.
+QStringList paneRows(QString* pxCopy = nullptr)
+{
+    QTextEdit* pane = gMainWindow->ui->uxTools_PortScan_QTextEdit;
+    pane->selectAll();
+    pane->copy();
+    pane->moveCursor(QTextCursor::End);
+    const QString copy = QGuiApplication::clipboard()->text();
+    if (pxCopy)
+        *pxCopy = copy;
+    const QStringList lines = copy.split('\n');
+    QStringList rows;
+    for (int line = lines.indexOf("Port\tStatus\tWell-Known Use") + 1;
+         line > 0 && line < lines.size() && lines.at(line).count('\t') == 2; ++line)
+        rows << QString(lines.at(line)).replace('\t', ':');
+    return rows;
 }
 
 QString tail(int pxRow)
@@ -198,7 +225,65 @@ private Q_SLOTS:
                      qPrintable(page(0)));
             QCOMPARE(page(0).count("<TABLE"), 1);
             QVERIFY(page(0).endsWith("</TABLE><p>"));
+            QString tCopy;
+            QCOMPARE(paneRows(&tCopy), tExpected);
+            QVERIFY2(tCopy.contains("Result of TCP port scan on " + tTitle + "\n"), qPrintable(tCopy));
         }
+    }
+
+    // The pane draws its table itself, at the size the toolkit gives the page's own table in
+    // any font, and draws the rows in view also far down a long table.
+    void paneDrawsTheTableOfThePage()
+    {
+        Ui::cxQMainWindow* ui = gMainWindow->ui;
+        ui->uxTools_TabWidget->setCurrentWidget(ui->uxTools_PortScan_Tab);
+        startScan("127.0.0.1", "1", 100);
+        QTRY_COMPARE_WITH_TIMEOUT(scanButton()->text(), QString("Scan"), 20000);
+        const uint tId = model("uxTools_PortScan_QTreeView")->item(0)->data(Qt::UserRole + 2).toUInt();
+        auto* tPane = qobject_cast<cxPortScanPane*>(gMainWindow->ui->uxTools_PortScan_QTextEdit);
+        QVERIFY(tPane);
+        const QFont tFont = tPane->font();
+        QStringList tPorts, tStatuses;
+        // The scanned port first, then ports with the longest uses of the list.
+        for (const int tPort : {1, 115, 80, 443, 65535, 8080}) {
+            tPorts << QString::number(tPort);
+            tStatuses << (tPort % 2 ? "CLOSED" : "OPEN");
+        }
+        for (const int tPoints : {tFont.pointSize(), 15}) {
+            QFont tSized = tFont;
+            tSized.setPointSize(tPoints);
+            tPane->setFont(tSized);
+            gToolsGui->mxPortScan_ResultsToGui(tId, "127.0.0.1", "127.0.0.1", tPorts, tStatuses, true);
+            QTextDocument tToolkit;
+            tToolkit.setDefaultFont(tPane->document()->defaultFont());
+            tToolkit.setDefaultTextOption(tPane->document()->defaultTextOption());
+            tToolkit.setHtml(page(0));
+            tToolkit.setTextWidth(4000);
+            QTextTable* tTableFrame = nullptr;
+            for (QTextFrame* tFrame : tToolkit.rootFrame()->childFrames())
+                tTableFrame = tTableFrame ? tTableFrame : qobject_cast<QTextTable*>(tFrame);
+            QVERIFY(tTableFrame);
+            const QSizeF tTable = tToolkit.documentLayout()->frameBoundingRect(tTableFrame).size();
+            QCOMPARE(tPane->intrinsicSize(tPane->document(), 0, QTextFormat()), tTable);
+        }
+        tPane->setFont(tFont);
+
+        while (tPorts.size() < 3000) {
+            tPorts << QString::number(tPorts.size());
+            tStatuses << (tPorts.size() % 2 ? "CLOSED" : "OPEN");
+        }
+        gToolsGui->mxPortScan_ResultsToGui(tId, "127.0.0.1", "127.0.0.1", tPorts, tStatuses, false);
+        QCOMPARE(paneRows().size(), 3000);
+        QVERIFY(tPane->verticalScrollBar()->value() > 0);
+        const QImage tView = tPane->viewport()->grab().toImage();
+        int tRed = 0, tGreen = 0;
+        for (int y = 0; y < tView.height(); ++y)
+            for (int x = 0; x < tView.width(); ++x) {
+                const QColor c = tView.pixelColor(x, y);
+                tRed += c.red() > 200 && c.green() < 90 && c.blue() < 90;
+                tGreen += c.green() > 90 && c.red() < 60 && c.blue() < 60;
+            }
+        QVERIFY2(tRed > 0 && tGreen > 0, qPrintable(QString("red %1 green %2").arg(tRed).arg(tGreen)));
     }
 
     // Cancel ends every host with the ports tested so far, and nothing is added afterwards.

@@ -12,11 +12,7 @@
 #include <QSpinBox>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QAbstractTextDocumentLayout>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QTextEdit>
-#include <QTextLayout>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -56,13 +52,6 @@ private Q_SLOTS:
         ui->uxTools_PortScan_Retries->setValue(0);
         ui->uxTools_PortScan_SubmitBtn->click();
         QTRY_COMPARE_WITH_TIMEOUT(ui->uxTools_PortScan_SubmitBtn->text(), QString("Scan"), 20000);
-        // The details table's narrow columns break between words only, never inside one.
-        QTextDocument* tPage = ui->uxTools_PortScan_QTextEdit->document();
-        QTRY_VERIFY(tPage->toPlainText().contains("OPEN"));
-        tPage->documentLayout()->documentSize();
-        for (QTextBlock tBlock = tPage->begin(); tBlock.isValid(); tBlock = tBlock.next())
-            if (QStringList{"Port", "Status", "OPEN"}.contains(tBlock.text().trimmed()))
-                QVERIFY2(tBlock.layout()->lineCount() == 1, qPrintable(tBlock.text()));
 
         const QString tHtml = mxSave(ui->uxTools_PortScan_SaveReportBtn, false, "HTML file (*.html)", "scan.html");
         QVERIFY2(tHtml.contains("<title>Port Scan Report</title>"), qPrintable(tHtml));

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QTreeView>
 #include <functional>
 #include <memory>
 
@@ -460,19 +461,33 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("writable");
         QTest::addColumn<QString>("filter");
-        QTest::newRow("text written") << true << "Text file (*.txt)";
-        QTest::newRow("html written") << true << "HTML file (*.html)";
-        QTest::newRow("directory missing") << false << "Text file (*.txt)";
+        QTest::addColumn<bool>("portScan");
+        QTest::newRow("text written") << true << "Text file (*.txt)" << false;
+        QTest::newRow("html written") << true << "HTML file (*.html)" << false;
+        QTest::newRow("directory missing") << false << "Text file (*.txt)" << false;
+        // The Port Scan pane draws its table itself; the file still has it as text.
+        QTest::newRow("port scan text") << true << "Text file (*.txt)" << true;
+        QTest::newRow("port scan html") << true << "HTML file (*.html)" << true;
     }
     void savePageTextWritesTheFileOrSaysWhyNot()
     {
         QFETCH(bool, writable);
         QFETCH(QString, filter);
+        QFETCH(bool, portScan);
         const QString tName = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
         const QString tPath = writable ? mDataDir.filePath(tName)
                                        : mDataDir.filePath(QStringLiteral("missing/") + tName);
-        ui->uxTools_DnsLookup_QTextEdit->setHtml(
-            cxToolsGui::mxDetailHead("a.example", "line one<br>line two\u00e9"));
+        QTextEdit* tPane = portScan ? ui->uxTools_PortScan_QTextEdit : ui->uxTools_DnsLookup_QTextEdit;
+        if (portScan) {
+            QTreeView* tTree = ui->uxTools_PortScan_QTreeView;
+            QStandardItem* tRow = mTools->mxBuildHostRows(tTree, tPane, {"a.example"}, 1).value(0);
+            tRow->setData(4242u, cxToolsGui::eRole_Id);
+            tTree->setCurrentIndex(tRow->index());
+            mTools->mxPortScan_ResultsToGui(4242u, "a.example", "a.example", {"22", "8"},
+                                            {"OPEN", "CLOSED"}, true);
+        } else {
+            tPane->setHtml(cxToolsGui::mxDetailHead("a.example", "line one<br>line two\u00e9"));
+        }
         QString tProposed;
         QString tBoxTitle;
         QString tBoxText;
@@ -496,11 +511,11 @@ private Q_SLOTS:
             kbModalDriver::mxChooseFile(tDialog, tPath); // runs the save dialog's own checks
             return true;
         };
-        mxWithContextMenu(ui->uxTools_DnsLookup_QTextEdit, [&](QMenu* pxMenu) {
+        mxWithContextMenu(tPane, [&](QMenu* pxMenu) {
             whenReady(tHandleDialog);
             findAction(pxMenu, "Save Page Text")->trigger();
         });
-        QVERIFY2(QFileInfo(tProposed).fileName().startsWith("uxTools_DnsLookup_QTextEdit_ 2"),
+        QVERIFY2(QFileInfo(tProposed).fileName().startsWith(tPane->objectName() + "_ 2"),
                  qPrintable(tProposed));
         QVERIFY(tProposed.endsWith(".html"));
         if (writable) {
@@ -509,7 +524,15 @@ private Q_SLOTS:
             const QByteArray tBytes = tFile.readAll();
             QVERIFY(!tBytes.startsWith("\xEF\xBB\xBF"));
             const QString tText = QString::fromUtf8(tBytes);
-            if (filter.contains("html")) {
+            if (portScan) {
+                const QString tRows = filter.contains("html") ? "<table.*Port.*Status.*Well-Known Use.*"
+                                                                "22.*OPEN.*8.*CLOSED.*</table>.*Finished"
+                                                              : "Port\r\nStatus\r\nWell-Known Use\r\n"
+                                                                ".*22\r\nOPEN\r\n.*8\r\nCLOSED.*Finished";
+                QVERIFY2(tText.contains(QRegularExpression(tRows, QRegularExpression::DotMatchesEverythingOption)) &&
+                             tText.contains("a.example") && !tText.contains("<img") && !tText.contains(QChar(0xFFFC)),
+                         qPrintable(tText));
+            } else if (filter.contains("html")) {
                 QVERIFY2(tText.contains("<html>") && !tText.contains("<img") &&
                              !tText.contains(QRegularExpression("[^\r]\n")) && tText.contains("line two\u00e9"),
                          qPrintable(tText));

@@ -1,0 +1,12 @@
+#include "gui/cxPortTable.h"
+
+#include <QStringList>
+
+QString cxPortTable::mxPlainText(const QStringList& pxHeader) const
+{
+    QString tText = pxHeader.join(QLatin1Char('\t'));
+    for (const sxRow& tRow : mRows)
+        tText += QLatin1Char('\n') + tRow.mPort + QLatin1Char('\t') + tRow.mStatus +
+                 QLatin1Char('\t') + tRow.mUse;
+    return tText;
+}
