@@ -57,10 +57,7 @@ class tst_tools_ping : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (geteuid() != 0)
-            QSKIP("needs raw ICMP sockets (root)");
-        QVERIFY(kbTestApp::mxStart());
-        ui = gMainWindow->ui;
+        ui = kbTestApp::mxStartOrSkip(geteuid() == 0, "needs raw ICMP sockets (root)");
     }
     void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); }
 

@@ -49,18 +49,8 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (lab("KB_LAB_PREFIX").isEmpty())
-            QSKIP("run this test through lab/lab.sh exec");
-        QVERIFY(kbTestApp::mxStart());
-        ui = gMainWindow->ui;
-    }
-    void cleanupTestCase()
-    {
-        if (ui)
-            QVERIFY(kbTestApp::mxQuit());
-    }
+    void initTestCase() { ui = kbTestApp::mxStartInLab(); }
+    void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); }
 
     // Listed with its reason, parked zone offline, empty zone OK, silent zone offline after
     // its two time-outs; for an address, a name (IP mode) and an IPv6 address, side by side.

@@ -3,10 +3,8 @@
 // over TLS (bootstrap under IANA's name, registry, registrar, regional registry), and every
 // failure of an RDAP answer ends in a clear row text within the limits.
 #include "app/kbGlobals.h"
-#include "gui/cxQMainWindow.h"
 #include "kbTestApp.h"
 #include "kbWhoisTabs.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QTextDocument>
 #include <QtTest>
@@ -29,8 +27,6 @@ class tst_rdapLab : public QObject
 {
     Q_OBJECT
 private:
-    Ui::cxQMainWindow* ui = nullptr;
-
     static QString mxShown(const QString& pxPage)
     {
         QTextDocument shown;
@@ -41,18 +37,11 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        if (lab("KB_LAB_PREFIX").isEmpty())
-            QSKIP("run this test through lab/lab.sh exec");
-        QVERIFY(kbTestApp::mxStart());
-        ui = gMainWindow->ui;
         // As on first use: only the shipped bootstrap copy.
-        QVERIFY(QDir(gDataDirectory + "/rdap").removeRecursively());
+        if (kbTestApp::mxStartInLab())
+            QVERIFY(QDir(gDataDirectory + "/rdap").removeRecursively());
     }
-    void cleanupTestCase()
-    {
-        if (ui)
-            QVERIFY(kbTestApp::mxQuit());
-    }
+    void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); }
 
     void domainWhois()
     {

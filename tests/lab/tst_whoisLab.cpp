@@ -31,18 +31,8 @@ private:
     Ui::cxQMainWindow* ui = nullptr;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (lab("KB_LAB_PREFIX").isEmpty())
-            QSKIP("run this test through lab/lab.sh exec");
-        QVERIFY(kbTestApp::mxStart());
-        ui = gMainWindow->ui;
-    }
-    void cleanupTestCase()
-    {
-        if (ui)
-            QVERIFY(kbTestApp::mxQuit());
-    }
+    void initTestCase() { ui = kbTestApp::mxStartInLab(); }
+    void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); }
 
     void domainWhois()
     {

@@ -7,6 +7,7 @@
 #include "app/kbGlobals.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "gui/cxQMainWindow.h"
+#include "ui_cxQMainWindow.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -31,6 +32,23 @@ bool kbTestApp::mxStart(const std::function<void()>& pxRightAfterStartUp)
     while (!gMainWindow->isVisible() && !deadline.hasExpired())
         QTest::qWait(10);
     return gMainWindow->isVisible();
+}
+
+Ui::cxQMainWindow* kbTestApp::mxStartOrSkip(bool pxCanRun, const char* pxWhyNot)
+{
+    if (!pxCanRun) {
+        QTest::qSkip(pxWhyNot, __FILE__, __LINE__);
+        return nullptr;
+    }
+    if (!QTest::qVerify(mxStart(), "kbTestApp::mxStart()", "", __FILE__, __LINE__))
+        return nullptr;
+    return gMainWindow->ui;
+}
+
+Ui::cxQMainWindow* kbTestApp::mxStartInLab()
+{
+    return mxStartOrSkip(!qEnvironmentVariableIsEmpty("KB_LAB_PREFIX"),
+                         "run this test through lab/lab.sh exec");
 }
 
 bool kbTestApp::mxQuit()

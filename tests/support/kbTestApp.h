@@ -7,6 +7,9 @@
 //   void someTest()     { auto* e = gMainWindow->findChild<QLineEdit*>("uxTools_Ping_QLineEdit"); ... }
 //   void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); } // full quit sequence through gQuit
 //
+//   Ui::cxQMainWindow* ui = nullptr;
+//   void initTestCase() { ui = kbTestApp::mxStartInLab(); }   // or skipped outside the lab
+//
 // mxStart() runs the real start-up (process objects, both ICMP worker threads one after the
 // other) and returns once the main window is visible. mxQuit() requests the quit through gQuit,
 // runs the event loop until the main window is destroyed and clears the process-wide pointers,
@@ -15,12 +18,22 @@
 // job. Both wait at most a minute. The data directory is the test's own (XDG_DATA_HOME).
 #include <functional>
 
+namespace Ui {
+class cxQMainWindow;
+}
+
 class kbTestApp
 {
 public:
     // pxRightAfterStartUp, if given, runs once start-up has returned and before any event has
     // been processed (the first worker thread started, nothing shown yet).
     static bool mxStart(const std::function<void()>& pxRightAfterStartUp = {});
+    // For initTestCase: where pxCanRun, starts the program and returns its window's form;
+    // otherwise skips the test case with pxWhyNot. Null when skipped, and when the start
+    // failed (then the test case has failed).
+    static Ui::cxQMainWindow* mxStartOrSkip(bool pxCanRun, const char* pxWhyNot);
+    // The same for the tests that run only inside the lab (through lab/lab.sh exec).
+    static Ui::cxQMainWindow* mxStartInLab();
     static bool mxQuit();
     // Returns once the tools engine has handled everything queued to it so far and what it
     // reported meanwhile has reached its receivers on this thread.
