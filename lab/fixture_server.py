@@ -1,7 +1,10 @@
-"""What the lab's HTTP(S) fixtures share: their command line, TLS, the announced port, the
-lifetime, and holding a request without an answer."""
+"""What the lab's fixtures share. HTTP(S): their command line, TLS, the announced port, the
+lifetime. Plain TCP (whois, listeners): the server on either family and its lifetime. All:
+holding a connection without an answer."""
 import argparse
 import http.server
+import socket
+import socketserver
 import ssl
 import sys
 import threading
@@ -21,18 +24,23 @@ def arguments(description):
     return parser
 
 
-def stall(handler, seconds):
-    """Holds the request without an answer until the peer goes or `seconds` pass."""
-    handler.close_connection = True
+def hold(connection, seconds):
+    """Reads and drops what comes until the peer goes or `seconds` pass."""
     deadline = time.monotonic() + seconds
-    handler.connection.settimeout(0.2)
+    connection.settimeout(0.2)
     while time.monotonic() < deadline:
         try:
-            if handler.connection.recv(1024) == b"":
+            if connection.recv(1024) == b"":
                 return
         except OSError as error:
             if not isinstance(error, TimeoutError) and "timed out" not in str(error):
                 return
+
+
+def stall(handler, seconds):
+    """Holds the HTTP request without an answer until the peer goes or `seconds` pass."""
+    handler.close_connection = True
+    hold(handler.connection, seconds)
 
 
 def serve(handler_class, args, **attributes):
@@ -57,3 +65,23 @@ def serve(handler_class, args, **attributes):
         watcher.start()
         watcher.join(args.lifetime)
     server.shutdown()
+
+
+class TcpServer(socketserver.ThreadingTCPServer):
+    """A TCP server on one address, IPv4 or IPv6; `attributes` go onto the server."""
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, address, port, handler_class, **attributes):
+        self.address_family = socket.AF_INET6 if ":" in address else socket.AF_INET
+        for name, value in attributes.items():
+            setattr(self, name, value)
+        super().__init__((address, port), handler_class)
+
+
+def serve_tcp(servers, lifetime):
+    """Serves every server, prints "ready" once all listen, and returns after `lifetime` seconds."""
+    for server in servers:
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+    print("ready", flush=True)
+    time.sleep(lifetime)

@@ -6,10 +6,10 @@ peer closes it, at most HOLD_SECONDS. The --closing ports accept and close at on
 "ADDRESS<TAB>PORT". Stops by itself after --lifetime seconds.
 """
 import argparse
-import socket
 import socketserver
 import threading
-import time
+
+import fixture_server
 
 HOLD_SECONDS = 60
 BANNERS = {22: b"SSH-2.0-KiteboxLab\r\n"}
@@ -28,26 +28,9 @@ class Handler(socketserver.BaseRequestHandler):
                 return
             if port in BANNERS:
                 self.request.sendall(BANNERS[port])
-            self.request.settimeout(0.5)
-            deadline = time.monotonic() + HOLD_SECONDS
-            while time.monotonic() < deadline:
-                try:
-                    if self.request.recv(4096) == b"":
-                        return
-                except socket.timeout:
-                    continue
+            fixture_server.hold(self.request, HOLD_SECONDS)
         except OSError:
             pass
-
-
-class Server(socketserver.ThreadingTCPServer):
-    daemon_threads = True
-    allow_reuse_address = True
-
-    def __init__(self, address, port, closing):
-        self.address_family = socket.AF_INET6 if ":" in address else socket.AF_INET
-        self.closing = closing
-        super().__init__((address, port), Handler)
 
 
 def main():
@@ -61,12 +44,9 @@ def main():
     args = parser.parse_args()
     log_path = args.log
     closing = {int(port) for port in args.closing.split(",") if port}
-    for address in args.addresses:
-        for port in args.ports.split(",") + sorted(closing):
-            server = Server(address, int(port), closing)
-            threading.Thread(target=server.serve_forever, daemon=True).start()
-    print("ready", flush=True)
-    time.sleep(args.lifetime)
+    servers = [fixture_server.TcpServer(address, int(port), Handler, closing=closing)
+               for address in args.addresses for port in args.ports.split(",") + sorted(closing)]
+    fixture_server.serve_tcp(servers, args.lifetime)
 
 
 if __name__ == "__main__":

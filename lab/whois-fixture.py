@@ -34,11 +34,12 @@ seconds; a held connection lasts at most HOLD_SECONDS.
 """
 import argparse
 import ipaddress
-import socket
 import socketserver
 import sys
 import threading
 import time
+
+import fixture_server
 
 HOLD_SECONDS = 120
 CRLF = "\r\n"
@@ -261,15 +262,7 @@ class Handler(socketserver.BaseRequestHandler):
         return data.split(b"\n", 1)[0].rstrip(b"\r").decode("utf-8", "replace").strip()
 
     def hold(self):
-        # wait for the peer to go away, at most HOLD_SECONDS
-        self.request.settimeout(0.5)
-        deadline = time.monotonic() + HOLD_SECONDS
-        while time.monotonic() < deadline:
-            try:
-                if self.request.recv(4096) == b"":
-                    return
-            except socket.timeout:
-                continue
+        fixture_server.hold(self.request, HOLD_SECONDS)
 
     def stream(self):
         line = ("% lab stream without end " + "." * 100 + CRLF).encode()
@@ -297,16 +290,6 @@ class Handler(socketserver.BaseRequestHandler):
             pass
 
 
-class Server(socketserver.ThreadingTCPServer):
-    daemon_threads = True
-    allow_reuse_address = True
-
-    def __init__(self, role, address, port):
-        self.address_family = socket.AF_INET6 if ":" in address else socket.AF_INET
-        self.role = role
-        super().__init__((address, port), Handler)
-
-
 def main():
     global log_path
     parser = argparse.ArgumentParser()
@@ -315,15 +298,14 @@ def main():
     parser.add_argument("servers", nargs="+", help="ROLE=ADDRESS")
     args = parser.parse_args()
     log_path = args.log
+    servers = []
     for spec in args.servers:
         role, address = spec.split("=", 1)
         address, _, port = address.partition(",")
         if role not in ANSWERS and role not in ("silent", "stream"):
             sys.exit("unknown role " + role)
-        server = Server(role, address, int(port or 43))
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-    print("ready", flush=True)
-    time.sleep(args.lifetime)
+        servers.append(fixture_server.TcpServer(address, int(port or 43), Handler, role=role))
+    fixture_server.serve_tcp(servers, args.lifetime)
 
 
 if __name__ == "__main__":
