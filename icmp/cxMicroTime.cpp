@@ -39,5 +39,8 @@ double cxMicroTime::mxRoundTripMs(const cxMicroTime& pxRequest)
 {
     mStopTimeUs = mxMicroseconds(mStartCounter, mFrequency);
     mStartTimeUs = mxMicroseconds(pxRequest.mStartCounter, pxRequest.mFrequency);
-    return (mStopTimeUs - mStartTimeUs) * 0.001;
+    // A reply stamp taken back to the kernel's arrival time comes from the wall clock, converted;
+    // it can land a few microseconds before the request's own stamp, but no reply comes before
+    // its request.
+    return qMax(0.0, (mStopTimeUs - mStartTimeUs) * 0.001);
 }

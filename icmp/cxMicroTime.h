@@ -10,7 +10,7 @@ public:
     void mxStart();                    // frequency and counter read now; times and flags cleared
     void mxRestart();                  // counter read now, stopped cleared; nothing else touched
     double mxElapsedMs();              // 0 when inactive; freezes nothing unless stopped
-    double mxRoundTripMs(const cxMicroTime& pxRequest); // this is the reply stamp
+    double mxRoundTripMs(const cxMicroTime& pxRequest); // this is the reply stamp; never < 0
     static double mxMicroseconds(qint64 pxCounter, qint64 pxFrequency);
 
     double mStartTimeUs = 0.0;  // start time, µs

@@ -27,6 +27,19 @@ private Q_SLOTS:
         QVERIFY(t.mxElapsedMs() >= 0.0);
     }
 
+    // A reply stamped a hair before its request (the kernel's arrival time, converted from the
+    // wall clock) reads as no time at all, never as a negative one.
+    void roundTripIsNeverNegative()
+    {
+        cxMicroTime request;
+        request.mxStart();
+        cxMicroTime reply = request;
+        reply.mStartCounter = request.mStartCounter - 20000; // 20 µs before
+        QCOMPARE(reply.mxRoundTripMs(request), 0.0);
+        reply.mStartCounter = request.mStartCounter + 1500000;
+        QVERIFY(qAbs(reply.mxRoundTripMs(request) - 1.5) < 1e-6);
+    }
+
     void baseIdentifier_data()
     {
         QTest::addColumn<qint64>("pid");
