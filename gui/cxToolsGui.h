@@ -1,4 +1,6 @@
 #pragma once
+#include "icmp/sxPingResult.h"
+
 #include <QMap>
 #include <QModelIndex>
 #include <QObject>
@@ -192,7 +194,9 @@ private:
     // ---------------------------------------------------------------- Ping
 public Q_SLOTS:
     void mxPing_Start(bool pxInitiatedFromMenu = false);
-    // Every piece of a ping run's output, from the tools engine.
+    // The pieces of the ping runs' output that the tools engine sent together, in order.
+    void mxPingResultsBatch_ToGui(QVector<sxPingResult> pxResults);
+    // One piece of a ping run's output.
     void mxPingResults_ToGui(QString pxHost, ushort pxPingId, QString pxFormattedInstantResult,
                              QStringList pxFinalResultValues = QStringList(),
                              bool pxAtStart = false);

@@ -1,5 +1,4 @@
 // The Ping tab: one engine run per host, a live transcript per row, final values in the row.
-#include "app/cxMonitoringRecords.h"
 #include "gui/cxHostRowIndex.h"
 #include "gui/cxIcmpPermissionNotice.h"
 #include "gui/cxPingRoundTrips.h"
@@ -16,9 +15,6 @@
 #include <QTimer>
 
 #include <limits>
-
-// The start calls name the record type; a ping or trace of the window passes none.
-struct sxPingStruct;
 
 namespace {
 constexpr int MaxRowsPerHost = 10;
@@ -56,15 +52,13 @@ void cxToolsGui::mxPing_Start(bool pxInitiatedFromMenu)
     mPing_RoundTrips->mxClear();
     const QList<double> tTriggers{900, ui->uxTools_Ping_ReplyTimeoutField->value() * 1000, 50, 95,
                                   ui->uxTools_Ping_TimeBetweenRetriesField->value() * 1000};
-    for (const QString& tHost : tHosts) {
-        ++mPing_TotalQueries;
-        QMetaObject::invokeMethod(
-            mxToolsEngine(), "mxSendPingInit", Qt::QueuedConnection, Q_ARG(QString, tHost),
-            Q_ARG(sxPingStruct*, nullptr), Q_ARG(int, tRounds), Q_ARG(uchar, cxIcmpProtocol::ToolPing), Q_ARG(ushort, 0),
-            Q_ARG(ushort, ushort(ui->uxTools_Ping_BytesField->value())),
-            Q_ARG(QList<double>, tTriggers), Q_ARG(cxCheckItemStruct*, nullptr),
-            Q_ARG(bool, ui->uxTools_Ping_ReverseDnsCheckMark->isChecked()));
-    }
+    mPing_TotalQueries = quint32(tHosts.size());
+    QMetaObject::invokeMethod(
+        mxToolsEngine(), "mxSendPingInits", Qt::QueuedConnection, Q_ARG(QStringList, tHosts),
+        Q_ARG(int, tRounds), Q_ARG(uchar, cxIcmpProtocol::ToolPing),
+        Q_ARG(ushort, ushort(ui->uxTools_Ping_BytesField->value())),
+        Q_ARG(QList<double>, tTriggers),
+        Q_ARG(bool, ui->uxTools_Ping_ReverseDnsCheckMark->isChecked()));
     mxAddToHistory(tHosts);
     if (mPing_TotalQueries > 0)
         mxSetRunning(ui->uxTools_Ping_QLineEdit, ui->uxTools_Ping_SubmitBtn);
@@ -126,6 +120,13 @@ void cxToolsGui::mxPingDeferHostColumnFit()
         mPing_FitPending = false;
         tHeader->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     });
+}
+
+void cxToolsGui::mxPingResultsBatch_ToGui(QVector<sxPingResult> pxResults)
+{
+    for (const sxPingResult& tResult : qAsConst(pxResults))
+        mxPingResults_ToGui(tResult.mHost, tResult.mPingId, tResult.mText, tResult.mFinalValues,
+                            tResult.mAtStart);
 }
 
 void cxToolsGui::mxPingResults_ToGui(QString pxHost, ushort pxPingId,

@@ -3,6 +3,7 @@
 #include "app/cxHostLookupPool.h"
 #include "icmp/cxEngineEventDispatcher.h"
 #include "icmp/cxIcmpProtocol.h"
+#include "icmp/cxPingResultBatch.h"
 #include "icmp/cxTraceDnsLookupResults.h"
 
 #include <limits>
@@ -16,6 +17,7 @@ cxChecks_PingSends::cxChecks_PingSends(bool pxMonitoring, sxEngineLinks pxLinks,
       mBaseIdentifier(pxLinks.mBaseIdentifier),
       mReportReceiver(pxLinks.mReportReceiver),
       mPeerOf(std::move(pxLinks.mPeerOf)),
+      mPingResults(new cxPingResultBatch(this)),
       mHostLookupPool(pxLinks.mLookups),
       mTraceLookups(new cxTraceDnsLookupResults(this))
 {
@@ -23,6 +25,7 @@ cxChecks_PingSends::cxChecks_PingSends(bool pxMonitoring, sxEngineLinks pxLinks,
     mHostLookupPool->setParent(this);
     mTransport->mxSetArrivalHandler(
         [this](const sxIcmpArrival& pxArrival) { mxOnArrival(pxArrival); });
+    mTransport->mxIgnoreOthersEchoReplies(mxIdentifier());
     connect(&mPingCheckTimer, &QTimer::timeout, this, &cxChecks_PingSends::mxTimeOutCheck);
     connect(&mTraceCheckTimer, &QTimer::timeout, this, &cxChecks_PingSends::mxTraceTimeOutCheck);
 }
@@ -55,8 +58,15 @@ void cxChecks_PingSends::mxEngineLoop()
     mTransport->mxClose();
 }
 
+void cxChecks_PingSends::mxSetReportReceiver(QObject* pxReceiver)
+{
+    mPingResults->mxFlush();
+    mReportReceiver = pxReceiver;
+}
+
 void cxChecks_PingSends::mxQuit()
 {
+    mPingResults->mxFlush();
     mPingCheckTimer.stop();
     mTraceCheckTimer.stop();
     mIoService->stop();
@@ -71,11 +81,17 @@ cxChecks_PingSends* cxChecks_PingSends::mxOwnerOf(quint16 pxIdentifier) const
 
 void cxChecks_PingSends::mxOnArrival(const sxIcmpArrival& pxArrival)
 {
-    // A raw socket hears both engines' requests: each answer goes to the engine that sent it,
-    // this one too, by a queued call.
+    // A raw socket hears the routers' reports on both engines' requests (and, where the system
+    // cannot filter them, the other engine's echo replies): each goes to the engine that sent
+    // the request, the other one by a queued call.
     cxChecks_PingSends* owner = pxArrival.mOursAlone ? this : mxOwnerOf(pxArrival.mIdentifier);
     if (!owner)
         return;
+    if (owner == this) {
+        mxJointGotPingReply(pxArrival.mSequence, true, pxArrival.mStamp, pxArrival.mType,
+                            pxArrival.mSource, pxArrival.mBytes, pxArrival.mTtl);
+        return;
+    }
     mJointGotPingReplyCall.mxInvoke(owner, Q_ARG(ushort, pxArrival.mSequence), Q_ARG(bool, true),
                                     Q_ARG(cxMicroTime, pxArrival.mStamp),
                                     Q_ARG(uchar, pxArrival.mType),

@@ -20,6 +20,7 @@
 #include <memory>
 
 class cxHostLookupPool;
+class cxPingResultBatch;
 class cxTraceDnsLookupResults;
 struct cxCheckItemStruct;
 
@@ -55,9 +56,10 @@ public:
     cxHostLookupPool* mxHostLookupPool() const { return mHostLookupPool; }
     // The identifier of this engine's echo requests.
     quint16 mxIdentifier() const { return quint16(mBaseIdentifier + (mMonitoring ? 0 : 1)); }
-    // The object whose result slots (mxPingResults_ToGui, mxTrace...) hear from this engine;
-    // the one of its links unless set otherwise. Call it on the engine's thread.
-    Q_INVOKABLE void mxSetReportReceiver(QObject* pxReceiver) { mReportReceiver = pxReceiver; }
+    // The object whose result slots (mxPingResultsBatch_ToGui, mxTrace...) hear from this engine;
+    // the one of its links unless set otherwise. Call it on the engine's thread; what the old
+    // one was still to hear goes to it at once.
+    Q_INVOKABLE void mxSetReportReceiver(QObject* pxReceiver);
     // An object whose slot mxRoundTrip(ushort pxPingId, double pxMs) hears every measured ping
     // round-trip time at full precision (the transcript shows one decimal); none unless set.
     // Call it on the engine's thread.
@@ -76,6 +78,11 @@ public Q_SLOTS:
                         uchar pxPingType, ushort pxMaxHops, ushort pxBytes,
                         QList<double> pxQListTriggers, cxCheckItemStruct* pxCheckItemStruct,
                         bool pxResolveIp = false, uchar pxDisplayChannel = 0);
+    // The Ping tab's runs of one start, one per host in list order, as mxSendPingInit starts
+    // each: one queued call for the whole list keeps a list of thousands from holding up the
+    // window with a call per host.
+    void mxSendPingInits(QStringList pxHosts, int pxTotalRetries, uchar pxPingType, ushort pxBytes,
+                         QList<double> pxQListTriggers, bool pxResolveIp);
     void mxOnHostLookupResult(QHostInfo pxQHostInfo);
     void mxTimeOutCheck();
     void mxCancelPing(ushort pxPingId);
@@ -129,6 +136,10 @@ private:
     void mxPingEndsAfterFault(const sxRecordPtr& pxRecord, const QString& pxError);
     void mxInformPingStart(const sxRecordPtr& pxRecord);
     void mxSendPing(const sxRecordPtr& pxRecord);
+    // A run may be due within the next 10 ms: the time-out checks walk again from the next one.
+    void mxCheckSoon();
+    // The next time-out check comes at the last 10 ms step before mPingChecksIdleUntilUs.
+    void mxSleepUntilDue();
     void mxGotPingReply(const sxRecordPtr& pxRecord, bool pxIsReplyOrTimeout,
                         cxMicroTime pxMicroTime, uchar pxIcmpType, QString pxSourceIp,
                         ushort pxBytes, uint pxHop);
@@ -167,12 +178,12 @@ private:
     // The calls made for every reply, their slots looked up once.
     cxQueuedMethod mJointGotPingReplyCall{
         "mxJointGotPingReply(ushort,bool,cxMicroTime,uchar,QString,ushort,uint)"};
-    cxQueuedMethod mPingResultsCall{"mxPingResults_ToGui(QString,ushort,QString,QStringList,bool)"};
+    cxPingResultBatch* mPingResults;         // child; the Ping tab's results, a burst per call
     QObject* mRoundTripReceiver = nullptr;   // measured round-trip times go there, if set
 
     cxHostLookupPool* mHostLookupPool;       // child, from the links; resolves the runs' names
     cxTraceDnsLookupResults* mTraceLookups;  // child; receives the trace runs' lookups
-    QTimer mPingCheckTimer;                  // mxTimeOutCheck, every 10 ms while runs exist
+    QTimer mPingCheckTimer;                  // mxTimeOutCheck, in 10 ms steps while runs exist
     QTimer mTraceCheckTimer;                 // mxTraceTimeOutCheck, every 10 ms while tracing
 
     // Ping runs

@@ -3,17 +3,20 @@
 #include "app/cxHostLookupPool.h"
 #include "icmp/cxDestinationAddress.h"
 #include "icmp/cxIcmpProtocol.h"
+#include "icmp/cxPingResultBatch.h"
 #include "icmp/cxPingStatistics.h"
 #include "icmp/cxPingTranscript.h"
 #include "platform/cxPerformanceCounter.h"
 
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
 constexpr quint8 ToolPingType = cxIcmpProtocol::ToolPing;
 constexpr quint16 LastId = cxIcmpProtocol::IdWrap - 1;
+constexpr int CheckMs = 10; // the period of the time-out checks while a run can be due
 }
 
 void cxChecks_PingSends::mxSetTriggers(sxPingStruct& pxRecord, const QList<double>& pxTriggers)
@@ -80,8 +83,17 @@ void cxChecks_PingSends::mxSendPingInit(QString pxHost, sxPingStruct* pxPingStru
     // Only while runs exist, so that an idle engine thread sleeps; a restart would shift the
     // checks of the runs already going.
     if (!mPingCheckTimer.isActive())
-        mPingCheckTimer.start(10);
+        mPingCheckTimer.start(CheckMs);
     mxGuarded(record, [&] { mxHostLookupForPing(pxHost, record); });
+}
+
+void cxChecks_PingSends::mxSendPingInits(QStringList pxHosts, int pxTotalRetries,
+                                         uchar pxPingType, ushort pxBytes,
+                                         QList<double> pxQListTriggers, bool pxResolveIp)
+{
+    for (const QString& host : qAsConst(pxHosts))
+        mxSendPingInit(host, nullptr, pxTotalRetries, pxPingType, 0, pxBytes, pxQListTriggers,
+                       nullptr, pxResolveIp);
 }
 
 void cxChecks_PingSends::mxHostLookupForPing(QString pxHost, const sxRecordPtr& pxRecord)
@@ -158,7 +170,27 @@ void cxChecks_PingSends::mxInformPingStart(const sxRecordPtr& pxRecord)
 void cxChecks_PingSends::mxSendPing(const sxRecordPtr& pxRecord)
 {
     mxSendEchoRequest(pxRecord);
+    mxCheckSoon();
+}
+
+void cxChecks_PingSends::mxCheckSoon()
+{
     mPingChecksIdleUntilUs = 0.0;
+    if (mPingCheckTimer.interval() != CheckMs)
+        mPingCheckTimer.start(CheckMs);
+}
+
+void cxChecks_PingSends::mxSleepUntilDue()
+{
+    // The checks go on in their own 10 ms steps, skipping those before the earliest run can be
+    // due: between rounds a thousand runs would otherwise wake the thread a hundred times a
+    // second for nothing.
+    const double nowUs = cxMicroTime::mxMicroseconds(cxPerformanceCounter::mxCounter(),
+                                                     cxPerformanceCounter::mxFrequency());
+    const double idleSteps = std::floor((mPingChecksIdleUntilUs - nowUs) / (CheckMs * 1000.0));
+    const int interval = idleSteps >= 2 ? int(qMin(idleSteps, 1000.0)) * CheckMs : CheckMs;
+    if (interval != mPingCheckTimer.interval())
+        mPingCheckTimer.start(interval);
 }
 
 void cxChecks_PingSends::mxTimeOutCheck()
@@ -168,8 +200,10 @@ void cxChecks_PingSends::mxTimeOutCheck()
     // for rounding; every send and result makes the next check walk again).
     const double nowUs = cxMicroTime::mxMicroseconds(cxPerformanceCounter::mxCounter(),
                                                      cxPerformanceCounter::mxFrequency());
-    if (nowUs < mPingChecksIdleUntilUs)
+    if (nowUs < mPingChecksIdleUntilUs) {
+        mxSleepUntilDue();
         return;
+    }
     constexpr double MarginUs = 1000.0;
     double earliestUs = std::numeric_limits<double>::infinity();
     // Nothing in here changes the run table (finished runs are removed by a queued call), so it
@@ -185,6 +219,7 @@ void cxChecks_PingSends::mxTimeOutCheck()
         earliestUs = qMin(earliestUs, mxDueAtUs(*record));
     }
     mPingChecksIdleUntilUs = earliestUs - MarginUs;
+    mxSleepUntilDue();
 }
 
 void cxChecks_PingSends::mxGotPingReply(const sxRecordPtr& pxRecord, bool pxIsReplyOrTimeout,
@@ -212,7 +247,7 @@ void cxChecks_PingSends::mxGotPingReply(const sxRecordPtr& pxRecord, bool pxIsRe
     if (qint64(record.mRequestIndex) < qint64(record.mLastRequestIndex)) {
         ++record.mRequestIndex;
         record.mNextRequestDue = true;
-        mPingChecksIdleUntilUs = 0.0;
+        mxCheckSoon();
         return;
     }
     record.mSendStamp.mInactive = true;
@@ -249,9 +284,9 @@ void cxChecks_PingSends::mxPingEndsAfterFault(const sxRecordPtr& pxRecord, const
 void cxChecks_PingSends::mxPingResultsToGui(const sxPingStruct& pxRecord, const QString& pxText,
                                             const QStringList& pxFinalValues, bool pxAtStart)
 {
-    mPingResultsCall.mxInvoke(mReportReceiver, Q_ARG(QString, pxRecord.mHost),
-                              Q_ARG(ushort, pxRecord.mPingId), Q_ARG(QString, pxText),
-                              Q_ARG(QStringList, pxFinalValues), Q_ARG(bool, pxAtStart));
+    if (mReportReceiver)
+        mPingResults->mxAdd(mReportReceiver,
+                            {pxRecord.mHost, pxRecord.mPingId, pxText, pxFinalValues, pxAtStart});
 }
 
 void cxChecks_PingSends::mxCancelPing(ushort pxPingId)

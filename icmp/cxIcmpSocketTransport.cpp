@@ -12,8 +12,8 @@
 
 namespace {
 constexpr std::size_t ReceiveBufferBytes = 70000;
-// Room in the kernel for a burst: a thousand hosts answering at once, every reply seen by both
-// engines' raw sockets, and on loopback our own requests as well.
+// Room in the kernel for a burst: a thousand hosts answering at once, and where the system cannot
+// filter them, every reply seen by both engines' raw sockets and on loopback our own requests.
 constexpr int SocketBufferBytes = 8 * 1024 * 1024;
 
 QString addressText(const asio::ip::icmp::endpoint& pxEndpoint)
@@ -83,6 +83,15 @@ void cxIcmpSocketTransport::mxOpen(sxFamily& pxFamily)
         mxWaitDatagram(pxFamily);
     else
         mxStartReceive(pxFamily);
+}
+
+void cxIcmpSocketTransport::mxIgnoreOthersEchoReplies(quint16 pxIdentifier)
+{
+    // A datagram socket hears its own replies alone already.
+    for (sxFamily* family : {&mIpv4, &mIpv6})
+        if (family->mSocket.is_open() && !family->mDatagram)
+            cxPlatform::mxIgnoreOthersEchoReplies(int(family->mSocket.native_handle()),
+                                                  family->mIpv6, pxIdentifier);
 }
 
 void cxIcmpSocketTransport::mxClose()

@@ -9,8 +9,8 @@
 // The operating system's ICMP and ICMPv6 sockets of one engine: raw sockets where the process
 // may open them, else the kernel's unprivileged datagram sockets, else none for that family.
 // Receives on the engine's I/O service, stamps each datagram with the kernel's arrival time and
-// parses it. A raw socket hears the answers to both engines' requests; a datagram socket only
-// its own.
+// parses it. A raw socket hears the routers' reports on both engines' requests, and echo replies
+// to its own engine alone where the system filters them; a datagram socket only its own.
 class cxIcmpSocketTransport : public cxIcmpTransport
 {
 public:
@@ -22,6 +22,7 @@ public:
                  const std::function<void()>& pxStamp) override;
     bool mxIsAvailable(bool pxIpv6) const override { return mxFamily(pxIpv6).mAvailable; }
     bool mxIsDatagram(bool pxIpv6) const override { return mxFamily(pxIpv6).mDatagram; }
+    void mxIgnoreOthersEchoReplies(quint16 pxIdentifier) override;
     void mxClose() override;
 
 private:

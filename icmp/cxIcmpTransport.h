@@ -42,6 +42,9 @@ public:
     virtual bool mxIsAvailable(bool pxIpv6) const = 0;
     // Requests of that family go through the kernel's datagram sockets, not raw ones.
     virtual bool mxIsDatagram(bool pxIpv6) const = 0;
+    // Echo replies to requests with other identifiers than pxIdentifier (the other engine's) are
+    // kept away where the transport can; the engine passes on those that still come.
+    virtual void mxIgnoreOthersEchoReplies(quint16 pxIdentifier) { Q_UNUSED(pxIdentifier) }
     // Nothing arrives after this; called once, when the engine loop has ended.
     virtual void mxClose() = 0;
 

@@ -17,7 +17,7 @@ class io_context;
 // program, so that the window and the threads stay out of icmp/.
 struct sxEngineLinks
 {
-    // Hears the result slots (mxPingResults_ToGui, mxTrace...) by queued calls; none if null.
+    // Hears the result slots (mxPingResultsBatch_ToGui, mxTrace...) by queued calls; none if null.
     QObject* mReportReceiver = nullptr;
     // The engine whose requests carry that identifier, other than the asking one; null when
     // none runs. Called on the asking engine's thread: a raw socket hears both engines' replies.

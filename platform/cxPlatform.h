@@ -19,6 +19,9 @@ public:
     // Keeps echo requests off a raw ICMP socket where the system can filter them: a raw socket
     // otherwise also receives our own requests to local addresses, only to drop them.
     static void mxIgnoreEchoRequests(int pxSocket, bool pxIpv6);
+    // Keeps echo replies to other identifiers than pxIdentifier off a raw ICMP socket where the
+    // system can filter them (every raw socket otherwise hears every reply); other messages pass.
+    static void mxIgnoreOthersEchoReplies(int pxSocket, bool pxIpv6, quint16 pxIdentifier);
     // Asks the system to note when each datagram for pxSocket arrives.
     static void mxKeepArrivalTimes(int pxSocket);
     // Asks for the hop limit of each datagram of an IPv6 socket, beside the datagram (read with

@@ -7,6 +7,7 @@
 
 #include <arpa/nameser.h>
 #include <cstring>
+#include <linux/filter.h>
 #include <linux/icmp.h>
 #include <linux/sockios.h>
 #include <netinet/icmp6.h>
@@ -69,6 +70,24 @@ void cxPlatform::mxIgnoreEchoRequests(int pxSocket, bool pxIpv6)
     }
     icmp_filter tFilter{1u << ICMP_ECHO}; // a set bit blocks that type
     setsockopt(pxSocket, SOL_RAW, ICMP_FILTER, &tFilter, sizeof tFilter);
+}
+
+void cxPlatform::mxIgnoreOthersEchoReplies(int pxSocket, bool pxIpv6, quint16 pxIdentifier)
+{
+    // A socket filter sees an IPv4 datagram from its IP header on, an ICMPv6 one from the
+    // ICMPv6 header; X holds where the ICMP header starts.
+    const quint32 tReply = pxIpv6 ? ICMP6_ECHO_REPLY : ICMP_ECHOREPLY;
+    sock_filter tCode[] = {
+        BPF_STMT(BPF_LDX | (pxIpv6 ? BPF_IMM : BPF_B | BPF_MSH), 0),
+        BPF_STMT(BPF_LD | BPF_B | BPF_IND, 0),            // the type
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, tReply, 0, 2), // not an echo reply: kept
+        BPF_STMT(BPF_LD | BPF_H | BPF_IND, 4),            // the identifier
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, pxIdentifier, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, 0xFFFFFFFFu), // kept whole
+        BPF_STMT(BPF_RET | BPF_K, 0),           // dropped
+    };
+    const sock_fprog tProgram{sizeof tCode / sizeof tCode[0], tCode};
+    setsockopt(pxSocket, SOL_SOCKET, SO_ATTACH_FILTER, &tProgram, sizeof tProgram);
 }
 
 void cxPlatform::mxKeepArrivalTimes(int pxSocket)

@@ -41,6 +41,14 @@ void cxPlatform::mxIgnoreEchoRequests(int pxSocket, bool pxIpv6)
     Q_UNUSED(pxIpv6)
 }
 
+void cxPlatform::mxIgnoreOthersEchoReplies(int pxSocket, bool pxIpv6, quint16 pxIdentifier)
+{
+    // Winsock has no socket filters; the engines pass each other's replies on.
+    Q_UNUSED(pxSocket)
+    Q_UNUSED(pxIpv6)
+    Q_UNUSED(pxIdentifier)
+}
+
 void cxPlatform::mxKeepArrivalTimes(int)
 {
 }

@@ -69,6 +69,8 @@ private Q_SLOTS:
         QTest::newRow("at rest") << "";
         QTest::newRow("after a ping") << "ping";
         QTest::newRow("after a trace") << "trace";
+        // The time-out checks sleep through the steps at which no run can be due.
+        QTest::newRow("between two rounds") << "between rounds";
     }
     void engineThreadsSleepWhileNothingRuns()
     {
@@ -80,6 +82,12 @@ private Q_SLOTS:
         } else if (before == "trace") {
             mRecorder->mxTrace("127.0.0.1", 1, 3, 500, 100);
             QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxCalls("mxTraceComplete").isEmpty(), 20000);
+        } else if (before == "between rounds") {
+            // The second round is due 4 s after the first: the second below lies between them.
+            mRecorder->mxPing("127.0.0.1", 2, 32, 500, 4000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !mRecorder->mxPingTexts("127.0.0.1").filter(QRegularExpression("^Reply")).isEmpty(),
+                20000);
         }
         QList<qint64> ids;
         for (cxChecks_PingSends* engine : engines())
@@ -97,6 +105,8 @@ private Q_SLOTS:
                                                  .arg(i)
                                                  .arg(sleeps)));
         }
+        if (before == "between rounds")
+            QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxPingFinal("127.0.0.1").isEmpty(), 20000);
     }
 
     // A timer that stops itself, and two timers due together of which the first to fire deletes

@@ -1,9 +1,18 @@
 #include "icmp/cxChecks_PingSends.h"
+#include "icmp/cxIcmpDatagramParser.h"
+#include "icmp/cxIcmpEchoRequest.h"
+#include "icmp/cxIcmpProtocol.h"
 #include "icmp/cxMicroTime.h"
 #include "platform/cxPerformanceCounter.h"
 #include "platform/cxPlatform.h"
 
 #include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 class tst_platform : public QObject
 {
@@ -54,6 +63,63 @@ private Q_SLOTS:
         QFETCH(qint64, pid);
         QFETCH(int, expected);
         QCOMPARE(int(cxChecks_PingSends::mxBaseIdentifier(pid)), expected);
+    }
+
+    // Each engine's raw socket is filtered for its own identifier: requests with another one,
+    // sent first, get replies that the socket never hears; its own reply still comes.
+    void rawSocketHearsOnlyItsOwnEchoReplies_data()
+    {
+        QTest::addColumn<bool>("ipv6");
+        QTest::newRow("IPv4") << false;
+        QTest::newRow("IPv6") << true;
+    }
+    void rawSocketHearsOnlyItsOwnEchoReplies()
+    {
+        QFETCH(bool, ipv6);
+        const int fd = socket(ipv6 ? AF_INET6 : AF_INET, SOCK_RAW | SOCK_NONBLOCK,
+                              ipv6 ? int(IPPROTO_ICMPV6) : int(IPPROTO_ICMP));
+        if (fd < 0)
+            QSKIP("no raw ICMP socket without root or CAP_NET_RAW; CI runs this as root");
+        const quint16 ours = 0x4242;
+        cxPlatform::mxIgnoreEchoRequests(fd, ipv6);
+        cxPlatform::mxIgnoreOthersEchoReplies(fd, ipv6, ours);
+        sockaddr_storage to{};
+        if (ipv6) {
+            auto* address = reinterpret_cast<sockaddr_in6*>(&to);
+            address->sin6_family = AF_INET6;
+            address->sin6_addr = in6addr_loopback;
+        } else {
+            auto* address = reinterpret_cast<sockaddr_in*>(&to);
+            address->sin_family = AF_INET;
+            address->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        }
+        const quint8 request = ipv6 ? cxIcmpProtocol::Ipv6EchoRequest : cxIcmpProtocol::EchoRequest;
+        for (const quint16 identifier : {quint16(0x4343), quint16(0x4244), ours}) {
+            const QByteArray datagram = cxIcmpEchoRequest::mxBuild(request, identifier, 7, 16);
+            if (sendto(fd, datagram.constData(), size_t(datagram.size()), 0,
+                       reinterpret_cast<const sockaddr*>(&to),
+                       ipv6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in)) < 0) {
+                close(fd);
+                QSKIP("no loopback address of this family in the test's namespace");
+            }
+        }
+        // The replies come in the order of the requests, the other identifiers' first.
+        QList<quint16> heard;
+        pollfd wait{fd, POLLIN, 0};
+        for (int reads = 0; reads < 20 && !heard.contains(ours) && poll(&wait, 1, 5000) > 0;
+             ++reads) {
+            quint8 bytes[1500];
+            const ssize_t length = recv(fd, bytes, sizeof bytes, 0);
+            if (length <= 0)
+                continue;
+            const std::optional<sxIcmpReply> reply =
+                ipv6 ? cxIcmpDatagramParser::mxParseIpv6(bytes, size_t(length))
+                     : cxIcmpDatagramParser::mxParseIpv4(bytes, size_t(length));
+            if (reply && reply->mType == cxIcmpProtocol::EchoReply)
+                heard << reply->mIdentifier;
+        }
+        close(fd);
+        QCOMPARE(heard, QList<quint16>{ours});
     }
 
     void installerArgumentsCarryThePackage()

@@ -112,6 +112,13 @@ quint16 kbEngineRecorder::mxPingId(const QString& pxHost) const
     return 0;
 }
 
+void kbEngineRecorder::mxPingResultsBatch_ToGui(QVector<sxPingResult> pxResults)
+{
+    for (const sxPingResult& result : qAsConst(pxResults))
+        mxPingResults_ToGui(result.mHost, result.mPingId, result.mText, result.mFinalValues,
+                            result.mAtStart);
+}
+
 void kbEngineRecorder::mxPingResults_ToGui(QString pxHost, ushort pxPingId,
                                            QString pxFormattedInstantResult,
                                            QStringList pxFinalResultValues, bool pxAtStart)

@@ -1,4 +1,6 @@
 #pragma once
+#include "icmp/sxPingResult.h"
+
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -52,6 +54,7 @@ public:
     QList<sxCall> mCalls;
 
 public Q_SLOTS:
+    void mxPingResultsBatch_ToGui(QVector<sxPingResult> pxResults); // recorded piece by piece
     void mxPingResults_ToGui(QString pxHost, ushort pxPingId, QString pxFormattedInstantResult,
                              QStringList pxFinalResultValues, bool pxAtStart);
     void mxTraceUpdateTraceId(ushort pxTraceId);

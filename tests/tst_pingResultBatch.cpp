@@ -1,0 +1,75 @@
+#include "icmp/cxPingResultBatch.h"
+
+#include <QtTest>
+
+// Stands where the window stands: writes down every batch it is sent.
+class kbBatchReceiver : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QStringList> mBatches; // the texts of each batch, in arrival order
+
+public Q_SLOTS:
+    void mxPingResultsBatch_ToGui(QVector<sxPingResult> pxResults)
+    {
+        QStringList texts;
+        for (const sxPingResult& result : pxResults)
+            texts << result.mText;
+        mBatches << texts;
+    }
+};
+
+// The Ping results on their way from an engine to the window: pieces that come close together
+// arrive in one call, in order, and none is lost or sent to another receiver.
+class tst_pingResultBatch : public QObject
+{
+    Q_OBJECT
+
+    static sxPingResult piece(const QString& pxText)
+    {
+        return {QStringLiteral("127.0.0.1"), 1, pxText, {}, false};
+    }
+
+private Q_SLOTS:
+    void piecesCloseTogetherArriveInOneCallInOrder()
+    {
+        kbBatchReceiver window;
+        cxPingResultBatch batch(nullptr);
+        for (const char* text : {"start", "reply 1", "reply 2"})
+            batch.mxAdd(&window, piece(text));
+        QTRY_COMPARE(window.mBatches.size(), 1);
+        QCOMPARE(window.mBatches[0], (QStringList{"start", "reply 1", "reply 2"}));
+        // A piece after the batch has gone waits for a call of its own.
+        batch.mxAdd(&window, piece("statistics"));
+        QTRY_COMPARE(window.mBatches.size(), 2);
+        QCOMPARE(window.mBatches[1], QStringList{"statistics"});
+    }
+
+    void anotherReceiverGetsOnlyWhatCameAfterIt()
+    {
+        kbBatchReceiver first;
+        kbBatchReceiver second;
+        cxPingResultBatch batch(nullptr);
+        batch.mxAdd(&first, piece("to the first"));
+        batch.mxAdd(&second, piece("to the second"));
+        QTRY_COMPARE(second.mBatches.size(), 1);
+        QCOMPARE(first.mBatches, QList<QStringList>{QStringList{"to the first"}});
+        QCOMPARE(second.mBatches, QList<QStringList>{QStringList{"to the second"}});
+    }
+
+    // What waits is sent at once, before the receiver may go; nothing waiting sends nothing.
+    void flushSendsWhatWaitsOnce()
+    {
+        kbBatchReceiver window;
+        cxPingResultBatch batch(nullptr);
+        batch.mxFlush();
+        batch.mxAdd(&window, piece("reply"));
+        batch.mxFlush();
+        batch.mxFlush();
+        QCoreApplication::sendPostedEvents(&window, QEvent::MetaCall);
+        QCOMPARE(window.mBatches, QList<QStringList>{QStringList{"reply"}});
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_pingResultBatch)
+#include "tst_pingResultBatch.moc"
