@@ -5,13 +5,14 @@ Each program runs in a network namespace of its own with only loopback (`unshare
 update check that Kitebox makes 30 s after start never leaves the machine. Runs alternate between
 the two programs so that machine noise hits both alike.
 """
+import contextlib
 import os
 import statistics
 import subprocess
 import sys
 import time
 
-DISPLAY = ":93"
+DISPLAY = None  # the display of the Xvfb that main() starts
 STARTUP_RUNS = 7
 IDLE_SECONDS = 60
 POLL = 0.005
@@ -23,10 +24,36 @@ def programs(kitebox):
             ("gnome-nettool", ["gnome-nettool"], "Network Tools")]
 
 
-def env():
-    e = dict(os.environ, DISPLAY=DISPLAY, QT_QPA_PLATFORM="xcb", NO_AT_BRIDGE="1")
+@contextlib.contextmanager
+def xvfb():
+    """An Xvfb server for the block on a free display; yields the display (":N") once the server
+    takes clients."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x800x24",
+                               "-nolisten", "tcp"], pass_fds=(write,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    try:
+        with os.fdopen(read) as ready:
+            number = ready.readline().strip()  # written once the server listens; empty if it died
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        yield ":" + number
+    finally:
+        server.terminate()
+        server.wait()
+
+
+def x_env(display, base=None):
+    """base (the environment by default) for a Qt program on the xcb platform of display."""
+    e = dict(os.environ if base is None else base, DISPLAY=display, QT_QPA_PLATFORM="xcb",
+             NO_AT_BRIDGE="1")
     e.pop("WAYLAND_DISPLAY", None)
     return e
+
+
+def env():
+    return x_env(DISPLAY)
 
 
 def start(argv, home):
@@ -87,12 +114,10 @@ def gl_driver(pid):
 
 
 def main():
+    global DISPLAY
     kitebox = sys.argv[1] if len(sys.argv) > 1 else "build/kitebox"
     workdir = sys.argv[2] if len(sys.argv) > 2 else "/tmp/kb-bench-desktop"
-    xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        time.sleep(1.0)
+    with xvfb() as DISPLAY:
         progs = programs(kitebox)
         startup = {name: [] for name, _, _ in progs}
         for run in range(STARTUP_RUNS):
@@ -131,9 +156,6 @@ def main():
         print(f"ratio rss kitebox/gnome-nettool {after['kitebox'][2] / after['gnome-nettool'][2]:.2f}")
         for _, p, _ in procs:
             stop(p)
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
 
 
 if __name__ == "__main__":

@@ -1,8 +1,14 @@
 // Drives the whole program in-process for the benchmarks: fills a tab's fields by their object
 // names, presses Submit and reports what the run cost. Prints key=value lines for bench/run.py.
 //
-//   kbBench ping HOSTS_FILE ROUNDS INTERVAL_S TIMEOUT_S   all hosts of the file in the Ping tab;
-//                                                         one host: its round-trip times in µs
+//   kbBench ping HOSTS_FILE ROUNDS INTERVAL_S TIMEOUT_S [type|cpu]
+//                                                         all hosts of the file in the Ping tab,
+//                                                         the window exposed with the tab shown;
+//                                                         one host: its round-trip times in µs;
+//                                                         "type": meanwhile keys into the DNS
+//                                                         Lookup tab's host field, and how long
+//                                                         each took to show; "cpu": without the
+//                                                         stall meter
 //   kbBench longrun HOST ROUNDS INTERVAL_S                "Rounds:" 0, row selected, cancel after ROUNDS
 //   kbBench portscan HOST PORTS DELAY_MS                  one host in the Port Scan tab
 //   kbBench update CHECK_URL [download [PNG]]             an update check with messages on; with
@@ -12,6 +18,7 @@
 #include "kbMessageBoxCatcher.h"
 #include "kbTestApp.h"
 
+#include "app/cxStartUp.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/kbGlobals.h"
 #include "dialogs/cxStatusPopup.h"
@@ -25,8 +32,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -37,10 +46,18 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
 
 // Hears the tools engine's round-trip times at the precision it measures them, while the tab
 // shows them with one decimal.
@@ -84,6 +101,25 @@ long statusKiB(const char* pxField)
     return value.match(QString::fromLatin1(status.readAll())).captured(1).toLong();
 }
 
+// CPU seconds of each thread of the process so far, by thread name.
+QMap<QString, double> threadCpuSeconds()
+{
+    QMap<QString, double> seconds;
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    const QDir tasks("/proc/self/task");
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat("/proc/self/task/" + task + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString line = QString::fromLatin1(stat.readAll());
+        const int open = line.indexOf('('), close = line.lastIndexOf(')');
+        const QStringList fields = line.mid(close + 2).split(' ');
+        const long ticks = fields.value(11).toLong() + fields.value(12).toLong(); // user, system
+        seconds[line.mid(open + 1, close - open - 1)] += ticks / tick;
+    }
+    return seconds;
+}
+
 long residentKiB()
 {
     return statusKiB("VmRSS");
@@ -94,13 +130,14 @@ Ui::cxQMainWindow* ui()
     return gMainWindow->ui;
 }
 
-// Sleeps in the event loop until something happens, at least every 20 ms: the driver must not
-// spin, or its own polling would be counted as the program's CPU time.
+// Sleeps in the event loop until something happens, at least every 100 ms (for the limits): the
+// driver must not spin, nor wake more than it must, or its own polling would be counted as the
+// program's CPU time. What it waits for comes with an event.
 void waitForEvents()
 {
     static QTimer* wake = [] {
         auto* timer = new QTimer(QCoreApplication::instance());
-        timer->start(20);
+        timer->start(100);
         return timer;
     }();
     Q_UNUSED(wake);
@@ -135,19 +172,97 @@ public:
         mTimer.setTimerType(Qt::PreciseTimer);
         connect(&mTimer, &QTimer::timeout, this, [this] {
             const qint64 gap = mClock.restart();
-            mLongestMs = qMax(mLongestMs, gap);
+            if (gap > mLongestMs) {
+                mLongestMs = gap;
+                mLongestEndMs = mSince.elapsed();
+            }
             mOver100Ms += gap > 100;
         });
         mClock.start();
+        mSince.start();
         mTimer.start(10);
     }
-    qint64 mLongestMs = 0; // longest gap, ms
-    int mOver100Ms = 0;    // gaps longer than 100 ms
+    qint64 mLongestMs = 0;    // longest gap, ms
+    qint64 mLongestEndMs = 0; // when it ended, ms after the meter started
+    int mOver100Ms = 0;       // gaps longer than 100 ms
 
 private:
     QTimer mTimer;
-    QElapsedTimer mClock;
+    QElapsedTimer mClock; // since the last tick
+    QElapsedTimer mSince; // since the start
 };
+
+// Types into a field as a user would while the window is busy: key events posted from a thread
+// of its own at a steady pace, so that a busy window delays their handling, not their arrival.
+// For each key, the time from its arrival in the event queue to the field's first paint that
+// shows it.
+class cxTypist : public QObject
+{
+public:
+    cxTypist(QLineEdit* pxField, int pxIntervalMs, int pxMaxKeys)
+        : mField(pxField), mPosted(pxMaxKeys), mBaseLength(pxField->text().size())
+    {
+        mField->installEventFilter(this);
+        mThread = std::thread([this, pxIntervalMs] {
+            const QString letters = QStringLiteral("kiteboxexample");
+            const auto start = Clock::now();
+            for (size_t key = 0; key < mPosted.size() && !mStop; ++key) {
+                const auto due = start + std::chrono::milliseconds(pxIntervalMs) * int(key);
+                std::this_thread::sleep_until(due);
+                const QChar letter = letters.at(int(key % letters.size()));
+                mPosted[key] = Clock::now().time_since_epoch().count();
+                ++mPostedKeys;
+                const int code = Qt::Key_A + (letter.unicode() - 'a');
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(mField,
+                                                new QKeyEvent(type, code, Qt::NoModifier, letter));
+            }
+        });
+    }
+    ~cxTypist() override { mxStop(); }
+
+    void mxStop()
+    {
+        mStop = true;
+        if (mThread.joinable())
+            mThread.join();
+    }
+
+    int mxPosted() const { return mPostedKeys; }
+
+    QVector<double> mLatenciesMs; // per key shown, in the order typed, ms
+
+protected:
+    bool eventFilter(QObject* pxObject, QEvent* pxEvent) override
+    {
+        if (pxObject == mField && pxEvent->type() == QEvent::Paint) {
+            const qint64 now = Clock::now().time_since_epoch().count();
+            const int shown = mField->text().size() - mBaseLength;
+            for (; mPainted < shown && mPainted < int(mPosted.size()); ++mPainted)
+                mLatenciesMs << std::chrono::duration<double, std::milli>(
+                    Clock::duration(now - mPosted[size_t(mPainted)])).count();
+        }
+        return false;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    QLineEdit* mField;
+    std::vector<std::atomic<Clock::rep>> mPosted; // when each key was posted, Clock ticks
+    std::atomic<int> mPostedKeys{0};
+    std::atomic<bool> mStop{false};
+    const int mBaseLength; // the field's length before the first key
+    int mPainted = 0;      // keys the field has painted so far
+    std::thread mThread;
+};
+
+double median(QVector<double> pxValues)
+{
+    if (pxValues.isEmpty())
+        return 0;
+    std::sort(pxValues.begin(), pxValues.end());
+    return pxValues.at(pxValues.size() / 2);
+}
 
 int ping(const QStringList& pxArgs)
 {
@@ -161,17 +276,65 @@ int ping(const QStringList& pxArgs)
     ui()->uxTools_Ping_ReplyTimeoutField->setValue(pxArgs.value(3).toDouble());
     auto* submit = ui()->uxTools_Ping_SubmitBtn;
     const QString idle = submit->text();
-    cxRoundTrips roundTrips(gThreadPingSendsTools->mxEngine());
+    ui()->uxTools_TabWidget->setCurrentWidget(ui()->uxTools_Ping_Tab);
+    const bool exposed = runUntil([] {
+        const QWindow* window = gMainWindow->windowHandle();
+        return window && window->isExposed();
+    }, 20000);
+    print("exposed", exposed);
+    // One host: its round-trip times, heard from the engine; for many, a queued call per reply
+    // would add the driver's own cost to the program's.
+    std::unique_ptr<cxRoundTrips> roundTrips;
+    if (hosts.size() == 1)
+        roundTrips = std::make_unique<cxRoundTrips>(gThreadPingSendsTools->mxEngine());
     const long rssBefore = residentKiB();
     const double cpu0 = cpuSeconds();
+    const QMap<QString, double> threads0 = threadCpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    const cxStallMeter stalls;
+    // The meter's timer costs the window a wake-up every 10 ms: a run for the CPU time goes
+    // without it.
+    const std::unique_ptr<cxStallMeter> stalls =
+        pxArgs.value(4) == "cpu" ? nullptr : std::make_unique<cxStallMeter>();
     submit->click();
+    std::unique_ptr<cxTypist> typist;
+    if (pxArgs.value(4) == "type") {
+        // The user turns to another tab once the run has started and types a name there.
+        QLineEdit* field = ui()->uxTools_DnsLookup_QLineEdit;
+        ui()->uxTools_TabWidget->setCurrentWidget(ui()->uxTools_DnsLookup_Tab);
+        gMainWindow->activateWindow();
+        field->setFocus();
+        // The field selects its text once it has the focus, which under X comes with the
+        // window's activation: typing before that would replace the first character typed.
+        print("typing_focused", runUntil([&] { return field->hasFocus(); }, 5000));
+        QCoreApplication::processEvents();
+        field->clear();
+        typist = std::make_unique<cxTypist>(field, 37, 1000);
+    }
     const bool finished = runUntil([&] { return submit->text() == idle; }, 600000);
     print("wall_s", wall.elapsed() / 1000.0);
     print("cpu_s", cpuSeconds() - cpu0);
-    print("stall_max_ms", stalls.mLongestMs);
+    if (stalls) {
+        print("stall_max_ms", stalls->mLongestMs);
+        print("stall_max_end_s", stalls->mLongestEndMs / 1000.0);
+    }
+    QStringList threads;
+    const QMap<QString, double> threads1 = threadCpuSeconds();
+    for (auto it = threads1.begin(); it != threads1.end(); ++it)
+        if (it.value() > threads0.value(it.key()))
+            threads << QString("%1:%2").arg(it.key()).arg(it.value() - threads0.value(it.key()), 0,
+                                                          'f', 2);
+    std::printf("cpu_s_by_thread=%s\n", qPrintable(threads.join(',')));
+    if (typist) {
+        typist->mxStop();
+        // Keys still queued when the run ends count as well, once shown.
+        runUntil([&] { return typist->mLatenciesMs.size() >= typist->mxPosted(); }, 10000);
+        const QVector<double>& latencies = typist->mLatenciesMs;
+        print("typed_keys", latencies.size());
+        print("type_ms_median", median(latencies));
+        print("type_ms_max",
+              latencies.isEmpty() ? 0 : *std::max_element(latencies.begin(), latencies.end()));
+    }
     auto* model = qobject_cast<QStandardItemModel*>(ui()->uxTools_Ping_QTreeView->model());
     int lossless = 0;
     for (int row = 0; row < model->rowCount(); ++row)
@@ -181,8 +344,8 @@ int ping(const QStringList& pxArgs)
     print("hosts_without_loss", lossless);
     print("rss_before_kib", rssBefore);
     print("rss_after_kib", residentKiB());
-    if (model->rowCount() == 1)
-        std::printf("rtt_us=%s\n", qPrintable(roundTrips.mMicroseconds.join(',')));
+    if (roundTrips)
+        std::printf("rtt_us=%s\n", qPrintable(roundTrips->mMicroseconds.join(',')));
     return finished ? 0 : 1;
 }
 
@@ -357,6 +520,9 @@ int update(const QStringList& pxArgs)
 
 int main(int argc, char* argv[])
 {
+    // As the program starts.
+    cxStartUp::mxSetHighDpiAttributes();
+    cxStartUp::mxLeaveOpenGlUnloaded();
     QApplication application(argc, argv);
     QStringList args = application.arguments().mid(1);
     const QString mode = args.isEmpty() ? QString() : args.takeFirst();

@@ -18,6 +18,8 @@ import sys
 import tempfile
 import time
 
+import desktop
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build")
 KBBENCH = os.path.join(BUILD, "bench", "kbBench")
@@ -57,23 +59,44 @@ def bench_env():
 
 
 def ping_scale(count=1000):
+    """Ours offscreen, then as the real window under Xvfb (the Ping tab shown; for 10 000 hosts
+    once more with keys typed into another tab meanwhile), and fping on the same list. The CPU
+    time comes from a run of its own without the stall meter, whose 10 ms timer would add its
+    wake-ups to the window's."""
     hosts = [f"127.{1 + i // 62500}.{i // 250 % 250}.{i % 250 + 1}" for i in range(count)]
     with tempfile.NamedTemporaryFile("w", delete=False, suffix=".txt") as f:
         f.write("\n".join(hosts))
-    out, _, _ = timed(loopback([KBBENCH, "ping", f.name, "5", "1", "2"]), bench_env())
-    k = keys(out)
+    argv = loopback([KBBENCH, "ping", f.name, "5", "1", "2"])
+    runs = [("offscreen", keys(timed(argv + ["cpu"], bench_env())[0]),
+             keys(timed(argv, bench_env())[0]))]
+    with desktop.xvfb() as display:
+        def x_run(mode=()):
+            return keys(timed(argv + list(mode), desktop.x_env(display, bench_env()))[0])
+        runs.append(("xcb", x_run(["cpu"]), x_run()))
+        if count > 1000:
+            typing = x_run(["type"])
+            runs.append(("xcb, typing in DNS Lookup", typing, typing))
     echoes = 5 * count
-    ours_cpu = float(k["cpu_s"]) / echoes
     fout, fwall, fcpu = timed(loopback(["fping", "-C", "5", "-p", "1000", "-i", "1", "-q"] + hosts))
+    fping_cpu = fcpu / echoes
     number = 1 if count == 1000 else 10
     print(f"## {number}. Ping scale: {count} loopback addresses, 5 rounds 1 s apart")
-    print(f"kitebox  hosts without loss {int(float(k['hosts_without_loss']))}/{count}  "
-          f"wall {float(k['wall_s']):.2f} s  CPU per echo {ours_cpu * 1e6:.0f} us  "
-          f"longest stall of the window {float(k['stall_max_ms']):.0f} ms")
-    print(f"fping    wall {fwall:.2f} s  CPU per echo {fcpu / echoes * 1e6:.0f} us")
-    print(f"ratio CPU per echo kitebox/fping {ours_cpu / (fcpu / echoes):.2f}")
-    print(f"## {7 if count == 1000 else 10}. Memory after the {count}-host run: resident "
-          f"{float(k['rss_after_kib']) / 1024:.1f} MB (before the run {float(k['rss_before_kib']) / 1024:.1f} MB)")
+    print(f"fping wall_s={fwall:.2f} cpu_per_echo_us={fping_cpu * 1e6:.0f}")
+    for platform, cpu_run, k in runs:
+        ours_cpu = float(cpu_run["cpu_s"]) / echoes
+        line = (f"kitebox {platform}: exposed={int(float(k['exposed']))} "
+                f"hosts_without_loss={int(float(k['hosts_without_loss']))}/{count} "
+                f"wall_s={float(k['wall_s']):.2f} cpu_per_echo_us={ours_cpu * 1e6:.0f} "
+                f"ratio_cpu_to_fping={ours_cpu / fping_cpu:.2f} "
+                f"stall_max_ms={float(k['stall_max_ms']):.0f} "
+                f"rss_before_mb={float(k['rss_before_kib']) / 1024:.1f} "
+                f"rss_after_mb={float(k['rss_after_kib']) / 1024:.1f}")
+        if "typed_keys" in k:
+            line += (f" typed_keys={int(float(k['typed_keys']))} "
+                     f"type_ms_median={float(k['type_ms_median']):.1f} "
+                     f"type_ms_max={float(k['type_ms_max']):.1f}")
+        threads = cpu_run.get("cpu_s_by_thread", "").replace(" ", "_")
+        print(f"{line} cpu_s_by_thread={threads}")
 
 
 def percentile(values, q):
