@@ -264,6 +264,8 @@ double median(QVector<double> pxValues)
     return pxValues.at(pxValues.size() / 2);
 }
 
+constexpr int kTypingIntervalMs = 37; // between two keys typed; no multiple of the rounds' 1 s
+
 int ping(const QStringList& pxArgs)
 {
     QFile file(pxArgs.value(0));
@@ -309,7 +311,7 @@ int ping(const QStringList& pxArgs)
         print("typing_focused", runUntil([&] { return field->hasFocus(); }, 5000));
         QCoreApplication::processEvents();
         field->clear();
-        typist = std::make_unique<cxTypist>(field, 37, 1000);
+        typist = std::make_unique<cxTypist>(field, kTypingIntervalMs, 1000);
     }
     const bool finished = runUntil([&] { return submit->text() == idle; }, 600000);
     print("wall_s", wall.elapsed() / 1000.0);
@@ -332,8 +334,10 @@ int ping(const QStringList& pxArgs)
         const QVector<double>& latencies = typist->mLatenciesMs;
         print("typed_keys", latencies.size());
         print("type_ms_median", median(latencies));
-        print("type_ms_max",
-              latencies.isEmpty() ? 0 : *std::max_element(latencies.begin(), latencies.end()));
+        const auto slowest = std::max_element(latencies.begin(), latencies.end());
+        print("type_ms_max", slowest == latencies.end() ? 0 : *slowest);
+        // When the slowest key was typed, after the first.
+        print("type_slowest_at_s", (slowest - latencies.begin()) * kTypingIntervalMs / 1000.0);
     }
     auto* model = qobject_cast<QStandardItemModel*>(ui()->uxTools_Ping_QTreeView->model());
     int lossless = 0;
