@@ -51,6 +51,11 @@ void cxPortScanPane::mxShowPage(const QString& pxHeadHtml, const cxPortTablePtr&
         mTable = pxTable;
         mMeasuredRows = 0;
     }
+    if (!mTable) { // no port has been tested yet
+        mTablePosition = -1;
+        setHtml(pxHeadHtml + pxTailHtml);
+        return;
+    }
     setHtml(pxHeadHtml);
     document()->documentLayout()->registerHandler(eTableObject, this);
     QTextCursor tCursor(document());

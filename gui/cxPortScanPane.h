@@ -17,8 +17,9 @@ class cxPortScanPane : public QTextEdit, public QTextObjectInterface
 public:
     explicit cxPortScanPane(QWidget* pxParent = nullptr);
 
-    // Shows pxHeadHtml, pxTable below it and pxTailHtml below that. Showing the same table again
-    // after rows were added to it measures only the new rows.
+    // Shows pxHeadHtml, pxTable below it and pxTailHtml below that; without a table, the head and
+    // the tail alone. Showing the same table again after rows were added to it measures only the
+    // new rows.
     void mxShowPage(const QString& pxHeadHtml, const cxPortTablePtr& pxTable,
                     const QString& pxTailHtml);
     // The column titles as the table shows them.

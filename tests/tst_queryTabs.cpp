@@ -237,11 +237,16 @@ private Q_SLOTS:
     {
         Ui::cxQMainWindow* ui = gMainWindow->ui;
         ui->uxTools_TabWidget->setCurrentWidget(ui->uxTools_PortScan_Tab);
+        auto* tPane = qobject_cast<cxPortScanPane*>(ui->uxTools_PortScan_QTextEdit);
+        QVERIFY(tPane);
+        // A host none of whose ports has been tested yet has an empty page, and no table.
+        gToolsGui->mxBuildHostRows(ui->uxTools_PortScan_QTreeView, tPane, {"a.example", "b.example"}, 1);
+        ui->uxTools_PortScan_QTreeView->setCurrentIndex(model("uxTools_PortScan_QTreeView")->index(1, 0));
+        QCOMPARE(tPane->toPlainText(), QString());
+
         startScan("127.0.0.1", "1", 100);
         QTRY_COMPARE_WITH_TIMEOUT(scanButton()->text(), QString("Scan"), 20000);
         const uint tId = model("uxTools_PortScan_QTreeView")->item(0)->data(Qt::UserRole + 2).toUInt();
-        auto* tPane = qobject_cast<cxPortScanPane*>(gMainWindow->ui->uxTools_PortScan_QTextEdit);
-        QVERIFY(tPane);
         const QFont tFont = tPane->font();
         QStringList tPorts, tStatuses;
         // The scanned port first, then ports with the longest uses of the list.
