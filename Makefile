@@ -7,12 +7,13 @@ ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 CTEST := ctest --output-on-failure
-SAN_DIR := $(CURDIR)/tests/sanitizers
+# Found once, when a recipe first needs it: see scripts/readable-suppressions.sh.
+SAN_DIR = $(eval SAN_DIR := $(shell scripts/readable-suppressions.sh $(CURDIR)/tests/sanitizers))$(SAN_DIR)
 CHECKED := CC=clang CXX=clang++ cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 export ASAN_OPTIONS := detect_leaks=1:abort_on_error=1
-export LSAN_OPTIONS := suppressions=$(SAN_DIR)/lsan.supp:print_suppressions=0
+export LSAN_OPTIONS = suppressions=$(SAN_DIR)/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS := halt_on_error=1:print_stacktrace=1
-export TSAN_OPTIONS := halt_on_error=1:second_deadlock_stack=1:suppressions=$(SAN_DIR)/tsan.supp
+export TSAN_OPTIONS = halt_on_error=1:second_deadlock_stack=1:suppressions=$(SAN_DIR)/tsan.supp
 
 .PHONY: run test check build deps asan tsan
 deps:
