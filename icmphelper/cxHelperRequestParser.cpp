@@ -67,7 +67,8 @@ cxHelperRequestParser::exResult cxHelperRequestParser::mxParse(const char* pxLin
                                                                sxHelperRequest& txRequest)
 {
     txRequest = sxHelperRequest();
-    if (pxLength > MaxLineBytes)
+    // A NUL would end the address early for inet_pton and pass what follows it unread.
+    if (pxLength > MaxLineBytes || std::memchr(pxLine, '\0', pxLength))
         return exResult::Malformed;
     std::string_view rest(pxLine, pxLength);
     std::string_view fields[6];

@@ -14,7 +14,7 @@ class cxHelperRequestParser
 public:
     enum class exResult {
         Ok,
-        Malformed,   // not five fields of the right form, or an unknown verb
+        Malformed,   // not five fields of the right form, an unknown verb, or a NUL byte
         Family,      // the address is neither IPv4 nor IPv6
         Range        // hop limit, identifier, sequence or payload out of range
     };

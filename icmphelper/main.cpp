@@ -73,7 +73,8 @@ void sendEcho(const sxHelperRequest& pxRequest)
         sayf("refused family\n");
         return;
     }
-    if (!gRate.mxTake(nowNs(CLOCK_MONOTONIC))) {
+    const std::size_t length = 8 + std::size_t(pxRequest.mPayloadBytes);
+    if (!gRate.mxTake(nowNs(CLOCK_MONOTONIC), std::uint32_t(length))) {
         sayf("refused rate\n");
         return;
     }
@@ -87,7 +88,6 @@ void sendEcho(const sxHelperRequest& pxRequest)
     packet[6] = std::uint8_t(pxRequest.mSequence >> 8);
     packet[7] = std::uint8_t(pxRequest.mSequence);
     std::memset(packet + 8, ' ', pxRequest.mPayloadBytes);
-    const std::size_t length = 8 + std::size_t(pxRequest.mPayloadBytes);
     // Stamped before the send: on loopback the answer arrives before sendto returns.
     const std::uint64_t sentAt = nowNs(CLOCK_REALTIME);
     int sent;

@@ -91,7 +91,10 @@ private slots:
         QTest::newRow("scope 0") << QByteArray("echo fe80::1%0 64 1 1 0") << family << 0 << 0 << 0 << 0 << 0 << 0;
         QTest::newRow("ipv4 with scope") << QByteArray("echo 192.0.2.7%2 64 1 1 0") << family << 0 << 0 << 0 << 0 << 0 << 0;
         QTest::newRow("over long") << QByteArray("echo " + QByteArray(100, '1') + " 64 1 1 0") << bad << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("nul inside") << QByteArray("echo 192.0.2.7\0 64 1 1 0", 25) << bad << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("nul after the address") << QByteArray("echo 192.0.2.7\0 64 1 1 0", 24) << bad << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("nul inside the address") << QByteArray("echo 192.0.2\0.7 64 1 1 0", 24) << bad << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("nul after an ipv6 scope") << QByteArray("echo fe80::1%2\0 64 1 1 0", 24) << bad << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("nul ending the line") << QByteArray("echo 192.0.2.7 64 1 1 0\0", 24) << bad << 0 << 0 << 0 << 0 << 0 << 0;
     }
     void requestLine()
     {
@@ -183,18 +186,63 @@ private slots:
         cxHelperRateLimit limit;
         const std::uint64_t start = 5'000'000'000;
         for (std::uint32_t i = 0; i < cxHelperRateLimit::Burst; ++i)
-            QVERIFY(limit.mxTake(start));
-        QVERIFY(!limit.mxTake(start));
+            QVERIFY(limit.mxTake(start, 8));
+        QVERIFY(!limit.mxTake(start, 8));
         // A thousandth of a second later, Rate / 1000 sends more, and no more than that.
         const std::uint64_t later = start + 1'000'000;
         for (std::uint32_t i = 0; i < cxHelperRateLimit::Rate / 1000; ++i)
-            QVERIFY(limit.mxTake(later));
-        QVERIFY(!limit.mxTake(later));
+            QVERIFY(limit.mxTake(later, 8));
+        QVERIFY(!limit.mxTake(later, 8));
         // A long pause refills the bucket to its burst, not beyond.
         const std::uint64_t muchLater = later + 3600'000'000'000ull;
         for (std::uint32_t i = 0; i < cxHelperRateLimit::Burst; ++i)
-            QVERIFY(limit.mxTake(muchLater));
-        QVERIFY(!limit.mxTake(muchLater));
+            QVERIFY(limit.mxTake(muchLater, 8));
+        QVERIFY(!limit.mxTake(muchLater, 8));
+    }
+
+    // Steps "MS:BYTES" (a send of BYTES at MS milliseconds) and whether each passes.
+    void rateLimitCountsBytes_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("passes");
+        const QString largest = QString::number(8 + cxHelperRequestParser::MaxPayload6);
+        const int fit = int(cxHelperRateLimit::ByteBurst / (8 + cxHelperRequestParser::MaxPayload6));
+        QStringList burst;
+        for (int i = 0; i <= fit; ++i)
+            burst << "0:" + largest;
+        QTest::newRow("largest messages stop at the byte burst")
+            << burst << QString(fit, 'y') + "n";
+        // One send's worth of bytes and one send left: a message refused for its bytes leaves
+        // the send to the next message that fits.
+        QStringList lastSend{"0:" + QString::number(cxHelperRateLimit::ByteBurst - 8 * (cxHelperRateLimit::Burst - 1))};
+        for (std::uint32_t i = 0; i < cxHelperRateLimit::Burst - 2; ++i)
+            lastSend << "0:8";
+        QTest::newRow("a refused message takes no send")
+            << (lastSend + QStringList{"0:9", "0:8", "0:8"})
+            << QString(int(cxHelperRateLimit::Burst) - 1, 'y') + "nyn";
+        QTest::newRow("bytes refill at the byte rate")
+            << QStringList{"0:" + QString::number(cxHelperRateLimit::ByteBurst), "0:8",
+                           "1:" + QString::number(cxHelperRateLimit::ByteRate / 1000 + 1),
+                           "1:" + QString::number(cxHelperRateLimit::ByteRate / 1000)}
+            << "ynny";
+        QTest::newRow("a long pause refills to the burst, not beyond")
+            << QStringList{"0:" + QString::number(cxHelperRateLimit::ByteBurst),
+                           "3600000:" + QString::number(cxHelperRateLimit::ByteBurst), "3600000:8"}
+            << "yyn";
+        QTest::newRow("more than the burst never passes")
+            << QStringList{"0:" + QString::number(cxHelperRateLimit::ByteBurst + 1), "0:8"} << "ny";
+    }
+    void rateLimitCountsBytes()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, passes);
+        cxHelperRateLimit limit;
+        QString got;
+        for (const QString& step : steps) {
+            const std::uint64_t at = 5'000'000'000ull + step.section(':', 0, 0).toULongLong() * 1'000'000ull;
+            got += limit.mxTake(at, step.section(':', 1).toUInt()) ? 'y' : 'n';
+        }
+        QCOMPARE(got, passes);
     }
 };
 
