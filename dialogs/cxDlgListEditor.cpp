@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QStandardItemModel>
 #include <QStringListModel>
+#include <QSet>
 #include <QTimer>
 
 cxDlgListEditor::cxDlgListEditor(QWidget* pxParent, const QStringList& pxItems,
@@ -158,9 +159,19 @@ void cxDlgListEditor::mxOnBtnSmartPasteAddToList()
     if (!tList.isEmpty() && tList.last().isEmpty())
         tList.removeLast();
     const QString tText = ui->uxQTextEdit_SmartPaste->toPlainText();
-    tList += mHostMode ? cxSmartPaste::mxHostTokens(tText) : cxSmartPaste::mxWords(tText);
-    tList.removeDuplicates();
+    tList += mHostMode ? cxSmartPaste::mxHostTokens(tText) : cxSmartPaste::mxPortTokens(tText);
     tList.removeAll(QString());
+    // Host names are the same name in any case: the first spelling stays.
+    QSet<QString> tSeen;
+    QStringList tUnique;
+    for (const QString& tEntry : qAsConst(tList)) {
+        const QString tKey = mHostMode ? tEntry.toCaseFolded() : tEntry;
+        if (!tSeen.contains(tKey)) {
+            tSeen.insert(tKey);
+            tUnique.append(tEntry);
+        }
+    }
+    tList = tUnique;
     tList.append(QString());
     mModel->setStringList(tList);
 

@@ -1,20 +1,20 @@
 #include "dialogs/cxSmartPaste.h"
 
 #include <QHostAddress>
-#include <QRegExp>
+#include <QRegularExpression>
 
 QStringList cxSmartPaste::mxHostTokens(const QString& pxText)
 {
-    static const QRegExp tSeparators(
-        "(\r\n+|\n+|\\s+|\\)|\\(|\\<|\\>|=|\\+|\\^|\\?|#|/|,|\")", Qt::CaseSensitive);
+    // The slash is no separator here: it tells a web address's host from its path.
+    static const QRegularExpression tSeparators(QStringLiteral("[\\s()<>=+^?#,\"]+"));
     QStringList tResult;
-    const QStringList tParts = pxText.split(tSeparators, Qt::KeepEmptyParts);
-    for (const QString& tPart : tParts) {
-        if (mxIsCanonicalAddress(tPart)) {
-            tResult.append(tPart);
+    for (const QString& tWord : pxText.split(tSeparators, Qt::SkipEmptyParts)) {
+        const QString tHost = mxHostOfWord(tWord);
+        if (mxIsCanonicalAddress(tHost)) {
+            tResult.append(tHost);
             continue;
         }
-        QString tCandidate = tPart;
+        QString tCandidate = tHost;
         tCandidate.remove(QLatin1Char('|')).remove(QLatin1Char('\\'));
         if (mxIsHostName(tCandidate))
             tResult.append(tCandidate);
@@ -22,16 +22,43 @@ QStringList cxSmartPaste::mxHostTokens(const QString& pxText)
     return tResult;
 }
 
-QStringList cxSmartPaste::mxWords(const QString& pxText)
+QStringList cxSmartPaste::mxPortTokens(const QString& pxText)
 {
-    static const QRegExp tBoundary("\\b", Qt::CaseSensitive);
-    static const QRegExp tBlank("(\r\n+|\r|\n|\\s+)", Qt::CaseSensitive);
-    QStringList tParts = pxText.split(tBoundary, Qt::KeepEmptyParts);
-    for (QString& tPart : tParts) {
-        if (tPart.contains(tBlank))
-            tPart.clear();
+    static const QRegularExpression tToken(QStringLiteral("(?<![\\w.-])(\\d+)(?:-(\\d+))?(?![\\w-]|\\.\\w)"));
+    QStringList tResult;
+    auto tMatches = tToken.globalMatch(pxText);
+    while (tMatches.hasNext()) {
+        const QRegularExpressionMatch tMatch = tMatches.next();
+        const bool tRange = tMatch.capturedLength(2) > 0;
+        if (mxIsPort(tMatch.captured(1)) && (!tRange || mxIsPort(tMatch.captured(2))))
+            tResult.append(tMatch.captured(0));
     }
-    return tParts;
+    return tResult;
+}
+
+QString cxSmartPaste::mxHostOfWord(const QString& pxWord)
+{
+    QString tWord = pxWord;
+    const int tScheme = tWord.indexOf(QStringLiteral("://"));
+    if (tScheme >= 0)
+        tWord = tWord.mid(tScheme + 3);
+    tWord = tWord.section(QLatin1Char('/'), 0, 0);
+    tWord = tWord.mid(tWord.lastIndexOf(QLatin1Char('@')) + 1);
+    if (tWord.startsWith(QLatin1Char('['))) {
+        const int tClose = tWord.indexOf(QLatin1Char(']'));
+        const QString tRest = tClose < 0 ? QString() : tWord.mid(tClose + 1);
+        if (tClose < 0 || !(tRest.isEmpty() || (tRest.startsWith(QLatin1Char(':')) && mxIsPort(tRest.mid(1)))))
+            return QString();
+        return tWord.mid(1, tClose - 1);
+    }
+    // One colon is a port; more make an IPv6 address, which stands as it is.
+    if (tWord.count(QLatin1Char(':')) == 1) {
+        const QString tPort = tWord.section(QLatin1Char(':'), 1);
+        if (!mxIsPort(tPort))
+            return QString();
+        tWord = tWord.section(QLatin1Char(':'), 0, 0);
+    }
+    return tWord;
 }
 
 bool cxSmartPaste::mxIsCanonicalAddress(const QString& pxPart)
@@ -53,4 +80,11 @@ bool cxSmartPaste::mxIsHostName(const QString& pxCandidate)
             return false;
     }
     return true;
+}
+
+bool cxSmartPaste::mxIsPort(const QString& pxNumber)
+{
+    bool tOk = false;
+    const int tPort = pxNumber.toInt(&tOk);
+    return tOk && pxNumber.size() <= 5 && tPort >= 1 && tPort <= 65535;
 }

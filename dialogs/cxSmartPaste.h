@@ -2,22 +2,26 @@
 #include <QString>
 #include <QStringList>
 
-// Turns free text (pasted or imported into the list editor) into list entries. Both functions
-// are pure: the output keeps the order of appearance and keeps duplicates and empty entries,
-// which the list editor removes when it takes the entries over.
+// Turns free text (pasted or imported into the list editor, or pasted as several lines into a
+// host field) into list entries. Both functions are pure: the output keeps the order of
+// appearance and keeps duplicates, which the list editor removes when it takes the entries over.
 class cxSmartPaste
 {
 public:
-    // Host names and IP addresses found in the text. An address is taken only in its
+    // Host names and IP addresses found in the text. Each word is reduced to its host first:
+    // a web address gives its host (never a part of its path), "user@host" the host,
+    // "host:port" and "[v6]:port" the host, "[v6]" the address. An address is taken only in its
     // canonical text form; a name needs a dot, must neither start nor end with a digit, "-"
-    // or ".", and holds none of "_@:;" (so e-mail addresses and host:port pairs are dropped).
+    // or ".", and holds none of "_@:;".
     static QStringList mxHostTokens(const QString& pxText);
 
-    // Word split for non-host lists (ports): runs of word characters and runs of other
-    // characters that do not touch white space; parts with white space become empty.
-    static QStringList mxWords(const QString& pxText);
+    // Ports and port ranges ("80", "8000-8080", "90-80") found in the text, as written; words,
+    // numbers outside 1 to 65535 and ranges with such an end are dropped.
+    static QStringList mxPortTokens(const QString& pxText);
 
 private:
+    static QString mxHostOfWord(const QString& pxWord);
     static bool mxIsCanonicalAddress(const QString& pxPart);
     static bool mxIsHostName(const QString& pxCandidate);
+    static bool mxIsPort(const QString& pxNumber);
 };

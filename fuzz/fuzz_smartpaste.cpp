@@ -24,12 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         break;
     }
-    case 1:
-        for (const QString& word : cxSmartPaste::mxWords(text)) {
-            if (word.contains(QRegularExpression(QStringLiteral("\\s"))) || !text.contains(word))
+    case 1: {
+        // A port token is a number or a range of two, as it stands in the text.
+        static const QRegularExpression port(QStringLiteral("^\\d{1,5}(-\\d{1,5})?$"));
+        for (const QString& token : cxSmartPaste::mxPortTokens(text)) {
+            if (!port.match(token).hasMatch() || !text.contains(token))
                 std::abort();
         }
         break;
+    }
     default: {
         // Taking the enclosing quotes off and halving the doubled ones gives the text back.
         QString field = cxReport::mxCsvField(text);

@@ -1,6 +1,6 @@
 #include "gui/cxToolsGui.h"
 
-#include "dialogs/cxQValidator_Replacement.h"
+#include "dialogs/cxHostFieldValidator.h"
 #include "gui/cxFormHistoryFile.h"
 #include "gui/cxFunctionsGui.h"
 #include "gui/cxHostRowIndex.h"
@@ -107,11 +107,6 @@ void cxToolsGui::mxWireWindow()
     QSettings tHistory(mxFormHistoryPath(), QSettings::IniFormat);
     tHistory.beginGroup(QStringLiteral("FormHistory"));
 
-    // Whitespace runs (pasted lines, blanks) become one separating comma; characters that
-    // never occur in a host are dropped.
-    mHostValidator = new cxQValidator_Replacement(
-        this, QRegExp(QStringLiteral("(\r\n+|\n+|\\s+)")), QStringLiteral(","),
-        QRegExp(QStringLiteral("[#+*/!?&=]")));
     mHistoryModel = new QStringListModel(this);
     mHistoryCompleter = new QCompleter(mHistoryModel, this);
     mHistoryCompleter->setCaseSensitivity(Qt::CaseInsensitive);
@@ -234,7 +229,7 @@ void cxToolsGui::mxWireTool(QSettings& pxHistory, const sxToolWidgets& pxTool)
     mxWatchFieldLength(pxTool.mHost);
     pxTool.mHost->setText(cxFormHistoryFile::mxText(pxHistory.value(QLatin1String(pxTool.mHistoryKey))));
     if (!tSingleHost)
-        pxTool.mHost->setValidator(mHostValidator);
+        pxTool.mHost->setValidator(new cxHostFieldValidator(pxTool.mHost));
     pxTool.mHost->setCompleter(mHistoryCompleter);
     pxTool.mHost->installEventFilter(this);
     connect(pxTool.mHost, &QLineEdit::returnPressed, pxTool.mSubmit, &QPushButton::click,

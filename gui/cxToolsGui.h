@@ -22,7 +22,6 @@ class cxQMainWindow;
 class cxDnsBlacklistHealth;
 class cxToolCheckBase_DnsBlackList;
 class cxToolCheckBase_MxBlackListTest;
-class cxQValidator_Replacement;
 class QAction;
 class QCompleter;
 class QKeyEvent;
@@ -171,7 +170,6 @@ private:
     QStringListModel* mHistoryModel = nullptr;
     QSet<QString> mHistoryHosts; // the hosts mHistoryModel holds, to find one without a walk
     QCompleter* mHistoryCompleter = nullptr;
-    cxQValidator_Replacement* mHostValidator = nullptr;
     QMenu* mSaveReportMenu = nullptr;
     QAction* mFullReportAction = nullptr;
     QAction* mCompactReportAction = nullptr;

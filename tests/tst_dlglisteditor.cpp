@@ -209,22 +209,22 @@ private Q_SLOTS:
     {
         auto tDialog = mxEditor({"x.y", "", "x.y"});
         QApplication::clipboard()->setText(
-            "Visit http://a.b/start and 10.0.0.1, or 10.0.0.1 and 010.0.0.1");
+            "Visit http://a.b/start and 10.0.0.1, or 10.0.0.1 and 010.0.0.1, A.B and X.Y");
         QTest::keyClick(mxW<QTableView>(tDialog, "uxTableView"), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(mxRows(*tDialog), (QStringList{"x.y", "a.b", "10.0.0.1", ""}));
         QVERIFY(mxW<QWidget>(tDialog, "uxContainer_SmartText")->isHidden());
     }
 
-    void smartPastePanelTakesWordsAndCloses()
+    void smartPastePanelTakesPortsAndCloses()
     {
         auto tDialog = mxEditor({"21"});
         tDialog->mHostMode = false;
         QTest::mouseClick(mxW<QPushButton>(tDialog, "uxBtnSmartPaste"), Qt::LeftButton);
         QVERIFY(mxW<QWidget>(tDialog, "uxContainer_SmartText")->isVisible());
         QVERIFY(mxW<QToolButton>(tDialog, "uxBtnSmartPasteAddToList")->isVisible());
-        mxW<QPlainTextEdit>(tDialog, "uxQTextEdit_SmartPaste")->setPlainText("21 25\n110 80-90");
+        mxW<QPlainTextEdit>(tDialog, "uxQTextEdit_SmartPaste")->setPlainText("21 25\n110 80-90 tcp 21");
         QTest::mouseClick(mxW<QToolButton>(tDialog, "uxBtnSmartPasteAddToList"), Qt::LeftButton);
-        QCOMPARE(mxRows(*tDialog), (QStringList{"21", "25", "110", "80", "-", "90", ""}));
+        QCOMPARE(mxRows(*tDialog), (QStringList{"21", "25", "110", "80-90", ""}));
         QVERIFY(mxW<QPlainTextEdit>(tDialog, "uxQTextEdit_SmartPaste")->toPlainText().isEmpty());
         QTRY_VERIFY(mxW<QWidget>(tDialog, "uxContainer_SmartText")->isHidden());
         QVERIFY(mxW<QWidget>(tDialog, "uxMainContainer")->isVisible());

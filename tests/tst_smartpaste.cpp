@@ -17,8 +17,14 @@ private Q_SLOTS:
         QTest::newRow("ipv6 canonical") << "2001:db8::1" << QStringList{"2001:db8::1"};
         QTest::newRow("ipv6 not canonical") << "2001:DB8:0::1" << QStringList{};
         QTest::newRow("leading zero") << "010.0.0.1" << QStringList{};
-        QTest::newRow("mail address") << "name@x.org" << QStringList{};
-        QTest::newRow("host and port") << "host.example:80 1.2.3.4:80" << QStringList{};
+        QTest::newRow("mail address") << "user@mail.foo.test" << QStringList{"mail.foo.test"};
+        QTest::newRow("host and port") << "mail.foo.test:25 1.2.3.4:80" << QStringList{"mail.foo.test", "1.2.3.4"};
+        QTest::newRow("ipv6 in brackets") << "[fd00::5] [2001:db8::1]:8080" << QStringList{"fd00::5", "2001:db8::1"};
+        QTest::newRow("not a port") << "a.b:http c.d:65536 [fd00::5]:x" << QStringList{};
+        QTest::newRow("web address path") << "https://user@a.b:8443/docs/index.html c.d/x.y"
+                                          << QStringList{"a.b", "c.d"};
+        QTest::newRow("mail text") << "Hi team,\nhosts: mail.foo.test, FOO.TEST\nThanks"
+                                   << QStringList{"mail.foo.test", "FOO.TEST"};
         QTest::newRow("trailing dot") << "a.b." << QStringList{};
         QTest::newRow("leading hyphen") << "-a.b" << QStringList{};
         QTest::newRow("ends in digit") << "a.b1" << QStringList{};
@@ -46,24 +52,26 @@ private Q_SLOTS:
         QVERIFY2(tActual == tokens, qPrintable(tActual.join('|')));
     }
 
-    // Empty parts stay in the word split; the list editor drops them when it takes them over.
-    void words_data()
+    void ports_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QStringList>("ports");
         QTest::newRow("ports on lines") << "21 25\n110" << QStringList{"21", "25", "110"};
-        QTest::newRow("range") << "80-90" << QStringList{"80", "-", "90"};
+        QTest::newRow("ranges whole") << "80-90, 90-80" << QStringList{"80-90", "90-80"};
         QTest::newRow("crlf and tabs") << "22\r\n\t443 ," << QStringList{"22", "443"};
-        QTest::newRow("punctuation between words") << "1,2;3" << QStringList{"1", ",", "2", ";", "3"};
+        QTest::newRow("punctuation between ports") << "1,2;3" << QStringList{"1", "2", "3"};
+        QTest::newRow("not ports") << "abc tcp 0 65536 70000-80 1-65536 80- -90 1.5 v2"
+                                   << QStringList{};
+        QTest::newRow("bounds") << "1 65535 1-65535" << QStringList{"1", "65535", "1-65535"};
+        QTest::newRow("in a sentence") << "Open 22/tcp and port 25." << QStringList{"22", "25"};
         QTest::newRow("empty") << "" << QStringList{};
     }
-    void words()
+    void ports()
     {
         QFETCH(QString, text);
-        QFETCH(QStringList, words);
-        QStringList tActual = cxSmartPaste::mxWords(text);
-        tActual.removeAll(QString());
-        QVERIFY2(tActual == words, qPrintable(tActual.join('|')));
+        QFETCH(QStringList, ports);
+        const QStringList tActual = cxSmartPaste::mxPortTokens(text);
+        QVERIFY2(tActual == ports, qPrintable(tActual.join('|')));
     }
 
     void importStopsAtFirstZeroByte_data()

@@ -169,21 +169,30 @@ private Q_SLOTS:
 
     void hostFieldRewritesWhitespaceAndDropsStrayCharacters_data()
     {
+        QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("blank") << "a.example b.example" << "a.example,b.example";
-        QTest::newRow("blank run") << "a.example \t  b.example" << "a.example,b.example";
-        QTest::newRow("line feed") << "a.example\nb.example" << "a.example,b.example";
-        QTest::newRow("crlf lines") << "a.example\r\n\r\nb.example" << "a.example,b.example";
-        QTest::newRow("stray characters") << "a#b+c*d/e!f?g&h=i" << "abcdefghi";
-        QTest::newRow("address kept") << "203.0.113.15" << "203.0.113.15";
+        QTest::newRow("blank") << "" << "a.example b.example" << "a.example,b.example";
+        QTest::newRow("blank run") << "" << "a.example \t  b.example" << "a.example,b.example";
+        QTest::newRow("blank beside a comma") << "" << "a.example , b.example,,c.example"
+                                              << "a.example,b.example,c.example";
+        QTest::newRow("line feed") << "" << "a.example\nb.example" << "a.example,b.example";
+        QTest::newRow("crlf lines") << "" << "a.example\r\n\r\nb.example" << "a.example,b.example";
+        QTest::newRow("stray characters") << "" << "a#b+c*d/e!f?g&h=i" << "abcdefghi";
+        QTest::newRow("address kept") << "" << "203.0.113.15" << "203.0.113.15";
+        QTest::newRow("mail text") << "" << "Hi team,\nhosts: a.example, user@b.example\nThanks"
+                                   << "a.example,b.example";
+        QTest::newRow("lines after an entry") << "localhost," << "see\nhttps://c.example/index.html"
+                                              << "localhost,c.example";
     }
     void hostFieldRewritesWhitespaceAndDropsStrayCharacters()
     {
+        QFETCH(QString, before);
         QFETCH(QString, input);
         QFETCH(QString, expected);
         for (QLineEdit* tField : {ui->uxTools_Ping_QLineEdit, ui->uxTools_Blacklist_QLineEdit}) {
-            tField->clear();
+            tField->setText(before);
+            tField->end(false);
             tField->insert(input); // what a paste does
             QCOMPARE(tField->text(), expected);
         }
