@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the whois answer rules and arbitrary addresses to the blacklist query
 // prefix; the first byte picks the function. Aborts when a result breaks the rules' own promises.
 #include "tools/cxToolCheckBase_DnsBlackList.h"
+#include "tools/cxWhoisExpiry.h"
 #include "tools/cxWhoisText.h"
 
 #include <QHostAddress>
@@ -34,9 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     }
     case 2: {
-        // The date is part of one line, cut before its fifth colon.
-        const QString date = cxWhoisText::mxExpirationDate(text);
-        if (date.contains(QLatin1Char('\n')) || date.count(QLatin1Char(':')) > 4 || !text.contains(date))
+        // The date's text is part of one line, and a date is read exactly when there is text.
+        const sxWhoisExpiry expiry = cxWhoisExpiry::mxFind(text);
+        if (expiry.mText.contains(QLatin1Char('\n')) || !text.contains(expiry.mText)
+            || expiry.mText.isEmpty() == expiry.mDate.isValid())
             std::abort();
         cxWhoisText::mxIsAvailable(text);
         break;

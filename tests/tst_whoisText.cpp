@@ -163,46 +163,6 @@ private Q_SLOTS:
         QCOMPARE(cxWhoisText::mxIsAvailable(answer), available);
     }
 
-    void expirationDate_data()
-    {
-        QTest::addColumn<QString>("answer");
-        QTest::addColumn<QString>("date");
-        QTest::newRow("registrar date keeps blank and time")
-            << "Registrar Registration Expiration Date: 2030-01-01T00:00:00Z\r\nRegistrar: X\r\n"
-            << " 2030-01-01T00:00:00Z";
-        QTest::newRow("first occurrence wins")
-            << "Expiration Date: first\nExpiration Date: second\n" << " first";
-        QTest::newRow("upper case label, LF") << "EXPIRATION DATE:2031-02-03\nx" << "2031-02-03";
-        QTest::newRow("Expires on") << "Record expires on: 2029-12-31.\n" << " 2029-12-31.";
-        QTest::newRow("Expiration Date preferred over Expires on")
-            << "Expires on: later\nExpiration Date: sooner\n" << " sooner";
-        QTest::newRow("cut at the fifth colon") << "Expiration Date: a:b:c:d:e:f\n" << " a:b:c:d:e";
-        QTest::newRow("at the end of the text") << "Expiration Date: 2030" << " 2030";
-        QTest::newRow("thin registry's own date") << "   Registry Expiry Date: 2031-01-01T00:00:00Z\r\n"
-                                                  << " 2031-01-01T00:00:00Z";
-        QTest::newRow("registrar's date wins over the registry's")
-            << "Registrar Registration Expiration Date: 2030-01-01T00:00:00Z\r\n" + QString(46, '=')
-                   + "   Registry Expiry Date: 2031-01-01T00:00:00Z\r\n"
-            << " 2030-01-01T00:00:00Z";
-        QTest::newRow("registrar's empty date leaves the registry's")
-            << "Registrar Registration Expiration Date: \r\n" + QString(46, '=')
-                   + "   Registry Expiry Date: 2031-01-01T00:00:00Z\r\n"
-            << " 2031-01-01T00:00:00Z";
-        QTest::newRow("paid-till (ru)") << "domain:        EXAMPLE.RU\npaid-till:     2031-05-06T21:00:00Z\n"
-                                        << "     2031-05-06T21:00:00Z";
-        QTest::newRow("Expiry date (uk)") << "    Registered on: 06-May-2001\r\n    Expiry date:  06-May-2031\r\n"
-                                          << "  06-May-2031";
-        QTest::newRow("expires (se)") << "created:          2001-05-06\nexpires:          2031-05-06\n"
-                                      << "          2031-05-06";
-        QTest::newRow("none") << "Domain Name: EXAMPLE.COM\n" << "";
-    }
-    void expirationDate()
-    {
-        QFETCH(QString, answer);
-        QFETCH(QString, date);
-        QCOMPARE(cxWhoisText::mxExpirationDate(answer), date);
-    }
-
     void answerToHtml_data()
     {
         QTest::addColumn<QString>("answer");

@@ -8,6 +8,7 @@
 #include "tools/cxQTcpSocketPlus.h"
 #include "tools/cxRdapQuery.h"
 #include "tools/cxRemoteText.h"
+#include "tools/cxWhoisExpiry.h"
 #include "tools/cxWhoisText.h"
 
 #include <QHostAddress>
@@ -314,7 +315,7 @@ void cxWhois::mxOnRdapResult(const sxRdapResult& pxResult)
         column1 = pxResult.mError;
     } else if (mDomainMode) {
         column1 = pxResult.mOutcome == sxRdapResult::eNotFound ? tr("Available") : QStringLiteral("Taken");
-        column2 = pxResult.mExpiration;
+        column2 = cxWhoisExpiry::mxReadDate(pxResult.mExpiration).toString(Qt::ISODate);
     } else {
         column1 = pxResult.mUser;
         if (!pxResult.mCountry.isEmpty())
@@ -350,7 +351,7 @@ void cxWhois::mxProcessResult(bool pxSuccessful)
             column1 = tr("Available");
         } else {
             column1 = "Taken";
-            column2 = cxWhoisText::mxExpirationDate(mResultText);
+            column2 = cxWhoisExpiry::mxFind(mResultText).mDate.toString(Qt::ISODate);
         }
     } else {
         if (answered) {

@@ -143,32 +143,6 @@ bool cxWhoisText::mxIsAvailable(const QString& pxText)
     return noMatch.match(pxText).hasMatch();
 }
 
-QString cxWhoisText::mxExpirationDate(const QString& pxText)
-{
-    // The registrar's label first: its answer comes first in the text, and wins.
-    static const QStringList labels{"Expiration Date:", "Expires on:", "Registry Expiry Date:",
-                                    "paid-till:", "Expiry date:", "expires:"};
-    for (const QString& label : labels) {
-        int position = pxText.indexOf(label, 0, Qt::CaseInsensitive);
-        while (position >= 0) {
-            QString date = restOfLine(pxText, position + label.size());
-            if (!date.trimmed().isEmpty()) {
-                int colon = -1;
-                for (int i = 0; i < 5; ++i) {
-                    colon = date.indexOf(':', colon + 1);
-                    if (colon < 0)
-                        break;
-                }
-                if (colon >= 0)
-                    date.truncate(colon);
-                return date;
-            }
-            position = pxText.indexOf(label, position + label.size(), Qt::CaseInsensitive);
-        }
-    }
-    return QString();
-}
-
 QString cxWhoisText::mxAnswerToHtml(const QString& pxText)
 {
     static const QRegularExpression paragraph("\\r\\n\\r\\n\\r\\n|\\n\\n\\n");

@@ -8,7 +8,7 @@ struct sxWhoisReferral
     quint16 mPort = 43;  // TCP port, 43 unless the referral names another
 };
 
-// Pure text rules over whois answers: referral and field values, the domain summary and the
+// Pure text rules over whois answers: referral and field values, availability and the
 // conversion of an answer into page HTML. No state, no I/O.
 class cxWhoisText
 {
@@ -32,11 +32,6 @@ public:
 
     // True when the answer is a registry's no-match answer.
     static bool mxIsAvailable(const QString& pxText);
-
-    // Rest of the first line with a date after "Expiration Date:" (else "Expires on:", the
-    // registry's "Registry Expiry Date:", or the ccTLD forms "paid-till:", "Expiry date:",
-    // "expires:"), cut at its fifth colon; empty when there is none.
-    static QString mxExpirationDate(const QString& pxText);
 
     // True when the answer says that the server no longer serves whois (and holds no record).
     static bool mxSaysDiscontinued(const QString& pxText);

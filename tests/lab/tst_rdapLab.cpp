@@ -69,7 +69,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(gDataDirectory + "/rdap/dns.json"));
 
         const QStringList& t = rows.value(taken);
-        QCOMPARE(t.mid(0, 3), (QStringList{taken, "Taken", lab("KB_LAB_RDAP_EXPIRY")}));
+        QCOMPARE(t.mid(0, 3), (QStringList{taken, "Taken", lab("KB_LAB_RDAP_EXPIRY").left(10)}));
         const QString& page = t.at(3);
         QVERIFY2(page.startsWith("<img src=:/r/img/info_12.png>&nbsp; <B>Whois Result for " + taken + "</B><p>"
                                  "(whois unavailable, answer from RDAP: " + lab("KB_LAB_RDAP_REGISTRY_URL") + "domain/" +
@@ -94,7 +94,9 @@ private Q_SLOTS:
                  qPrintable(markupPage));
         QVERIFY2(mxShown(markupPage).contains("domain: <b>bold</b> <script>alert('rdap')</script> &"),
                  qPrintable(mxShown(markupPage)));
-        QVERIFY2(rows.value(markup).at(2).contains("<script>"), qPrintable(rows.value(markup).at(2)));
+        // No date can be read from it: the column stays empty, the page shows the text.
+        QCOMPARE(rows.value(markup).at(2), QString());
+        QVERIFY2(mxShown(markupPage).contains("expiration: <b>bold</b> <script>"), qPrintable(mxShown(markupPage)));
 
         for (auto it = failures.cbegin(); it != failures.cend(); ++it) {
             const QStringList& row = rows.value(it.key());

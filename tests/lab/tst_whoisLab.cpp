@@ -22,6 +22,11 @@ const QString kNetworkError =
     "This machine cannot connect to the outgoing(remote) TCP port 43.</LI><LI> You are sending too many "
     "whois requests in one run. Please try again in a few minutes.</LI></UL>";
 const QString kSeparator = QString(46, '=');
+// The day of one of the lab's UTC times ("2030-01-01T00:00:00Z"), as the Expiration column shows it.
+QString labDay(const char* pxName)
+{
+    return lab(pxName).left(10);
+}
 } // namespace
 
 class tst_whoisLab : public QObject
@@ -67,7 +72,7 @@ private Q_SLOTS:
         const int registrar = log.indexOf("registrar\t" + taken);
         QVERIFY2(root >= 0 && registry > root && registrar > registry, qPrintable(log.join('|')));
         const QStringList& t = rows.value(taken);
-        QCOMPARE(t.mid(0, 3), (QStringList{taken, "Taken", " " + lab("KB_LAB_WHOIS_EXPIRY")}));
+        QCOMPARE(t.mid(0, 3), (QStringList{taken, "Taken", labDay("KB_LAB_WHOIS_EXPIRY")}));
         const int registrarAnswer = t.at(3).indexOf("Registrar Registration Expiration Date:");
         const int separator = t.at(3).indexOf(kSeparator);
         const int registryAnswer = t.at(3).indexOf("Registry Expiry Date:");
@@ -92,7 +97,7 @@ private Q_SLOTS:
         // columns, at the referred server as at the registrar (the registry's answer below it).
         for (const QString& cut : {partial, registrarPartial}) {
             const QStringList& c = rows.value(cut);
-            QCOMPARE(c.mid(1, 2), (QStringList{"Taken", " " + lab("KB_LAB_WHOIS_PARTIAL_EXPIRY")}));
+            QCOMPARE(c.mid(1, 2), (QStringList{"Taken", labDay("KB_LAB_WHOIS_PARTIAL_EXPIRY")}));
             const int part = c.at(3).indexOf("Registrar Registration Expiration Date:");
             QVERIFY2(part > 0 && c.at(3).indexOf(kNetworkError) > part && c.at(3).endsWith(kNetworkError),
                      qPrintable(c.at(3)));
@@ -103,7 +108,7 @@ private Q_SLOTS:
                  qPrintable(registrarPage));
 
         // A NUL byte in an answer shows as U+FFFD, and what follows it still counts.
-        QCOMPARE(rows.value(nul).mid(1, 2), (QStringList{"Taken", " " + lab("KB_LAB_WHOIS_NUL_EXPIRY")}));
+        QCOMPARE(rows.value(nul).mid(1, 2), (QStringList{"Taken", labDay("KB_LAB_WHOIS_NUL_EXPIRY")}));
         QVERIFY2(rows.value(nul).at(3).contains(QString("Registry Domain ID: ") + QChar(QChar::ReplacementCharacter)
                                                 + "NUL_LAB"),
                  qPrintable(rows.value(nul).at(3)));
@@ -177,12 +182,14 @@ private Q_SLOTS:
         QVERIFY(kbWhoisTabs::mxRun(true, entries, rows));
         QCOMPARE(rows.size(), entries.size());
 
-        QCOMPARE(rows.value(noDate).mid(1, 2), (QStringList{"Taken", " " + lab("KB_LAB_WHOIS_REGISTRY_EXPIRY")}));
-        QCOMPARE(rows.value(notFoundText).mid(1, 2), (QStringList{"Taken", " " + lab("KB_LAB_WHOIS_EXPIRY")}));
+        QCOMPARE(rows.value(noDate).mid(1, 2), (QStringList{"Taken", labDay("KB_LAB_WHOIS_REGISTRY_EXPIRY")}));
+        QCOMPARE(rows.value(notFoundText).mid(1, 2), (QStringList{"Taken", labDay("KB_LAB_WHOIS_EXPIRY")}));
         for (auto it = ccTldDates.cbegin(); it != ccTldDates.cend(); ++it) {
             const QStringList& taken = rows.value(it.key());
             QCOMPARE(taken.at(1), QString("Taken"));
-            QCOMPARE(taken.at(2).trimmed(), it.value());
+            // The column in ISO form, the page as the registry wrote it.
+            QCOMPARE(taken.at(2), lab("KB_LAB_WHOIS_CCTLD_EXPIRY"));
+            QVERIFY2(taken.at(3).contains(it.value()), qPrintable(taken.at(3)));
             const QStringList& free = rows.value(lab("KB_LAB_WHOIS_FREE_PREFIX") + it.key());
             QVERIFY2(free.at(1) == "Available" && free.at(2).isEmpty(), qPrintable(free.join('|')));
         }
