@@ -1,8 +1,8 @@
 #include "gui/cxQMainWindow.h"
 
+#include "app/cxBlockingModalDialogsContainer.h"
 #include "app/cxQuit.h"
 #include "app/kbGlobals.h"
-#include "gui/cxFunctionsGui.h"
 #include "gui/cxIconSet.h"
 #include "kbBuildSettings.h"
 #include "platform/cxPlatform.h"
@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTimer>
 #include <QUrl>
 
@@ -46,18 +47,46 @@ cxQMainWindow::~cxQMainWindow()
 
 QString cxQMainWindow::mxInstalledGuide(const QString& pxProgramDir)
 {
-    const QFileInfo tGuide(
-        QDir(pxProgramDir).filePath(QString::fromUtf8(kbBuildSettings::GuideFromProgram)));
-    return tGuide.isFile() ? QDir::cleanPath(tGuide.absoluteFilePath()) : QString();
+    const QDir tProgramDir(pxProgramDir);
+    for (const QString& tPlace : {QString::fromUtf8(kbBuildSettings::GuideFromProgram),
+                                  QStringLiteral("guide/index.html")}) {
+        const QFileInfo tGuide(tProgramDir.filePath(tPlace));
+        if (tGuide.isFile())
+            return QDir::cleanPath(tGuide.absoluteFilePath());
+    }
+    return QString();
 }
 
 void cxQMainWindow::mxMenuAction_Help_Documentation()
 {
-    const QString tGuide = mxInstalledGuide(QCoreApplication::applicationDirPath());
-    if (tGuide.isEmpty())
-        cxFunctionsGui::mxOpenInBrowser(QString::fromUtf8(kbBuildSettings::DocumentationUrl));
-    else
-        cxPlatform::mxOpenUrl(QUrl::fromLocalFile(tGuide));
+    mxOpenGuide(QCoreApplication::applicationDirPath());
+}
+
+void cxQMainWindow::mxOpenGuide(const QString& pxProgramDir)
+{
+    const QString tGuide = mxInstalledGuide(pxProgramDir);
+    if (tGuide.isEmpty()) {
+        const QUrl tAddress(QString::fromUtf8(kbBuildSettings::DocumentationUrl));
+        if (!cxPlatform::mxOpenUrl(tAddress))
+            mxShowGuideNotOpened(tAddress.toString(), tr("no web browser could be started"));
+        return;
+    }
+    cxPlatform::mxOpenFile(tGuide, this, [this, tGuide](const QString& pxReason) {
+        mxShowGuideNotOpened(QDir::toNativeSeparators(tGuide), pxReason);
+    });
+}
+
+void cxQMainWindow::mxShowGuideNotOpened(const QString& pxWhere, const QString& pxReason)
+{
+    auto* tBox = new QMessageBox(
+        QMessageBox::Warning, tr("Documentation"),
+        tr("The user guide could not be opened: %1.\n\nOpen it in a web browser:\n%2").arg(pxReason, pxWhere),
+        QMessageBox::Ok, this);
+    tBox->setObjectName(QStringLiteral("uxGuideNotOpened"));
+    tBox->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    tBox->setAttribute(Qt::WA_DeleteOnClose);
+    gBlockingModalDialogsContainer.mxRegisterDialog(tBox);
+    tBox->open();
 }
 
 void cxQMainWindow::closeEvent(QCloseEvent* pxEvent)

@@ -16,9 +16,11 @@ public:
 
     Ui::cxQMainWindow* ui;
 
-    // The index page of the user guide as installed beside the program in pxProgramDir, or an
-    // empty string when it is not there (a build tree, or a system that leaves out docs).
+    // The index page of the user guide beside the program in pxProgramDir: installed, or in a
+    // build tree; an empty string when neither is there (a system that leaves out docs).
     static QString mxInstalledGuide(const QString& pxProgramDir);
+    // Opens the guide beside the program in pxProgramDir, as Help > Documentation does.
+    void mxOpenGuide(const QString& pxProgramDir);
 
 Q_SIGNALS:
     void mxSig_QuitQueued();
@@ -26,8 +28,12 @@ Q_SIGNALS:
 public Q_SLOTS:
     void mxMenuAction_Help_About();
     void mxMenuAction_Help_CheckForUpdate();
-    // Opens the installed user guide, or the documentation address without it.
+    // Opens the user guide beside the program, or the documentation address without it; a
+    // failure says so, with the guide's place.
     void mxMenuAction_Help_Documentation();
     // The close is accepted; the orderly quit follows on the next turn of the event loop.
     void closeEvent(QCloseEvent* pxEvent) override;
+
+private:
+    void mxShowGuideNotOpened(const QString& pxWhere, const QString& pxReason);
 };

@@ -3,6 +3,10 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
+class QObject;
+
 // What the program asks of the operating system beyond the toolkit: identity of the process,
 // the per-user locations, the URL handler and the installer that takes an update package.
 class cxPlatform
@@ -12,6 +16,13 @@ public:
     static QString mxDataLocation();      // first standard per-user data location, absolute
     static QString mxDocumentsLocation();
     static bool mxOpenUrl(const QUrl& pxUrl);
+    // Opens a local file with the desktop's file opener. A failure to start it, or an opener
+    // that ends in an error (no browser, a browser that will not run), is reported through
+    // pxFailed with its reason, while pxContext lives. An opener still running when the program
+    // quits is left running: it may be the browser itself.
+    static void mxOpenFile(const QString& pxPath, QObject* pxContext,
+                           const std::function<void(const QString& pxReason)>& pxFailed);
+    static void mxSetFileOpener(const QString& pxProgram); // tests point it at a stand-in
     // A raw ICMPv6 socket never carries IPv4, whether or not it accepts IPV6_V6ONLY.
     static bool mxRawIcmpv6IsIpv6Only();
     // Asks for a receive buffer of at least pxBytes, past the per-user cap where allowed.
@@ -56,4 +67,5 @@ public:
 
 private:
     static QString mxDefaultInstallerProgram();
+    static QString mxDefaultFileOpener(); // empty where the toolkit's URL handler opens files
 };

@@ -52,6 +52,11 @@ QStringList cxPlatform::mxInstallerArguments(const QString& pxPackagePath)
     return {pxPackagePath};
 }
 
+QString cxPlatform::mxDefaultFileOpener()
+{
+    return QStringLiteral("xdg-open");
+}
+
 void cxPlatform::mxEnlargeReceiveBuffer(int pxSocket, int pxBytes)
 {
     // SO_RCVBUFFORCE passes net.core.rmem_max for a privileged process; otherwise take the cap.

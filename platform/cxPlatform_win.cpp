@@ -28,6 +28,11 @@ QStringList cxPlatform::mxInstallerArguments(const QString& pxPackagePath)
     return {QStringLiteral("/i"), pxPackagePath};
 }
 
+QString cxPlatform::mxDefaultFileOpener()
+{
+    return QString();
+}
+
 void cxPlatform::mxEnlargeReceiveBuffer(int pxSocket, int pxBytes)
 {
     setsockopt(SOCKET(pxSocket), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&pxBytes),

@@ -1,16 +1,18 @@
 // The whole program's main window: both ways out end in the orderly quit, what was typed
 // into the tool fields is there again at the next start, and Help > Documentation opens the
-// installed guide or, without it, the documentation address.
+// guide beside the program or, without it, the documentation address, and says when it cannot.
 #include "app/cxQuit.h"
 #include "app/kbGlobals.h"
 #include "gui/cxQMainWindow.h"
 #include "kbBuildSettings.h"
 #include "kbTestApp.h"
+#include "platform/cxPlatform.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -43,9 +45,66 @@ private Q_SLOTS:
         tIndex.close();
         QCOMPARE(cxQMainWindow::mxInstalledGuide(tProgramDir),
                  QDir::cleanPath(QFileInfo(tIndex).absoluteFilePath()));
+
+        // A build tree: the guide is built into guide/ beside the program.
+        QTemporaryDir tBuild;
+        QVERIFY(QDir(tBuild.path()).mkpath("guide"));
+        QFile tBuilt(tBuild.filePath("guide/index.html"));
+        QVERIFY(tBuilt.open(QIODevice::WriteOnly));
+        tBuilt.close();
+        QCOMPARE(cxQMainWindow::mxInstalledGuide(tBuild.path()),
+                 QDir::cleanPath(QFileInfo(tBuilt).absoluteFilePath()));
     }
 
-    // A test program has no guide beside it, as a build tree has none.
+    // The guide goes to the desktop's file opener; an opener that cannot start or ends in an
+    // error is named in a message with the guide's place.
+    void theGuideOpensOrTheWindowSaysWhyNot_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("opened") << "recorder" << QString();
+        QTest::newRow("ends in an error") << "/bin/false" << "/bin/false ended with exit code 1";
+        QTest::newRow("cannot start") << "/nonexistent/opener" << "/nonexistent/opener could not be started";
+    }
+    void theGuideOpensOrTheWindowSaysWhyNot()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, reason);
+        QTemporaryDir tBuild;
+        QVERIFY(QDir(tBuild.path()).mkpath("guide"));
+        QFile tIndex(tBuild.filePath("guide/index.html"));
+        QVERIFY(tIndex.open(QIODevice::WriteOnly));
+        tIndex.close();
+        const QString tRecord = tBuild.filePath("opened.txt");
+        if (opener == "recorder") {
+            opener = tBuild.filePath("recorder.sh");
+            QFile tScript(opener);
+            QVERIFY(tScript.open(QIODevice::WriteOnly));
+            tScript.write(QStringLiteral("#!/bin/sh\nprintf %s \"$1\" > '%1.part' && mv '%1.part' '%1'\n")
+                              .arg(tRecord).toUtf8());
+            tScript.close();
+            tScript.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        cxPlatform::mxSetFileOpener(opener);
+        cxQMainWindow tWindow;
+        tWindow.mxOpenGuide(tBuild.path());
+        const QString tGuide = QDir::cleanPath(QFileInfo(tIndex).absoluteFilePath());
+        if (reason.isEmpty()) {
+            QTRY_VERIFY(QFile::exists(tRecord));
+            QFile tOpened(tRecord);
+            QVERIFY(tOpened.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(tOpened.readAll()), tGuide);
+        } else {
+            QMessageBox* tBox = nullptr;
+            QTRY_VERIFY((tBox = tWindow.findChild<QMessageBox*>("uxGuideNotOpened")));
+            QVERIFY2(tBox->text().contains(reason), qPrintable(tBox->text()));
+            QVERIFY2(tBox->text().contains(tGuide), qPrintable(tBox->text()));
+            tBox->close();
+        }
+        cxPlatform::mxSetFileOpener(QString());
+    }
+
+    // A test program has no guide beside it.
     void documentationWithoutTheGuideOpensTheAddress()
     {
         kbOpenedUrls tOpened;
