@@ -38,13 +38,17 @@ cxIcmpHelperTransport::cxIcmpHelperTransport(asio::io_context& pxIoService,
     const int fd = cxIcmpHelperProcess::mxStart(pxProgram, mPid);
     if (fd < 0)
         return;
-    const QByteArray ready = cxIcmpHelperProcess::mxReadLine(fd, ReadyTimeoutMs);
-    const QList<QByteArray> families = ready.split(' ');
-    if (families.value(0) != "ready") {
+    // "ready IDENTIFIER [4] [6]": the identifier the helper sends with, the families it holds.
+    const QList<QByteArray> fields = cxIcmpHelperProcess::mxReadLine(fd, ReadyTimeoutMs).split(' ');
+    bool identified = false;
+    const uint identifier = fields.value(1).toUInt(&identified);
+    if (fields.value(0) != "ready" || !identified || identifier > 65535) {
         cxIcmpHelperProcess::mxStop(fd, mPid);
         mPid = -1;
         return;
     }
+    mIdentifier = quint16(identifier);
+    const QList<QByteArray> families = fields.mid(2);
     mIpv4 = families.contains("4");
     mIpv6 = families.contains("6");
     asio::error_code error;
@@ -89,12 +93,14 @@ void cxIcmpHelperTransport::mxOnLine(const std::string& pxLine)
     unsigned long long stamp = 0;
     if (!(fields >> kind >> source >> type >> code >> identifier >> sequence >> bytes >> hopLimit
           >> stamp)
-        || kind != "reply")
+        || kind != "reply" || identifier != mIdentifier)
         return;
     const bool ipv6 = source.find(':') != std::string::npos;
     sxIcmpArrival arrival;
     arrival.mIdentifier = quint16(identifier);
     arrival.mSequence = quint16(sequence);
+    // The helper passes only the answers to its own requests, which are this engine's alone.
+    arrival.mOursAlone = true;
     arrival.mStamp = stampFromWallClock(stamp);
     arrival.mType = ipv6 ? cxIcmpDatagramParser::mxMapIpv6Type(quint8(type)) : quint8(type);
     arrival.mSource = QString::fromStdString(source);
@@ -104,7 +110,7 @@ void cxIcmpHelperTransport::mxOnLine(const std::string& pxLine)
 }
 
 cxIcmpTransport::eSend cxIcmpHelperTransport::mxSend(const asio::ip::icmp::endpoint& pxDestination,
-                                                     quint16 pxIdentifier, quint16 pxSequence,
+                                                     quint16, quint16 pxSequence,
                                                      quint16 pxPayloadBytes, int pxTtl,
                                                      const std::function<void()>& pxStamp)
 {
@@ -124,8 +130,8 @@ cxIcmpTransport::eSend cxIcmpHelperTransport::mxSend(const asio::ip::icmp::endpo
         address = pxDestination.address().to_string();
     }
     const std::string line = "echo " + address + " " + std::to_string(pxTtl >= 0 ? pxTtl : 64)
-                             + " " + std::to_string(pxIdentifier) + " " + std::to_string(pxSequence)
-                             + " " + std::to_string(pxPayloadBytes) + "\n";
+                             + " " + std::to_string(pxSequence) + " "
+                             + std::to_string(pxPayloadBytes) + "\n";
     asio::error_code error;
     pxStamp();
     asio::write(mSocket, asio::buffer(line), error);

@@ -10,8 +10,9 @@
 
 // Echo requests through the ICMP helper program (kitebox-icmp-helper), which holds the raw
 // sockets that this process may not open: one line per request to it, one per answer back,
-// read on the engine's I/O service. Like a raw socket, the helper hears the answers to both
-// engines' requests that carry an identifier it has sent with.
+// read on the engine's I/O service. The helper chooses the echo identifier itself (the engine's
+// goes unused) and passes on only the answers to the requests it still waits on: each engine
+// runs a helper of its own, which hears nothing of the other engine's requests or anyone else's.
 class cxIcmpHelperTransport : public cxIcmpTransport
 {
 public:
@@ -32,6 +33,7 @@ private:
     asio::posix::stream_descriptor mSocket; // our end of the socket pair
     asio::streambuf mIncoming;              // the helper's lines, read ahead
     int mPid = -1;                          // the helper, until it is reaped
+    quint16 mIdentifier = 0;                // the helper's echo identifier, from its ready line
     bool mIpv4 = false;                     // the helper holds a raw ICMP socket
     bool mIpv6 = false;                     // the helper holds a raw ICMPv6 socket
 };

@@ -33,8 +33,9 @@ public:
     // A record's requests answer nothing any more: the first found, or all of them.
     void mxForget(const sxPingStruct* pxRecord, bool pxOnlyFirstFound);
 
-    // Sends one echo request of pxPayloadBytes; pxTtl >= 0 is the TTL or hop limit of this
-    // request alone. pxStamp runs once, right before the request leaves (or would leave, when
+    // Sends one echo request of pxPayloadBytes with the engine's pxIdentifier, where the
+    // transport lets the engine choose it; pxTtl >= 0 is the TTL or hop limit of this request
+    // alone. pxStamp runs once, right before the request leaves (or would leave, when
     // there is no socket), so that the round trip leaves out the building of the datagram.
     virtual eSend mxSend(const asio::ip::icmp::endpoint& pxDestination, quint16 pxIdentifier,
                          quint16 pxSequence, quint16 pxPayloadBytes, int pxTtl,

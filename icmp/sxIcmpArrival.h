@@ -10,7 +10,8 @@ struct sxIcmpArrival
     quint16 mIdentifier = 0;  // of the request it answers: whose request it was
     quint16 mSequence = 0;    // of the request it answers
     bool mOursAlone = false;  // the socket hears only its own engine's requests (the kernel's
-                              // datagram sockets rewrite the identifier): mIdentifier says nothing
+                              // datagram sockets rewrite the identifier, the ICMP helper chooses
+                              // its own): mIdentifier says nothing
     cxMicroTime mStamp;       // the kernel's arrival time where it keeps one, else the receive's
     quint8 mType = 0;         // ICMP type; ICMPv6 types mapped (cxIcmpProtocol)
     QString mSource;          // the answering host or router; empty when unknown

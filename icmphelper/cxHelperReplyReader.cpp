@@ -5,6 +5,7 @@
 namespace {
 constexpr std::size_t IcmpHeaderLength = 8;
 constexpr std::size_t Ipv6HeaderLength = 40;
+constexpr std::size_t Ipv4DestinationOffset = 16, Ipv6DestinationOffset = 24;
 constexpr std::uint8_t EchoReply4 = 0, Unreachable4 = 3, EchoRequest4 = 8, TimeExceeded4 = 11;
 constexpr std::uint8_t Unreachable6 = 1, TooBig6 = 2, TimeExceeded6 = 3, ParameterProblem6 = 4;
 constexpr std::uint8_t EchoRequest6 = 128, EchoReply6 = 129;
@@ -46,6 +47,8 @@ std::optional<sxHelperReply> cxHelperReplyReader::mxReadIpv4(const std::uint8_t*
         echo = inner + innerHeaderLength;
         if (echo[0] != EchoRequest4)
             return std::nullopt;
+        reply.mQuoted = true;
+        std::memcpy(reply.mQuotedDestination, inner + Ipv4DestinationOffset, 4);
     } else if (reply.mType != EchoReply4) {
         return std::nullopt;
     }
@@ -72,6 +75,8 @@ std::optional<sxHelperReply> cxHelperReplyReader::mxReadIpv6(const std::uint8_t*
         echo = pxData + IcmpHeaderLength + Ipv6HeaderLength;
         if (echo[0] != EchoRequest6)
             return std::nullopt;
+        reply.mQuoted = true;
+        std::memcpy(reply.mQuotedDestination, pxData + IcmpHeaderLength + Ipv6DestinationOffset, 16);
     } else if (reply.mType != EchoReply6) {
         return std::nullopt;
     }

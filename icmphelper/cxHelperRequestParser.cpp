@@ -71,29 +71,28 @@ cxHelperRequestParser::exResult cxHelperRequestParser::mxParse(const char* pxLin
     if (pxLength > MaxLineBytes || std::memchr(pxLine, '\0', pxLength))
         return exResult::Malformed;
     std::string_view rest(pxLine, pxLength);
-    std::string_view fields[6];
+    std::string_view fields[5];
     for (std::string_view& field : fields)
         if (!nextField(rest, field))
             return exResult::Malformed;
     if (!rest.empty() || fields[0] != "echo")
         return exResult::Malformed;
 
-    std::uint32_t values[4] = {};
+    std::uint32_t values[3] = {};
     bool range = false;
-    const std::uint32_t limits[4] = {255, 65535, 65535, 65535};
-    for (int i = 0; i < 4; ++i)
+    const std::uint32_t limits[3] = {255, 65535, 65535};
+    for (int i = 0; i < 3; ++i)
         if (!number(fields[2 + i], limits[i], values[i], range))
             return exResult::Malformed;
     const exResult where = address(fields[1], txRequest);
     if (where != exResult::Ok)
         return where;
     const std::uint32_t maxPayload = txRequest.mFamily == AF_INET ? MaxPayload4 : MaxPayload6;
-    if (range || values[0] == 0 || values[3] > maxPayload)
+    if (range || values[0] == 0 || values[2] > maxPayload)
         return exResult::Range;
     txRequest.mHopLimit = std::uint8_t(values[0]);
-    txRequest.mIdentifier = std::uint16_t(values[1]);
-    txRequest.mSequence = std::uint16_t(values[2]);
-    txRequest.mPayloadBytes = std::uint16_t(values[3]);
+    txRequest.mSequence = std::uint16_t(values[1]);
+    txRequest.mPayloadBytes = std::uint16_t(values[2]);
     return exResult::Ok;
 }
 

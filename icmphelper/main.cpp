@@ -1,6 +1,7 @@
 // kitebox-icmp-helper FD: the one part of Kitebox that may hold cap_net_raw. It opens a raw
 // ICMP and a raw ICMPv6 socket, gives up every privilege and all but a few system calls, and
 // then serves the parent on the socket FD, one line each way (icmphelper/README.md).
+#include "icmphelper/cxHelperOutstanding.h"
 #include "icmphelper/cxHelperPrivileges.h"
 #include "icmphelper/cxHelperRateLimit.h"
 #include "icmphelper/cxHelperReplyReader.h"
@@ -11,6 +12,7 @@
 #include <netinet/icmp6.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -34,7 +36,8 @@ namespace {
 int gParent = -1;   // the socket to the parent
 int gRaw4 = -1;     // raw ICMP socket, or -1 when IPv4 is not available
 int gRaw6 = -1;     // raw ICMPv6 socket, or -1 when IPv6 is not available
-std::vector<bool> gOwnIdentifiers(65536); // identifiers the parent has sent with
+std::uint16_t gIdentifier = 0; // of every echo request the helper sends, chosen at random
+cxHelperOutstanding gOutstanding;
 cxHelperRateLimit gRate;
 
 std::uint64_t nowNs(clockid_t pxClock)
@@ -83,8 +86,8 @@ void sendEcho(const sxHelperRequest& pxRequest)
     packet[0] = pxRequest.mFamily == AF_INET ? 8 : 128;
     packet[1] = 0;
     packet[2] = packet[3] = 0;
-    packet[4] = std::uint8_t(pxRequest.mIdentifier >> 8);
-    packet[5] = std::uint8_t(pxRequest.mIdentifier);
+    packet[4] = std::uint8_t(gIdentifier >> 8);
+    packet[5] = std::uint8_t(gIdentifier);
     packet[6] = std::uint8_t(pxRequest.mSequence >> 8);
     packet[7] = std::uint8_t(pxRequest.mSequence);
     std::memset(packet + 8, ' ', pxRequest.mPayloadBytes);
@@ -120,15 +123,20 @@ void sendEcho(const sxHelperRequest& pxRequest)
                        : -1;
     }
     if (sent < 0) {
-        sayf("error %u %u %d\n", unsigned(pxRequest.mIdentifier), unsigned(pxRequest.mSequence), errno);
+        sayf("error %u %u %d\n", unsigned(gIdentifier), unsigned(pxRequest.mSequence), errno);
         return;
     }
-    gOwnIdentifiers[pxRequest.mIdentifier] = true;
-    sayf("sent %u %u %llu\n", unsigned(pxRequest.mIdentifier), unsigned(pxRequest.mSequence),
+    const std::uint8_t* destination = pxRequest.mFamily == AF_INET
+                                              ? reinterpret_cast<const std::uint8_t*>(&pxRequest.mAddress4)
+                                              : pxRequest.mAddress6.s6_addr;
+    gOutstanding.mxAdd(pxRequest.mSequence, pxRequest.mFamily, destination, pxRequest.mScopeId,
+                       nowNs(CLOCK_MONOTONIC));
+    sayf("sent %u %u %llu\n", unsigned(gIdentifier), unsigned(pxRequest.mSequence),
          static_cast<unsigned long long>(sentAt));
 }
 
-// Drains one raw socket, forwarding the answers to the parent's own echo requests.
+// Drains one raw socket, forwarding the answers to the requests still waiting for one. A raw
+// socket hears every ICMP message of the machine: the answers to other users' pings as well.
 void receive(int pxRaw, int pxFamily)
 {
     for (int drained = 0; drained < 256; ++drained) {
@@ -149,7 +157,15 @@ void receive(int pxRaw, int pxFamily)
         const std::optional<sxHelperReply> reply =
                 pxFamily == AF_INET ? cxHelperReplyReader::mxReadIpv4(data, std::size_t(length))
                                     : cxHelperReplyReader::mxReadIpv6(data, std::size_t(length));
-        if (!reply || !gOwnIdentifiers[reply->mIdentifier])
+        if (!reply || reply->mIdentifier != gIdentifier)
+            continue;
+        // An echo reply comes from where the request went; an error quotes where it went.
+        const std::uint8_t* destination = reply->mQuoted ? reply->mQuotedDestination
+                                          : pxFamily == AF_INET ? reply->mSource
+                                                                : from.sin6_addr.s6_addr;
+        if (!gOutstanding.mxTake(reply->mSequence, pxFamily, destination,
+                                 pxFamily == AF_INET6 && !reply->mQuoted ? from.sin6_scope_id : 0,
+                                 nowNs(CLOCK_MONOTONIC)))
             continue;
         std::uint64_t stamp = 0;
         int hopLimit = reply->mHopLimit;
@@ -228,12 +244,19 @@ int main(int argc, char** argv)
         return 0;
     gRaw4 = openRaw(AF_INET);
     gRaw6 = openRaw(AF_INET6);
+    // Another helper (another user's) is unlikely to draw the same one; were it to, it would
+    // still pass only answers matching its own requests.
+    if (getrandom(&gIdentifier, sizeof gIdentifier, 0) != ssize_t(sizeof gIdentifier)) {
+        std::fprintf(stderr, "kitebox-icmp-helper: no random identifier: %s\n", std::strerror(errno));
+        return 3;
+    }
     if (!cxHelperPrivileges::mxDropAll() || !cxHelperPrivileges::mxConfineSystemCalls()) {
         std::fprintf(stderr, "kitebox-icmp-helper: cannot drop privileges: %s\n", std::strerror(errno));
         return 3;
     }
-    // The families the helper serves; none when the raw sockets were refused.
-    sayf("ready%s%s\n", gRaw4 >= 0 ? " 4" : "", gRaw6 >= 0 ? " 6" : "");
+    // The identifier of its requests and the families it serves; none when the raw sockets were
+    // refused.
+    sayf("ready %u%s%s\n", unsigned(gIdentifier), gRaw4 >= 0 ? " 4" : "", gRaw6 >= 0 ? " 6" : "");
 
     std::vector<char> pending;  // bytes of the parent's line not yet ended
     bool skipping = false;      // within an overlong line, up to its end

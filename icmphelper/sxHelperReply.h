@@ -11,4 +11,7 @@ struct sxHelperReply
     std::uint16_t mBytes = 0;      // message length less the ICMP header, in bytes
     std::uint8_t mHopLimit = 0;    // IPv4: TTL of the outer header; IPv6: left to the caller
     std::uint8_t mSource[16] = {}; // IPv4: the outer header's source, first 4 bytes
+    bool mQuoted = false;          // an error quoting the request, not the echo reply itself
+    std::uint8_t mQuotedDestination[16] = {}; // an error's: the quoted request's destination
+                                              // (IPv4 in the first 4 bytes)
 };

@@ -1,5 +1,6 @@
 // The ICMP helper's readers: the parent's request lines, the raw sockets' datagrams, the rate.
 #include "icmp/cxIcmpEchoRequest.h"
+#include "icmphelper/cxHelperOutstanding.h"
 #include "icmphelper/cxHelperRateLimit.h"
 #include "icmphelper/cxHelperReplyReader.h"
 #include "icmphelper/cxHelperRequestParser.h"
@@ -19,7 +20,10 @@ const std::uint8_t* data(const QByteArray& pxBytes)
     return reinterpret_cast<const std::uint8_t*>(pxBytes.constData());
 }
 
-// An IPv4 header of 20 bytes: TTL, protocol, source 192.0.2.1.
+const QByteArray kDestination4("\xcb\x00\x71\x09", 4); // 203.0.113.9
+const QByteArray kDestination6 = QByteArray::fromHex("20010db8000000000000000000000009");
+
+// An IPv4 header of 20 bytes: TTL, protocol, source 192.0.2.1, destination 203.0.113.9.
 QByteArray ipv4Header(int pxTtl, int pxProtocol = 1)
 {
     QByteArray header(20, '\0');
@@ -29,16 +33,40 @@ QByteArray ipv4Header(int pxTtl, int pxProtocol = 1)
     header[12] = char(192);
     header[14] = 2;
     header[15] = 1;
+    header.replace(16, 4, kDestination4);
     return header;
 }
 
-// An IPv6 header of 40 bytes with the given next header.
+// An IPv6 header of 40 bytes with the given next header, destination 2001:db8::9.
 QByteArray ipv6Header(int pxNextHeader = 58)
 {
     QByteArray header(40, '\0');
     header[0] = 0x60;
     header[6] = char(pxNextHeader);
+    header.replace(24, 16, kDestination6);
     return header;
+}
+
+// "SEQUENCE ADDRESS[%SCOPE]@MS" of a request or an answer, as the table tests write them.
+struct sxExchange
+{
+    std::uint16_t mSequence = 0;
+    int mFamily = 0;
+    std::uint8_t mAddress[16] = {};
+    std::uint32_t mScopeId = 0;
+    std::uint64_t mAtNs = 0;
+};
+sxExchange exchange(const QString& pxText)
+{
+    sxExchange out;
+    out.mSequence = std::uint16_t(pxText.section(' ', 0, 0).toUInt());
+    const QString where = pxText.section(' ', 1).section('@', 0, 0);
+    const QByteArray address = where.section('%', 0, 0).toLatin1();
+    out.mFamily = address.contains(':') ? AF_INET6 : AF_INET;
+    inet_pton(out.mFamily, address.constData(), out.mAddress);
+    out.mScopeId = where.section('%', 1).toUInt();
+    out.mAtNs = 7'000'000'000ull + pxText.section('@', 1).toULongLong() * 1'000'000ull;
+    return out;
 }
 
 QByteArray icmp(int pxType, int pxCode, quint16 pxId, quint16 pxSeq, int pxPayload = 0)
@@ -59,42 +87,41 @@ private slots:
         QTest::addColumn<exResult>("result");
         QTest::addColumn<int>("family");
         QTest::addColumn<int>("hopLimit");
-        QTest::addColumn<int>("identifier");
         QTest::addColumn<int>("sequence");
         QTest::addColumn<int>("payload");
         QTest::addColumn<int>("scope");
         const exResult ok = exResult::Ok, bad = exResult::Malformed, family = exResult::Family,
                        range = exResult::Range;
-        QTest::newRow("ipv4") << QByteArray("echo 192.0.2.7 64 4660 1 56") << ok << AF_INET << 64 << 4660 << 1 << 56 << 0;
-        QTest::newRow("ipv6") << QByteArray("echo 2001:db8::7 1 65535 65535 0") << ok << AF_INET6 << 1 << 65535 << 65535 << 0 << 0;
-        QTest::newRow("ipv6 scope") << QByteArray("echo fe80::1%2 255 0 0 8") << ok << AF_INET6 << 255 << 0 << 0 << 8 << 2;
-        QTest::newRow("largest ipv4 payload") << QByteArray("echo 192.0.2.7 9 1 1 65507") << ok << AF_INET << 9 << 1 << 1 << 65507 << 0;
-        QTest::newRow("ipv4 payload over") << QByteArray("echo 192.0.2.7 9 1 1 65508") << range << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("largest ipv6 payload") << QByteArray("echo ::1 9 1 1 65527") << ok << AF_INET6 << 9 << 1 << 1 << 65527 << 0;
-        QTest::newRow("ipv6 payload over") << QByteArray("echo ::1 9 1 1 65528") << range << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("hop limit 0") << QByteArray("echo 192.0.2.7 0 1 1 1") << range << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("hop limit 256") << QByteArray("echo 192.0.2.7 256 1 1 1") << range << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("identifier 65536") << QByteArray("echo 192.0.2.7 1 65536 1 1") << range << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("six digits") << QByteArray("echo 192.0.2.7 1 000001 1 1") << bad << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("sign") << QByteArray("echo 192.0.2.7 +1 1 1 1") << bad << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("other verb") << QByteArray("timestamp 192.0.2.7 64 1 1 0") << bad << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("raw bytes asked for") << QByteArray("send 192.0.2.7 64 1 1 0 0d000000") << bad << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("extra field") << QByteArray("echo 192.0.2.7 64 1 1 0 1") << bad << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("missing field") << QByteArray("echo 192.0.2.7 64 1 1") << bad << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("two blanks") << QByteArray("echo  192.0.2.7 64 1 1 0") << bad << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("trailing blank") << QByteArray("echo 192.0.2.7 64 1 1 0 ") << bad << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("carriage return") << QByteArray("echo 192.0.2.7 64 1 1 0\r") << bad << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("empty") << QByteArray("") << bad << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("host name") << QByteArray("echo localhost 64 1 1 0") << family << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("ipv4 shorthand") << QByteArray("echo 127.1 64 1 1 0") << family << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("scope by name") << QByteArray("echo fe80::1%lo 64 1 1 0") << family << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("scope 0") << QByteArray("echo fe80::1%0 64 1 1 0") << family << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("ipv4 with scope") << QByteArray("echo 192.0.2.7%2 64 1 1 0") << family << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("over long") << QByteArray("echo " + QByteArray(100, '1') + " 64 1 1 0") << bad << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("nul after the address") << QByteArray("echo 192.0.2.7\0 64 1 1 0", 24) << bad << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("nul inside the address") << QByteArray("echo 192.0.2\0.7 64 1 1 0", 24) << bad << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("nul after an ipv6 scope") << QByteArray("echo fe80::1%2\0 64 1 1 0", 24) << bad << 0 << 0 << 0 << 0 << 0 << 0;
-        QTest::newRow("nul ending the line") << QByteArray("echo 192.0.2.7 64 1 1 0\0", 24) << bad << 0 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("ipv4") << QByteArray("echo 192.0.2.7 64 1 56") << ok << AF_INET << 64 << 1 << 56 << 0;
+        QTest::newRow("ipv6") << QByteArray("echo 2001:db8::7 1 65535 0") << ok << AF_INET6 << 1 << 65535 << 0 << 0;
+        QTest::newRow("ipv6 scope") << QByteArray("echo fe80::1%2 255 0 8") << ok << AF_INET6 << 255 << 0 << 8 << 2;
+        QTest::newRow("largest ipv4 payload") << QByteArray("echo 192.0.2.7 9 1 65507") << ok << AF_INET << 9 << 1 << 65507 << 0;
+        QTest::newRow("ipv4 payload over") << QByteArray("echo 192.0.2.7 9 1 65508") << range << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("largest ipv6 payload") << QByteArray("echo ::1 9 1 65527") << ok << AF_INET6 << 9 << 1 << 65527 << 0;
+        QTest::newRow("ipv6 payload over") << QByteArray("echo ::1 9 1 65528") << range << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("hop limit 0") << QByteArray("echo 192.0.2.7 0 1 1") << range << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("hop limit 256") << QByteArray("echo 192.0.2.7 256 1 1") << range << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("sequence 65536") << QByteArray("echo 192.0.2.7 1 65536 1") << range << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("six digits") << QByteArray("echo 192.0.2.7 1 000001 1") << bad << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("sign") << QByteArray("echo 192.0.2.7 +1 1 1") << bad << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("other verb") << QByteArray("timestamp 192.0.2.7 64 1 0") << bad << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("raw bytes asked for") << QByteArray("send 192.0.2.7 64 1 0 0d000000") << bad << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("identifier asked for") << QByteArray("echo 192.0.2.7 64 4660 1 0") << bad << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("missing field") << QByteArray("echo 192.0.2.7 64 1") << bad << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("two blanks") << QByteArray("echo  192.0.2.7 64 1 0") << bad << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("trailing blank") << QByteArray("echo 192.0.2.7 64 1 0 ") << bad << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("carriage return") << QByteArray("echo 192.0.2.7 64 1 0\r") << bad << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("empty") << QByteArray("") << bad << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("host name") << QByteArray("echo localhost 64 1 0") << family << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("ipv4 shorthand") << QByteArray("echo 127.1 64 1 0") << family << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("scope by name") << QByteArray("echo fe80::1%lo 64 1 0") << family << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("scope 0") << QByteArray("echo fe80::1%0 64 1 0") << family << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("ipv4 with scope") << QByteArray("echo 192.0.2.7%2 64 1 0") << family << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("over long") << QByteArray("echo " + QByteArray(100, '1') + " 64 1 0") << bad << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("nul after the address") << QByteArray("echo 192.0.2.7\0 64 1 0", 22) << bad << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("nul inside the address") << QByteArray("echo 192.0.2\0.7 64 1 0", 22) << bad << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("nul after an ipv6 scope") << QByteArray("echo fe80::1%2\0 64 1 0", 22) << bad << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("nul ending the line") << QByteArray("echo 192.0.2.7 64 1 0\0", 22) << bad << 0 << 0 << 0 << 0 << 0;
     }
     void requestLine()
     {
@@ -106,13 +133,11 @@ private slots:
             return;
         QFETCH(int, family);
         QFETCH(int, hopLimit);
-        QFETCH(int, identifier);
         QFETCH(int, sequence);
         QFETCH(int, payload);
         QFETCH(int, scope);
         QCOMPARE(request.mFamily, family);
         QCOMPARE(int(request.mHopLimit), hopLimit);
-        QCOMPARE(int(request.mIdentifier), identifier);
         QCOMPARE(int(request.mSequence), sequence);
         QCOMPARE(int(request.mPayloadBytes), payload);
         QCOMPARE(int(request.mScopeId), scope);
@@ -179,6 +204,55 @@ private slots:
         QCOMPARE(int(reply->mHopLimit), ttl);
         if (!ipv6)
             QCOMPARE(QByteArray(reinterpret_cast<const char*>(reply->mSource), 4), QByteArray("\xc0\x00\x02\x01", 4));
+        // An error tells where the request it quotes went; an echo reply comes from there.
+        const bool echoReply = type == 0 || type == 129;
+        QCOMPARE(reply->mQuoted, !echoReply);
+        if (!echoReply)
+            QCOMPARE(QByteArray(reinterpret_cast<const char*>(reply->mQuotedDestination), ipv6 ? 16 : 4),
+                     ipv6 ? kDestination6 : kDestination4);
+    }
+
+    // An answer passes when it matches a request still waiting, once. Requests and answers as
+    // "SEQUENCE ADDRESS[%SCOPE]@MS"; an answer's scope is where it came from (none: not known).
+    void outstandingRequests_data()
+    {
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("passes");
+        const QString expiry = QString::number(cxHelperOutstanding::ExpiryNs / 1'000'000);
+        const QString pastExpiry = QString::number(cxHelperOutstanding::ExpiryNs / 1'000'000 + 1);
+        QTest::newRow("v4 answer passes once") << QStringList{"7 192.0.2.7@0"} << QStringList{"7 192.0.2.7@10", "7 192.0.2.7@11"} << "yn";
+        QTest::newRow("v6 answer passes once") << QStringList{"7 2001:db8::7@0"} << QStringList{"7 2001:db8::7@10", "7 2001:db8::7@11"} << "yn";
+        QTest::newRow("sequence never sent") << QStringList{"7 192.0.2.7@0"} << QStringList{"8 192.0.2.7@10", "7 192.0.2.7@10"} << "ny";
+        QTest::newRow("nothing sent") << QStringList{} << QStringList{"0 0.0.0.0@10", "0 ::@10"} << "nn";
+        QTest::newRow("other destination") << QStringList{"7 192.0.2.7@0"} << QStringList{"7 192.0.2.8@10", "7 192.0.2.7@10"} << "ny";
+        QTest::newRow("v6 other destination") << QStringList{"7 2001:db8::7@0"} << QStringList{"7 2001:db8::8@10", "7 2001:db8::7@10"} << "ny";
+        QTest::newRow("other family, same first bytes") << QStringList{"7 2001:db8::@0"} << QStringList{"7 32.1.13.184@10"} << "n";
+        QTest::newRow("link-local from its interface") << QStringList{"7 fe80::1%2@0"} << QStringList{"7 fe80::1%2@10"} << "y";
+        QTest::newRow("link-local from another interface") << QStringList{"7 fe80::1%2@0"} << QStringList{"7 fe80::1%3@10", "7 fe80::1%2@10"} << "ny";
+        QTest::newRow("error quoting a link-local request") << QStringList{"7 fe80::1%2@0"} << QStringList{"7 fe80::1@10"} << "y";
+        QTest::newRow("answer at the expiry") << QStringList{"7 192.0.2.7@0"} << QStringList{"7 192.0.2.7@" + expiry} << "y";
+        QTest::newRow("answer past the expiry") << QStringList{"7 192.0.2.7@0"} << QStringList{"7 192.0.2.7@" + pastExpiry} << "n";
+        QTest::newRow("a request sent again waits anew") << QStringList{"7 192.0.2.7@0", "7 192.0.2.7@" + expiry} << QStringList{"7 192.0.2.7@" + pastExpiry} << "y";
+        QTest::newRow("a newer request replaces the older") << QStringList{"7 192.0.2.7@0", "7 192.0.2.8@5"} << QStringList{"7 192.0.2.7@10", "7 192.0.2.8@10"} << "ny";
+        QTest::newRow("sequences wait apart") << QStringList{"0 192.0.2.7@0", "65535 2001:db8::7@0"} << QStringList{"65535 2001:db8::7@10", "0 192.0.2.7@10"} << "yy";
+    }
+    void outstandingRequests()
+    {
+        QFETCH(QStringList, requests);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, passes);
+        cxHelperOutstanding outstanding;
+        for (const QString& text : requests) {
+            const sxExchange request = exchange(text);
+            outstanding.mxAdd(request.mSequence, request.mFamily, request.mAddress, request.mScopeId, request.mAtNs);
+        }
+        QString got;
+        for (const QString& text : answers) {
+            const sxExchange answer = exchange(text);
+            got += outstanding.mxTake(answer.mSequence, answer.mFamily, answer.mAddress, answer.mScopeId, answer.mAtNs) ? 'y' : 'n';
+        }
+        QCOMPARE(got, passes);
     }
 
     void rateLimitRefillsOverTime()

@@ -1,13 +1,16 @@
 // The ICMP helper run as an ordinary user (nobody) with cap_net_raw and nothing else, in the
 // client namespace: it gives up that capability and every other privilege once its raw sockets
 // are open, pings and traces through the lab's routers on both families, refuses anything but
-// an echo request, and ends when its parent closes the socket.
+// an echo request, passes on no answer to anyone else's request, and ends when its parent
+// closes the socket.
+#include "icmp/cxIcmpEchoRequest.h"
 #include "kbIcmpTabs.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <arpa/inet.h>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -87,6 +90,17 @@ public:
             mPending.append(chunk, int(got));
         }
     }
+    // The lines up to and including the next that starts with pxStart.
+    QList<QByteArray> mxLinesUpTo(const QByteArray& pxStart)
+    {
+        QList<QByteArray> lines;
+        while (lines.size() < 64) {
+            lines << mxLine();
+            if (lines.last().isEmpty() || lines.last().startsWith(pxStart))
+                break;
+        }
+        return lines;
+    }
     // The next line that starts with pxStart, skipping others (replies to earlier sends).
     QByteArray mxLineStarting(const QByteArray& pxStart)
     {
@@ -130,21 +144,71 @@ QString statusField(pid_t pxPid, const QString& pxName)
     const QRegularExpression field("^" + pxName + ":\\s+(\\S+)", QRegularExpression::MultilineOption);
     return field.match(QString::fromLatin1(status.readAll())).captured(1);
 }
+
+// Pings pxAddress from this process, as root through a raw socket of its own, with the echo
+// identifier pxIdentifier and the sequence numbers pxSequences, one after another; the number of
+// echo replies that socket got (each within 5 s). Every raw socket of the namespace hears them.
+int pingFromHere(const QString& pxAddress, quint16 pxIdentifier, const QList<quint16>& pxSequences)
+{
+    const bool v6 = pxAddress.contains(':');
+    const int raw = socket(v6 ? AF_INET6 : AF_INET, SOCK_RAW | SOCK_CLOEXEC,
+                           v6 ? int(IPPROTO_ICMPV6) : int(IPPROTO_ICMP));
+    if (raw < 0)
+        return -1;
+    sockaddr_storage to{};
+    socklen_t toLength = 0;
+    if (v6) {
+        auto* to6 = reinterpret_cast<sockaddr_in6*>(&to);
+        to6->sin6_family = AF_INET6;
+        inet_pton(AF_INET6, qPrintable(pxAddress), &to6->sin6_addr);
+        toLength = sizeof *to6;
+    } else {
+        auto* to4 = reinterpret_cast<sockaddr_in*>(&to);
+        to4->sin_family = AF_INET;
+        inet_pton(AF_INET, qPrintable(pxAddress), &to4->sin_addr);
+        toLength = sizeof *to4;
+    }
+    int replies = 0;
+    for (const quint16 sequence : pxSequences) {
+        const QByteArray request = cxIcmpEchoRequest::mxBuild(v6 ? 128 : 8, pxIdentifier, sequence, 56);
+        if (sendto(raw, request.constData(), std::size_t(request.size()), 0,
+                   reinterpret_cast<const sockaddr*>(&to), toLength) != request.size())
+            break;
+        // Skips what else the socket hears (the other requests of the namespace, routers' reports).
+        for (int datagrams = 0; datagrams < 64; ++datagrams) {
+            pollfd watched{raw, POLLIN, 0};
+            if (poll(&watched, 1, 5000) <= 0)
+                break;
+            unsigned char datagram[1500];
+            const ssize_t got = recv(raw, datagram, sizeof datagram, 0);
+            const std::size_t header = v6 ? 0 : std::size_t(datagram[0] & 0x0f) * 4;
+            if (got < ssize_t(header + 8))
+                continue;
+            const unsigned char* echo = datagram + header;
+            if (echo[0] == (v6 ? 129 : 0) && (echo[4] << 8 | echo[5]) == pxIdentifier
+                && (echo[6] << 8 | echo[7]) == sequence) {
+                ++replies;
+                break;
+            }
+        }
+    }
+    close(raw);
+    return replies;
+}
 } // namespace
 
 class tst_lab_icmp_helper : public QObject
 {
     Q_OBJECT
     kbHelper mHelper;
-    quint16 mIdentifier = 0; // ours alone among the lab tests that share the namespace
+    quint16 mIdentifier = 0; // the helper's, from its ready line
     int mSequence = 0;
 
     // Sends one echo request and returns the helper's answer to it: a "reply" line's fields.
     QStringList echo(const QString& pxAddress, int pxHopLimit)
     {
         ++mSequence;
-        mHelper.mxSay(QStringLiteral("echo %1 %2 %3 %4 56")
-                          .arg(pxAddress).arg(pxHopLimit).arg(mIdentifier).arg(mSequence).toLatin1());
+        mHelper.mxSay(QStringLiteral("echo %1 %2 %3 56").arg(pxAddress).arg(pxHopLimit).arg(mSequence).toLatin1());
         const QByteArray sent = mHelper.mxLineStarting("sent ");
         if (!sent.startsWith(QStringLiteral("sent %1 %2 ").arg(mIdentifier).arg(mSequence).toLatin1()))
             return {"no sent line: " + QString::fromLatin1(sent)};
@@ -164,10 +228,17 @@ private slots:
         QVERIFY2(!kbIcmpTabs::mxLabEnv("STATE").isEmpty(), "runs inside the lab (lab.sh exec)");
         if (geteuid() != 0)
             QSKIP("starting the helper as nobody with cap_net_raw needs root");
-        mIdentifier = quint16(getpid() ^ 0x4b48);
         QString failure;
         QVERIFY2(mHelper.mxStart(failure), qPrintable(failure));
-        QCOMPARE(mHelper.mxLine(), QByteArray("ready 4 6"));
+        // "ready IDENTIFIER 4 6": the helper chooses the identifier of its requests.
+        const QList<QByteArray> ready = mHelper.mxLine().split(' ');
+        QCOMPARE(ready.size(), 4);
+        QCOMPARE(ready[0], QByteArray("ready"));
+        bool number = false;
+        const uint identifier = ready[1].toUInt(&number);
+        QVERIFY2(number && identifier <= 65535, ready[1].constData());
+        mIdentifier = quint16(identifier);
+        QCOMPARE(ready.mid(2), (QList<QByteArray>{"4", "6"}));
     }
 
     // Once ready, the helper holds no capability in any set it can clear, cannot gain one, and
@@ -213,11 +284,12 @@ private slots:
         QTest::addColumn<QString>("request");
         QTest::addColumn<QString>("answer");
         const QString target = kbIcmpTabs::mxLabEnv("TARGET_V4");
-        QTest::newRow("timestamp request") << "timestamp " + target + " 64 1 1 0" << "refused malformed";
+        QTest::newRow("timestamp request") << "timestamp " + target + " 64 1 0" << "refused malformed";
         QTest::newRow("raw bytes") << "send " + target + " 0d00f2ff00010001" << "refused malformed";
-        QTest::newRow("host name") << "echo " + kbIcmpTabs::mxLabEnv("TARGET_NAME") + " 64 1 1 0" << "refused family";
-        QTest::newRow("oversized payload") << "echo " + target + " 64 1 1 65508" << "refused range";
-        QTest::newRow("hop limit 0") << "echo " + target + " 0 1 1 0" << "refused range";
+        QTest::newRow("identifier of the parent's") << "echo " + target + " 64 4660 1 0" << "refused malformed";
+        QTest::newRow("host name") << "echo " + kbIcmpTabs::mxLabEnv("TARGET_NAME") + " 64 1 0" << "refused family";
+        QTest::newRow("oversized payload") << "echo " + target + " 64 1 65508" << "refused range";
+        QTest::newRow("hop limit 0") << "echo " + target + " 0 1 0" << "refused range";
         QTest::newRow("overlong line") << "echo " + QString(200, '1') << "refused malformed";
     }
     void refusesAnythingElse()
@@ -228,6 +300,28 @@ private slots:
         QCOMPARE(QString::fromLatin1(mHelper.mxLineStarting("refused ")), answer);
         // Still serving afterwards.
         QCOMPARE(echo(kbIcmpTabs::mxLabEnv("TARGET_V4"), 64).value(0), QString("reply"));
+    }
+
+    // Another process of the namespace pings the target with the helper's own identifier, with
+    // the sequence number the helper last sent (answered already) and the next ones: every raw
+    // socket hears those replies, the helper passes none of them on, then still answers ours.
+    void passesNoOneElsesReplies_data() { kbIcmpTabs::mxAddFamilyRows(); }
+    void passesNoOneElsesReplies()
+    {
+        QFETCH(QString, family);
+        const QString target = kbIcmpTabs::mxLabEnv("TARGET_" + family);
+        QCOMPARE(echo(target, 64).value(0), QString("reply"));
+        const QList<quint16> sequences{quint16(mSequence), quint16(mSequence + 1), quint16(mSequence + 2)};
+        QCOMPARE(pingFromHere(target, mIdentifier, sequences), sequences.size());
+        ++mSequence;
+        mHelper.mxSay(QStringLiteral("echo %1 64 %2 56").arg(target).arg(mSequence).toLatin1());
+        const QList<QByteArray> lines = mHelper.mxLinesUpTo("reply ");
+        QVERIFY2(lines.size() == 2, lines.join(" | ").constData());
+        QVERIFY2(lines[0].startsWith(QStringLiteral("sent %1 %2 ").arg(mIdentifier).arg(mSequence).toLatin1()),
+                 lines[0].constData());
+        QVERIFY2(lines[1].startsWith(QStringLiteral("reply %1 ").arg(target).toLatin1())
+                     && lines[1].split(' ').value(5) == QByteArray::number(mSequence),
+                 lines[1].constData());
     }
 
     void endsWithItsParentsSocket()
