@@ -6,6 +6,7 @@
 #include "gui/cxQMainWindow.h"
 #include "gui/cxRowFinder.h"
 #include "gui/cxToolsGui.h"
+#include "tools/cxDnsBlacklistCodes.h"
 #include "tools/cxDnsBlacklistHealth.h"
 #include "tools/cxDnsBlacklistTable.h"
 #include "tools/cxToolCheckBase_DnsBlackList.h"
@@ -13,6 +14,7 @@
 #include "tools/cxWhoisText.h"
 #include "ui_cxQMainWindow.h"
 
+#include <QDir>
 #include <QStandardItemModel>
 #include <QTextCursor>
 #include <QTimer>
@@ -69,7 +71,10 @@ void cxToolsGui::mxBlacklist_Start(bool pxInitiatedFromMenu)
     mBlacklist_MxTests.clear();
     if (mBlacklist_Health)
         mBlacklist_Health->deleteLater();
-    mBlacklist_Health = new cxDnsBlacklistHealth(this, 10000, 1);
+    // Read anew for every run: codes the user adds take effect without a restart.
+    const auto tCodes = std::make_shared<const cxDnsBlacklistCodes>(cxDnsBlacklistCodes::mxLoad(
+        QDir(gDataDirectory).filePath(QStringLiteral("dnsblcodes.dat"))));
+    mBlacklist_Health = new cxDnsBlacklistHealth(this, tCodes, 10000, 1);
     const bool tMailServers = ui->uxTools_Blacklist_CheckMailservers->isChecked();
     const quint8 tMode = quint8(ui->uxTools_Blacklist_Mode->currentIndex());
     const QList<QStandardItem*> tRows = mxBuildHostRows(
@@ -82,6 +87,7 @@ void cxToolsGui::mxBlacklist_Start(bool pxInitiatedFromMenu)
         if (tMailServers) {
             auto* tTest = new cxToolCheckBase_MxBlackListTest(this, tHost, tZones, tMode);
             tTest->mHealth = mBlacklist_Health;
+            tTest->mCodes = tCodes;
             mBlacklist_MxTests.append(tTest);
             connect(tTest, &cxToolCheckBase_MxBlackListTest::mxSig_Result, this,
                     &cxToolsGui::mxBlacklist_ResultsToGui);
@@ -91,6 +97,7 @@ void cxToolsGui::mxBlacklist_Start(bool pxInitiatedFromMenu)
                                                             10000, 1, tMode, true);
             tCheck->mDetailedReporting = true;
             tCheck->mHealth = mBlacklist_Health;
+            tCheck->mCodes = tCodes;
             mBlacklist_Checks.append(tCheck);
             connect(tCheck, &cxToolCheckBase_DnsBlackList::mxSig_Result, this,
                     &cxToolsGui::mxBlacklist_ResultsToGui);

@@ -93,11 +93,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!alive, 90000);
         QCOMPARE(reports.mReports.size(), 3);
         QCOMPARE(reports.mReports.at(0).marker, QString());
-        QCOMPARE(reports.mReports.at(0).offline, QStringList{"b.zone.test"});
-        QCOMPARE(reports.mReports.at(1).offline, (QStringList{"b.zone.test", "a.zone.test"}));
+        QCOMPARE(reports.mReports.at(0).offline, QStringList{"b.zone.test,,no answer"});
+        QCOMPARE(reports.mReports.at(1).offline, (QStringList{"b.zone.test,,no answer", "a.zone.test,,no answer"}));
         const sxReport& final = reports.mReports.at(2);
         QCOMPARE(final.marker, QString("@F"));
-        QCOMPARE(final.offline, (QStringList{"a.zone.test", "b.zone.test"}));
+        QCOMPARE(final.offline, (QStringList{"a.zone.test,,no answer", "b.zone.test,,no answer"}));
         QVERIFY(final.listed.isEmpty() && final.notListed.isEmpty());
         QCOMPARE(final.hostAndIp, (QStringList{"192.0.2.7", ""}));
     }
@@ -120,7 +120,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!alive, 30000); // gone, with its lookups: it can report no more
         QCOMPARE(reports.mReports.size(), 2);
         QCOMPARE(reports.mReports.last().marker, QString("@F"));
-        QCOMPARE(reports.mReports.last().offline, QStringList{"one.zone.test"});
+        QCOMPARE(reports.mReports.last().offline, QStringList{"one.zone.test,,no answer"});
     }
 
     // Without detailed reporting only the final report comes, its lists in the order decided.

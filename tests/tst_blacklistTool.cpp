@@ -97,9 +97,9 @@ private Q_SLOTS:
         }
         const QString page = first->data(Qt::UserRole).toString();
         QVERIFY2(page.startsWith("<img src=:r/img/info_12.png>&nbsp; <B>Result of DNS Blacklist Lookup for 192.0.2.1</B><p>"), qPrintable(page));
-        QVERIFY2(page.contains("<tr> <td>SPAMCOP (bl.spamcop.net)</td> <td><img src=:r/img/q_12.png> Offline</td> <td></td> "
+        QVERIFY2(page.contains("<tr> <td>SPAMCOP (bl.spamcop.net)</td> <td><img src=:r/img/q_12.png> Offline</td> <td>no answer</td> "
                                "<td><a href=\"http://www.spamcop.net\">http://www.spamcop.net</a> </td> </tr>"), qPrintable(page));
-        QVERIFY2(page.contains("<tr> <td>unknown.zone.test</td> <td><img src=:r/img/q_12.png> Offline</td> <td></td> <td>N/A</td> </tr>"),
+        QVERIFY2(page.contains("<tr> <td>unknown.zone.test</td> <td><img src=:r/img/q_12.png> Offline</td> <td>no answer</td> <td>N/A</td> </tr>"),
                  qPrintable(page));
         QCOMPARE(first->data(Qt::UserRole + 3).toString(), QString("<p>--<br>Finished."));
 

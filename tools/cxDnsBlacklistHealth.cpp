@@ -5,30 +5,50 @@
 
 #include <QHostAddress>
 
-cxDnsBlacklistHealth::cxDnsBlacklistHealth(QObject* pxParent, int pxTimeoutMs, quint8 pxRetries)
-    : QObject(pxParent), mTimeoutMs(pxTimeoutMs), mRetries(pxRetries)
+namespace {
+// Test point that a working list lists, and the one it must not list, as asked and as named.
+struct sxTestPoints {
+    const char* mustList;
+    const char* mustNotList;
+    const char* mustListName;
+    const char* mustNotListName;
+};
+const sxTestPoints kTestPoints[] = {
+    {"127.0.0.2", "127.0.0.1", "127.0.0.2", "127.0.0.1"},
+    {"::ffff:7f00:2", "::ffff:7f00:1", "::FFFF:7F00:2", "::FFFF:7F00:1"},
+    {"test.", "invalid.", "TEST", "INVALID"}};
+
+QString mxPrefix(const char* pxTestPoint, cxDnsBlacklistHealth::eEntry pxEntry)
+{
+    if (pxEntry == cxDnsBlacklistHealth::eEntry_Name)
+        return QString::fromLatin1(pxTestPoint);
+    return cxToolCheckBase_DnsBlackList::mxQueryPrefix(QHostAddress(QString::fromLatin1(pxTestPoint)));
+}
+} // namespace
+
+cxDnsBlacklistHealth::cxDnsBlacklistHealth(QObject* pxParent,
+                                           std::shared_ptr<const cxDnsBlacklistCodes> pxCodes,
+                                           int pxTimeoutMs, quint8 pxRetries)
+    : QObject(pxParent), mCodes(std::move(pxCodes)), mTimeoutMs(pxTimeoutMs), mRetries(pxRetries)
 {
 }
 
-QString cxDnsBlacklistHealth::mxKey(const QString& pxZone, bool pxIpv6)
+QString cxDnsBlacklistHealth::mxKey(const QString& pxZone, eEntry pxEntry)
 {
-    return (pxIpv6 ? QStringLiteral("6 ") : QStringLiteral("4 ")) + pxZone.toLower();
+    return QString("46n"[pxEntry]) + ' ' + pxZone.toLower();
 }
 
-void cxDnsBlacklistHealth::mxRequest(const QString& pxZone, bool pxIpv6)
+void cxDnsBlacklistHealth::mxRequest(const QString& pxZone, eEntry pxEntry)
 {
-    const QString key = mxKey(pxZone, pxIpv6);
+    const QString key = mxKey(pxZone, pxEntry);
     if (mTests.contains(key))
         return;
-    const QString mustList = pxIpv6 ? QStringLiteral("::ffff:7f00:2") : QStringLiteral("127.0.0.2");
-    const QString mustNotList = pxIpv6 ? QStringLiteral("::ffff:7f00:1") : QStringLiteral("127.0.0.1");
+    const sxTestPoints& points = kTestPoints[pxEntry];
     sxZoneTest& test = mTests[key];
-    test.mMustList = new cxDnsBlacklistQuery(
-        this, cxToolCheckBase_DnsBlackList::mxQueryPrefix(QHostAddress(mustList)) + pxZone,
-        mTimeoutMs, mRetries, false);
-    test.mMustNotList = new cxDnsBlacklistQuery(
-        this, cxToolCheckBase_DnsBlackList::mxQueryPrefix(QHostAddress(mustNotList)) + pxZone,
-        mTimeoutMs, mRetries, false);
+    test.mMustList = new cxDnsBlacklistQuery(this, mxPrefix(points.mustList, pxEntry), pxZone,
+                                             mCodes, mTimeoutMs, mRetries, false);
+    test.mMustNotList = new cxDnsBlacklistQuery(this, mxPrefix(points.mustNotList, pxEntry),
+                                                pxZone, mCodes, mTimeoutMs, mRetries, false);
     for (cxDnsBlacklistQuery* query : {test.mMustList, test.mMustNotList}) {
         connect(query, &cxDnsBlacklistQuery::mxSig_Decided, this,
                 [this, pxZone] { mxOnDecided(pxZone); });
@@ -37,9 +57,9 @@ void cxDnsBlacklistHealth::mxRequest(const QString& pxZone, bool pxIpv6)
 }
 
 cxDnsBlacklistHealth::eHealth cxDnsBlacklistHealth::mxHealth(const QString& pxZone,
-                                                             bool pxIpv6) const
+                                                             eEntry pxEntry) const
 {
-    const auto test = mTests.constFind(mxKey(pxZone, pxIpv6));
+    const auto test = mTests.constFind(mxKey(pxZone, pxEntry));
     if (test == mTests.cend() || !test->mMustList->mxIsDecided()
         || !test->mMustNotList->mxIsDecided())
         return eHealth_Pending;
@@ -51,15 +71,16 @@ cxDnsBlacklistHealth::eHealth cxDnsBlacklistHealth::mxHealth(const QString& pxZo
     return eHealth_Sound;
 }
 
-QString cxDnsBlacklistHealth::mxReason(eHealth pxHealth, bool pxIpv6)
+QString cxDnsBlacklistHealth::mxReason(eHealth pxHealth, eEntry pxEntry)
 {
+    const sxTestPoints& points = kTestPoints[pxEntry];
     switch (pxHealth) {
     case eHealth_ListsEverything:
-        return tr("lists every address (RFC 5782 test point %1 is listed)")
-            .arg(pxIpv6 ? QStringLiteral("::FFFF:7F00:1") : QStringLiteral("127.0.0.1"));
+        return (pxEntry == eEntry_Name ? tr("lists every name (RFC 5782 test point %1 is listed)")
+                                       : tr("lists every address (RFC 5782 test point %1 is listed)"))
+            .arg(QLatin1String(points.mustNotListName));
     case eHealth_MissesTestPoint:
-        return tr("RFC 5782 test point %1 is not listed")
-            .arg(pxIpv6 ? QStringLiteral("::FFFF:7F00:2") : QStringLiteral("127.0.0.2"));
+        return tr("RFC 5782 test point %1 is not listed").arg(QLatin1String(points.mustListName));
     default:
         return QString();
     }

@@ -3,12 +3,16 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
+class cxDnsBlacklistCodes;
 class cxDnsBlacklistQuery;
 
-// The RFC 5782 test points of the blacklist zones of one run, each zone and address family
-// asked once and kept for the run: a working list lists 127.0.0.2 (::FFFF:7F00:2) and not
-// 127.0.0.1 (::FFFF:7F00:1). A retired list often answers for every address, a broken one
-// for none. Lives on the GUI thread, owned by the controller for one run.
+// The RFC 5782 test points of the blacklist zones of one run, each zone and kind of entry
+// asked once and kept for the run: a working address list lists 127.0.0.2 (::FFFF:7F00:2) and
+// not 127.0.0.1 (::FFFF:7F00:1), a working domain list lists TEST and not INVALID. A retired
+// list often answers for every entry, a broken one for none. Lives on the GUI thread, owned by
+// the controller for one run.
 class cxDnsBlacklistHealth : public QObject
 {
     Q_OBJECT
@@ -20,14 +24,18 @@ public:
         eHealth_MissesTestPoint   // the test point that must be listed is not
     };
 
-    cxDnsBlacklistHealth(QObject* pxParent, int pxTimeoutMs, quint8 pxRetries);
+    // What a zone is asked for.
+    enum eEntry { eEntry_Ipv4, eEntry_Ipv6, eEntry_Name };
 
-    // Starts asking the zone's test points of the family (IPv4 unless pxIpv6) unless asked.
-    void mxRequest(const QString& pxZone, bool pxIpv6);
-    eHealth mxHealth(const QString& pxZone, bool pxIpv6) const;
+    cxDnsBlacklistHealth(QObject* pxParent, std::shared_ptr<const cxDnsBlacklistCodes> pxCodes,
+                         int pxTimeoutMs, quint8 pxRetries);
+
+    // Starts asking the zone's test points of that kind of entry unless asked.
+    void mxRequest(const QString& pxZone, eEntry pxEntry);
+    eHealth mxHealth(const QString& pxZone, eEntry pxEntry) const;
 
     // The Reason column's words for a zone that is not sound; empty for a sound one.
-    static QString mxReason(eHealth pxHealth, bool pxIpv6);
+    static QString mxReason(eHealth pxHealth, eEntry pxEntry);
 
 Q_SIGNALS:
     // A test point of the zone is decided: its health may be known now.
@@ -35,13 +43,14 @@ Q_SIGNALS:
 
 private:
     struct sxZoneTest {
-        cxDnsBlacklistQuery* mMustList = nullptr;    // 127.0.0.2 or ::FFFF:7F00:2
-        cxDnsBlacklistQuery* mMustNotList = nullptr; // 127.0.0.1 or ::FFFF:7F00:1
+        cxDnsBlacklistQuery* mMustList = nullptr;    // 127.0.0.2, ::FFFF:7F00:2 or TEST
+        cxDnsBlacklistQuery* mMustNotList = nullptr; // 127.0.0.1, ::FFFF:7F00:1 or INVALID
     };
-    static QString mxKey(const QString& pxZone, bool pxIpv6);
+    static QString mxKey(const QString& pxZone, eEntry pxEntry);
     void mxOnDecided(const QString& pxZone);
 
+    std::shared_ptr<const cxDnsBlacklistCodes> mCodes; // the run's return codes
     int mTimeoutMs;                   // per try of a test point query
     quint8 mRetries;                  // per test point query
-    QHash<QString, sxZoneTest> mTests; // by mxKey: "4 zone" or "6 zone"
+    QHash<QString, sxZoneTest> mTests; // by mxKey: "4 zone", "6 zone" or "n zone"
 };

@@ -12,6 +12,12 @@ cxToolCheckBase_DnsBlackList::cxToolCheckBase_DnsBlackList(
 {
 }
 
+cxDnsBlacklistHealth::eEntry cxToolCheckBase_DnsBlackList::mxEntryOf(const QHostAddress& pxAddress)
+{
+    return pxAddress.protocol() == QAbstractSocket::IPv6Protocol ? cxDnsBlacklistHealth::eEntry_Ipv6
+                                                                 : cxDnsBlacklistHealth::eEntry_Ipv4;
+}
+
 QString cxToolCheckBase_DnsBlackList::mxQueryPrefix(const QHostAddress& pxAddress)
 {
     QString prefix;
@@ -46,14 +52,13 @@ void cxToolCheckBase_DnsBlackList::mxStart()
     if (!address.isNull()) {
         mPrefixes = QStringList{mxQueryPrefix(address)};
         mAddresses = QStringList{mHost};
-        mPrefixIsIpv6 = {address.protocol() == QAbstractSocket::IPv6Protocol};
-        mPrefixesAreAddresses = true;
+        mEntries = {mxEntryOf(address)};
         mxLookupNext();
     } else if (mMode == 0) {
         mLookupId = mPool->mxLookup(this, mHost, mPutAtFront);
     } else {
         mPrefixes = QStringList{mHost + '.'};
-        mPrefixIsIpv6 = {false};
+        mEntries = {cxDnsBlacklistHealth::eEntry_Name};
         mxLookupNext();
     }
 }
@@ -77,9 +82,8 @@ void cxToolCheckBase_DnsBlackList::mxOnHostLookupResult(QHostInfo pxQHostInfo)
     for (const QHostAddress& address : qAsConst(addresses)) {
         mAddresses.append(address.toString());
         mPrefixes.append(mxQueryPrefix(address));
-        mPrefixIsIpv6.append(address.protocol() == QAbstractSocket::IPv6Protocol);
+        mEntries.append(mxEntryOf(address));
     }
-    mPrefixesAreAddresses = true;
     mHostAndResolvedIp[1] = mAddresses.join(QStringLiteral(", "));
     mxLookupNext();
 }
@@ -106,11 +110,11 @@ void cxToolCheckBase_DnsBlackList::mxLookupNext()
         return;
     }
     mCurrentZone = mZones.takeFirst();
-    if (mHealth && mPrefixesAreAddresses)
-        for (bool ipv6 : qAsConst(mPrefixIsIpv6))
-            mHealth->mxRequest(mCurrentZone, ipv6);
+    if (mHealth)
+        for (cxDnsBlacklistHealth::eEntry entry : qAsConst(mEntries))
+            mHealth->mxRequest(mCurrentZone, entry);
     for (const QString& prefix : qAsConst(mPrefixes)) {
-        auto* query = new cxDnsBlacklistQuery(this, prefix + mCurrentZone, mTimeoutMs,
+        auto* query = new cxDnsBlacklistQuery(this, prefix, mCurrentZone, mCodes, mTimeoutMs,
                                               mRetriesAllowed, mDetailedReporting);
         connect(query, &cxDnsBlacklistQuery::mxSig_Decided, this,
                 &cxToolCheckBase_DnsBlackList::mxDecideZoneWhenReady);
@@ -128,9 +132,8 @@ void cxToolCheckBase_DnsBlackList::mxDecideZoneWhenReady()
     for (int i = 0; i < mQueries.size(); ++i) {
         if (!mQueries.at(i)->mxIsDecided())
             return;
-        health.append(mHealth && mPrefixesAreAddresses
-                          ? mHealth->mxHealth(mCurrentZone, mPrefixIsIpv6.at(i))
-                          : cxDnsBlacklistHealth::eHealth_Sound);
+        health.append(mHealth ? mHealth->mxHealth(mCurrentZone, mEntries.at(i))
+                              : cxDnsBlacklistHealth::eHealth_Sound);
         if (health.last() == cxDnsBlacklistHealth::eHealth_Pending) {
             // Asked once per run: the answer may still come for another host's check.
             connect(mHealth, &cxDnsBlacklistHealth::mxSig_Decided, this,
@@ -146,22 +149,26 @@ void cxToolCheckBase_DnsBlackList::mxDecideZoneWhenReady()
     // address of the host still counts.
     QString listedReason;
     QString everythingReason;
+    QString offlineReason;
     QString note;
     int firstListed = -1;
     bool offline = false;
     const bool several = mQueries.size() > 1;
     for (int i = 0; i < mQueries.size(); ++i) {
         const cxDnsBlacklistQuery* query = mQueries.at(i);
-        const bool ipv6 = mPrefixIsIpv6.at(i);
+        const cxDnsBlacklistHealth::eEntry entry = mEntries.at(i);
         if (health.at(i) == cxDnsBlacklistHealth::eHealth_ListsEverything) {
             if (everythingReason.isEmpty())
-                everythingReason = cxDnsBlacklistHealth::mxReason(health.at(i), ipv6);
+                everythingReason = cxDnsBlacklistHealth::mxReason(health.at(i), entry);
             continue;
         }
         if (health.at(i) == cxDnsBlacklistHealth::eHealth_MissesTestPoint && note.isEmpty())
-            note = cxDnsBlacklistHealth::mxReason(health.at(i), ipv6);
-        if (query->mxVerdict() == cxDnsBlacklistQuery::eVerdict_Offline)
+            note = cxDnsBlacklistHealth::mxReason(health.at(i), entry);
+        if (query->mxVerdict() == cxDnsBlacklistQuery::eVerdict_Offline) {
             offline = true;
+            if (offlineReason.isEmpty())
+                offlineReason = query->mxReason();
+        }
         if (query->mxVerdict() != cxDnsBlacklistQuery::eVerdict_Listed)
             continue;
         if (firstListed < 0)
@@ -185,8 +192,8 @@ void cxToolCheckBase_DnsBlackList::mxDecideZoneWhenReady()
             entry += ',' + listedReason + note;
         mListed.append(entry);
     } else if (offline || !everythingReason.isEmpty()) {
-        mOffline.append(everythingReason.isEmpty() ? mCurrentZone
-                                                   : mCurrentZone + ",," + everythingReason);
+        const QString reason = everythingReason.isEmpty() ? offlineReason : everythingReason;
+        mOffline.append(reason.isEmpty() ? mCurrentZone : mCurrentZone + ",," + reason);
     } else {
         mNotListed.append(note.isEmpty() ? mCurrentZone : mCurrentZone + ",," + note);
     }

@@ -6,17 +6,20 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
+#include "tools/cxDnsBlacklistCodes.h"
 #include "tools/cxDnsBlacklistHealth.h"
 
 class cxDnsBlacklistQuery;
 class cxHostLookupPool;
 
 // Checks one host against DNS-based blacklists, one zone after the other: the A record of each
-// of the host's reversed addresses (or of the name) under the zone decides listed (a 127.x
-// answer, with the zone's TXT reason fetched after it), not listed (the name does not exist) or
-// offline (anything else, after one retry). A name is checked by every address it resolves to,
+// of the host's reversed addresses (or of the name) under the zone decides listed (a listing by
+// the zone's return codes, with the zone's TXT reason fetched after it), not listed (the name
+// does not exist) or offline (anything else, after one retry, with its reason). A name is checked by every address it resolves to,
 // IPv4 first, the addresses of one zone side by side; the zone lists the host when it lists any
-// of them. With the run's test points at hand, a zone that lists every address counts offline.
+// of them. With the run's test points at hand, a zone that lists every entry counts offline.
 // Reports progress after every zone, then "@F" with the three lists, and deletes itself. Lives
 // on the GUI thread.
 class cxToolCheckBase_DnsBlackList : public QObject
@@ -37,6 +40,8 @@ public:
     bool mDetailedReporting = false;
     // The run's test points of the zones; without them every answer is taken as it comes.
     QPointer<cxDnsBlacklistHealth> mHealth;
+    // The run's return codes; without them only the rules that hold for every zone apply.
+    std::shared_ptr<const cxDnsBlacklistCodes> mCodes;
 
     static const int kAddressesChecked = 8; // of a name's addresses, IPv4 ones first
 
@@ -55,6 +60,7 @@ private:
     // Decides the current zone once all its queries and the test points they need are in.
     void mxDecideZoneWhenReady();
     void mxReportProgress();
+    static cxDnsBlacklistHealth::eEntry mxEntryOf(const QHostAddress& pxAddress);
 
     cxHostLookupPool* mPool;        // name resolution
     QStringList mZones;             // zones still to query, in the creator's order
@@ -65,8 +71,7 @@ private:
     QString mHost;                  // the host as passed
     QStringList mPrefixes;          // query prefix of every address checked (or of the name)
     QStringList mAddresses;         // per prefix: the address in text form (none for a name)
-    QList<bool> mPrefixIsIpv6;      // per prefix: an IPv6 address (the name counts as IPv4)
-    bool mPrefixesAreAddresses = false; // false in Hostname mode: no test points apply
+    QList<cxDnsBlacklistHealth::eEntry> mEntries; // per prefix: what it asks for
     bool mPutAtFront;               // passed to the pool's lookup request
     QList<cxDnsBlacklistQuery*> mQueries; // of the current zone, one per prefix
     int mTimeoutMs;                 // limit of one query, ms

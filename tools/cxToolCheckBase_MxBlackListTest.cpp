@@ -101,6 +101,7 @@ void cxToolCheckBase_MxBlackListTest::mxRunNext()
                                                    10000, 1, mMode, true);
     check->mDetailedReporting = true;
     check->mHealth = mHealth;
+    check->mCodes = mCodes;
     mCurrentCheck = check;
     connect(check, &cxToolCheckBase_DnsBlackList::mxSig_Result, this,
             &cxToolCheckBase_MxBlackListTest::mxOnBlacklistResult);

@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
+class cxDnsBlacklistCodes;
 class cxDnsBlacklistHealth;
 class cxToolCheckBase_DnsBlackList;
 class QDnsLookup;
@@ -22,6 +25,8 @@ public:
 
     // The run's test points of the zones, handed to every server's check.
     QPointer<cxDnsBlacklistHealth> mHealth;
+    // The run's return codes, handed to every server's check.
+    std::shared_ptr<const cxDnsBlacklistCodes> mCodes;
 
     // Tests no further server; the current one ends with what it has decided so far.
     void mxCancel();

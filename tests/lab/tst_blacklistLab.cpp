@@ -134,6 +134,70 @@ private Q_SLOTS:
                  qPrintable(mxRow("127.0.0.2")->data(Qt::UserRole).toString()));
     }
 
+    // Zones that answer as their operators document: a refusal of the resolver, a rate limit, a
+    // malformed query (their codes in the user's codes file, as the large lists document them),
+    // 127.0.0.1 and a rewriting resolver. None reads Listed for an address or a name they do not
+    // list, each names its cause; an address the working zone lists still reads Listed. In
+    // Hostname mode the domain lists' test points count: a zone that lists INVALID lists every
+    // name, the working zone lists TEST.
+    void operatorsCodesAreNoListing()
+    {
+        const QString refusing = lab("KB_LAB_DNSBL_REFUSING");
+        const QString rateLimited = lab("KB_LAB_DNSBL_RATELIMITED");
+        const QString malformed = lab("KB_LAB_DNSBL_MALFORMED");
+        QFile codes(QDir(gDataDirectory).filePath("dnsblcodes.dat"));
+        QVERIFY(codes.open(QIODevice::WriteOnly));
+        codes.write(QString(refusing + ";127.255.255.254;refused;this zone does not answer queries through public resolvers\n"
+                            + rateLimited + ";127.255.255.255;rate-limited;too many queries from your resolver\n"
+                            + malformed + ";127.255.255.252;malformed;typing error in the zone name\n")
+                        .toUtf8());
+        codes.close();
+
+        const QString listing = lab("KB_LAB_DNSBL_LISTED");
+        const QString loopback = lab("KB_LAB_DNSBL_LOOPBACK");
+        const QString wildcard = lab("KB_LAB_DNSBL_WILDCARD");
+        const QString unlisted = lab("KB_LAB_MX2_V4");
+        const QString listed = lab("KB_LAB_MX1_V4");
+        mxStart({unlisted, listed}, {refusing, rateLimited, malformed, loopback, wildcard, listing}, false, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(mxIdle(), 60000);
+
+        const QList<QPair<QString, QString>> causes{
+            {refusing, "refused: this zone does not answer queries through public resolvers"},
+            {rateLimited, "rate limited: too many queries from your resolver"},
+            {malformed, "malformed query: typing error in the zone name"},
+            {loopback, "refused: the zone answered 127.0.0.1, which is no listing (RFC 5782 keeps it for the test point); "
+                       "zones answer so when they refuse your resolver"},
+            {wildcard, "your resolver rewrites answers: 198.51.100.99 is no blacklist answer (a blacklist answers 127.x "
+                       "or \"no such name\"); use another resolver"}};
+        for (const QString& host : {unlisted, listed}) {
+            QStandardItem* first = mxRow(host);
+            QCOMPARE(mxCounts(first), (host == listed ? QStringList{"1", "5", "0"} : QStringList{"0", "5", "1"}));
+            const QString page = first->data(Qt::UserRole).toString();
+            for (const auto& cause : causes)
+                QVERIFY2(page.contains("<tr> <td>" + cause.first + "</td> <td><img src=:r/img/q_12.png> Offline</td> <td>"
+                                       + cause.second.toHtmlEscaped() + "</td>"),
+                         qPrintable(cause.first + ": " + page));
+        }
+        QVERIFY(QFile::remove(codes.fileName()));
+
+        const QString name = lab("KB_LAB_MAIL_DOMAIN");
+        const QString everything = lab("KB_LAB_DNSBL_EVERYTHING");
+        mxStart({name}, {refusing, loopback, everything, listing}, false, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(mxIdle(), 60000);
+        QVERIFY2(mxCounts(mxRow(name)) == (QStringList{"0", "3", "1"}), qPrintable(mxRow(name)->data(Qt::UserRole).toString()));
+        const QString page = mxRow(name)->data(Qt::UserRole).toString();
+        QVERIFY2(page.contains("<tr> <td>" + everything + "</td> <td><img src=:r/img/q_12.png> Offline</td> <td>lists every "
+                               "name (RFC 5782 test point INVALID is listed)</td>"),
+                 qPrintable(page));
+        // Without the codes file the refusal code reads as a listing would, but the zone's test
+        // point INVALID answers it too: the zone is offline all the same.
+        QVERIFY2(page.contains("<tr> <td>" + refusing + "</td> <td><img src=:r/img/q_12.png> Offline</td> <td>lists every "
+                               "name (RFC 5782 test point INVALID is listed)</td>"),
+                 qPrintable(page));
+        QVERIFY2(page.contains("<tr> <td>" + listing + "</td> <td><img src=:r/img/ok_12.png> OK</td> <td></td>"),
+                 qPrintable(page));
+    }
+
     // In mail-server mode each mail server is checked by all its addresses the same way.
     void mailServerModeDualStack()
     {
