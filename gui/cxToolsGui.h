@@ -111,9 +111,10 @@ public Q_SLOTS:
     void mxOnListViewMenu(QPoint pxQPoint);
     void mxOnTextEditMenu(QPoint pxQPoint);
     void mxOpenKeelwatchWebsite();
-    void mxOnClearFormHistory();
+    void mxOnClearFormHistory(); // asks, then mxClearFormHistory()
 
 private:
+    void mxClearFormHistory();
     enum eToolFlag {
         eTool_SingleHost = 1,     // one host as typed, its own Submit captions (Traceroute)
         eTool_PaneFollowsEnd = 2  // the pane grows while the run goes on; its end stays in view

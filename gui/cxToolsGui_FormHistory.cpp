@@ -1,4 +1,5 @@
 // What was typed into the tool fields, kept between program runs in conf.dat.
+#include "app/cxBlockingModalDialogsContainer.h"
 #include "app/kbGlobals.h"
 #include "gui/cxFormHistoryFile.h"
 #include "gui/cxFunctionsGui.h"
@@ -8,6 +9,7 @@
 #include "ui_cxQMainWindow.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <QSettings>
 
 namespace {
@@ -44,6 +46,25 @@ void cxToolsGui::mxShutdown()
 }
 
 void cxToolsGui::mxOnClearFormHistory()
+{
+    // One Return away from Alt+F: the box asks, and No is its default.
+    auto* tBox = new QMessageBox(
+        QMessageBox::Question, tr("Clear Form History"),
+        tr("Empty every host field and forget the values remembered in %1?")
+            .arg(QDir::toNativeSeparators(mxFormHistoryPath())),
+        QMessageBox::Yes | QMessageBox::No, mMainWindow);
+    tBox->setObjectName(QStringLiteral("uxClearFormHistoryQuestion"));
+    tBox->setDefaultButton(QMessageBox::No);
+    tBox->setAttribute(Qt::WA_DeleteOnClose);
+    connect(tBox, &QMessageBox::finished, this, [this, tBox] {
+        if (tBox->clickedButton() == tBox->button(QMessageBox::Yes))
+            mxClearFormHistory();
+    });
+    gBlockingModalDialogsContainer.mxRegisterDialog(tBox);
+    tBox->open();
+}
+
+void cxToolsGui::mxClearFormHistory()
 {
     for (const sxToolWidgets& tTool : mTools)
         tTool.mHost->clear();

@@ -789,7 +789,19 @@ private Q_SLOTS:
         QCOMPARE(ui->uxTools_BlackList_Servers->text(), QStringLiteral("bl.example"));
         QVERIFY(!ui->uxTools_Blacklist_CheckMailservers->isChecked());
 
-        ui->uxAction_Clear_Tools_Form_History->trigger();
+        // Clearing asks first; No, the default, keeps everything.
+        for (const QMessageBox::StandardButton tAnswer : {QMessageBox::No, QMessageBox::Yes}) {
+            ui->uxAction_Clear_Tools_Form_History->trigger();
+            QMessageBox* tQuestion = nullptr;
+            QTRY_VERIFY((tQuestion = mWindow->findChild<QMessageBox*>("uxClearFormHistoryQuestion")));
+            QCOMPARE(tQuestion->defaultButton(), tQuestion->button(QMessageBox::No));
+            tQuestion->button(tAnswer)->click();
+            QTRY_VERIFY(!mWindow->findChild<QMessageBox*>("uxClearFormHistoryQuestion"));
+            if (tAnswer == QMessageBox::No) {
+                QCOMPARE(ui->uxTools_Ping_QLineEdit->text(), tStoredPing);
+                QVERIFY(QSettings(mxConfPath(), QSettings::IniFormat).childGroups().contains("FormHistory"));
+            }
+        }
         QVERIFY(ui->uxTools_Ping_QLineEdit->text().isEmpty());
         QVERIFY(ui->uxTools_WhoisDomain_QLineEdit->text().isEmpty());
         QCOMPARE(ui->uxTools_PortScan_Ports->text(), QStringLiteral("22,80"));
