@@ -14,6 +14,7 @@ Serves the files of --root under /files/, plus endpoints that misbehave on purpo
   /trickle/N               announces N bytes, then sends one every 0.25 s
   /big/N                   N bytes of a 256-byte pattern (0, 1, ... 255, 0, ...), size announced
   /big-close/N             the same without a size: the end of the body is the connection's
+  /claim/N                 announces N bytes, sends 64 KiB of them, then holds the connection
   /hits?path=PATH          how many requests PATH has had (PATH without its query)
   /body?path=PATH          the body of the last request to PATH
 --alias PATH=TARGET (repeatable) serves TARGET for the exact PATH, e.g. /version=/files/v.txt.
@@ -102,6 +103,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
         except OSError:
             pass  # the client stopped reading
 
+    def claim(self, count):
+        self.close_connection = True
+        self.send_response(200)
+        self.send_header("Content-Length", str(count))
+        self.end_headers()
+        try:
+            self.wfile.write(PATTERN[:min(count, len(PATTERN))])
+            self.wfile.flush()
+        except OSError:
+            return
+        self.stall()
+
     def serve_file(self, name):
         path = os.path.join(self.server.root, os.path.basename(name))
         if not os.path.isfile(path):
@@ -142,6 +155,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.trickle(int(parts[1]))
         if head in ("big", "big-close") and len(parts) == 2 and parts[1].isdigit():
             return self.big(int(parts[1]), head == "big")
+        if head == "claim" and len(parts) == 2 and parts[1].isdigit():
+            return self.claim(int(parts[1]))
         if head == "auth":
             expected = "Basic " + base64.b64encode(b"kb:secret").decode()
             if self.headers.get("Authorization") == expected:

@@ -236,6 +236,10 @@ private Q_SLOTS:
             << true << mHttp.mxUrl("/big-close/4000000") << 262144ll << -1 << "" << 0ll
             << int(QNetworkReply::UnknownContentError)
             << "The download is larger than the 256 KiB accepted." << "/big-close/4000000";
+        QTest::newRow("download announced over the cap")
+            << true << mHttp.mxUrl("/claim/53687091200") << 262144ll << -1 << "" << 0ll
+            << int(QNetworkReply::UnknownContentError)
+            << "The download is larger than the 256 KiB accepted." << "/claim/53687091200";
         QTest::newRow("digest mismatch")
             << true << mHttp.mxUrl("/files/pkg.bin") << -1ll << -1 << QString(64, 'a') << 0ll
             << int(QNetworkReply::UnknownContentError)

@@ -58,6 +58,9 @@ sxHttpFailure cxHttpBody::mxRestart()
 sxHttpFailure cxHttpBody::mxAnnounce(qint64 pxBytes)
 {
     if (mFile) {
+        if (pxBytes > mLimitBytes)
+            return {QNetworkReply::UnknownContentError,
+                    tr("The download is larger than the %1 accepted.").arg(sizeText(mLimitBytes))};
         // A download may be as long as its server says, and no longer.
         mAttemptLimitBytes = pxBytes;
         mAnnounced = true;

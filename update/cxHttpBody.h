@@ -22,7 +22,8 @@ public:
     cxHttpBody& operator=(const cxHttpBody&) = delete;
 
     void mxKeepInMemory(qint64 pxLimitBytes);
-    // The file is created (or truncated); pxLimitBytes holds unless an attempt announces its size.
+    // The file is created (or truncated); pxLimitBytes holds, and an attempt that announces its
+    // size is held to that size as well.
     sxHttpFailure mxOpenFile(const QString& pxPath, qint64 pxLimitBytes);
     sxHttpFailure mxRestart();                  // a new attempt: empty again, file truncated
     sxHttpFailure mxAnnounce(qint64 pxBytes);   // the size the attempt's reply announces
