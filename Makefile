@@ -1,4 +1,4 @@
-# make run    builds Kitebox and starts it
+# make run    builds the program alone and starts it
 # make test   builds Kitebox and runs every test: the plain suite, then the checked suites
 #             (address and undefined-behaviour sanitizers with the fuzz targets; thread sanitizer)
 # make check  builds Kitebox and runs the plain suite only (quick, for development)
@@ -15,15 +15,24 @@ export LSAN_OPTIONS = suppressions=$(SAN_DIR)/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS := halt_on_error=1:print_stacktrace=1
 export TSAN_OPTIONS = halt_on_error=1:second_deadlock_stack=1:suppressions=$(SAN_DIR)/tsan.supp
 
-.PHONY: run test check build deps asan tsan
+.PHONY: run test check build program deps program-deps asan tsan
+# Everything the build and the tests need; the program alone needs only its build packages and
+# the desktop's opener (scripts/deps.d/build.txt, update.txt).
 deps:
 	@scripts/install-deps.sh
+
+program-deps:
+	@scripts/install-deps.sh scripts/deps.d/build.txt scripts/deps.d/update.txt
 
 build: deps
 	cmake -S . -B $(BUILD) -G Ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+program: program-deps
+	cmake -S . -B $(BUILD) -G Ninja
+	cmake --build $(BUILD) -j $(JOBS) --target kitebox kitebox-icmp-helper kb_guide
+
+run: program
 	$(BUILD)/kitebox
 
 check: build
