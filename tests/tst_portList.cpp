@@ -16,7 +16,7 @@ private Q_SLOTS:
         QTest::addColumn<tPorts>("ports");
         QTest::addColumn<QStringList>("skipped");
         tPorts everyPort;
-        for (uint port = 0; port <= 65535; ++port)
+        for (uint port = 1; port <= 65535; ++port)
             everyPort << quint16(port);
         QTest::newRow("ranges and singles in typed order") << "21-23, 79, 80, 110" << tPorts{21, 22, 23, 79, 80, 110} << QStringList{};
         QTest::newRow("repeats kept once, where first given") << "443,80,443,79-81" << tPorts{443, 80, 79, 81} << QStringList{};
@@ -29,16 +29,16 @@ private Q_SLOTS:
         QTest::newRow("sign") << "+80" << tPorts{} << QStringList{"+80"};
         QTest::newRow("leading zeros") << "080" << tPorts{80} << QStringList{};
         QTest::newRow("more digits than a port has") << "000080" << tPorts{} << QStringList{"000080"};
-        QTest::newRow("port 0 as typed") << "0" << tPorts{0} << QStringList{};
+        QTest::newRow("port 0") << "0,0-3" << tPorts{} << QStringList{"0", "0-3"};
         QTest::newRow("highest port kept") << "65535" << tPorts{65535} << QStringList{};
         QTest::newRow("range reaching above 65535") << "65530-70000" << tPorts{} << QStringList{"65530-70000"};
         QTest::newRow("range up to 65535") << "65534-65535" << tPorts{65534, 65535} << QStringList{};
         QTest::newRow("one-port range") << "80-80" << tPorts{} << QStringList{"80-80"};
-        QTest::newRow("falling range") << "90-80" << tPorts{} << QStringList{"90-80"};
+        QTest::newRow("falling range runs up") << "90-87" << tPorts{87, 88, 89, 90} << QStringList{};
         QTest::newRow("missing last") << "5-" << tPorts{} << QStringList{"5-"};
         QTest::newRow("three pieces") << "1-3-2" << tPorts{} << QStringList{"1-3-2"};
         QTest::newRow("blanks inside a range") << " 8 - 9 " << tPorts{8, 9} << QStringList{};
-        QTest::newRow("300 full ranges make one set") << QString("0-65535,").repeated(300) << everyPort << QStringList{};
+        QTest::newRow("300 full ranges make one set") << QString("1-65535,").repeated(300) << everyPort << QStringList{};
         QTest::newRow("overlapping ranges add what is new")
             << "5-7,1-9" << tPorts{5, 6, 7, 1, 2, 3, 4, 8, 9} << QStringList{};
     }
@@ -60,8 +60,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("notice");
-        const QString none = "No port taken: a port is a number from 0 to 65535, a range two of "
-                             "them joined by \"-\", the smaller first.";
+        const QString none = "No port taken: a port is a number from 1 to 65535, a range two of "
+                             "them joined by \"-\".";
         QTest::newRow("all taken") << "80,443,80" << "";
         QTest::newRow("above 65535") << "65536" << none + " Not taken: \"65536\".";
         QTest::newRow("negative") << "-1" << none + " Not taken: \"-1\".";

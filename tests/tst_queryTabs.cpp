@@ -320,8 +320,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("ports");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<bool>("scans");
-        const QString none = "No port taken: a port is a number from 0 to 65535, a range two of "
-                             "them joined by \"-\", the smaller first.";
+        const QString none = "No port taken: a port is a number from 1 to 65535, a range two of "
+                             "them joined by \"-\".";
         QTest::newRow("above 65535") << "65536" << none + " Not taken: \"65536\"." << false;
         QTest::newRow("negative") << "-1" << none + " Not taken: \"-1\"." << false;
         QTest::newRow("blank between two ports") << "80 443" << none + " Not taken: \"80 443\"." << false;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <array>
+#include <utility>
 
 namespace {
 const uint kHighestPort = 65535;
@@ -21,7 +22,7 @@ bool readPort(const QString& pxText, uint* pxPort)
         tValue = tValue * 10 + uint(tChar.unicode() - '0');
     }
     *pxPort = tValue;
-    return tValue <= kHighestPort;
+    return tValue >= 1 && tValue <= kHighestPort; // no connection can be made to port 0
 }
 
 // The ports seen so far, one bit each; a run of 64 seen ports is passed over in one step, so
@@ -81,7 +82,9 @@ cxPortList::sxParsed cxPortList::mxParse(const QString& pxText)
             tLast = tFirst;
         } else if (tPieces.size() == 2) {
             tTaken = readPort(tPieces.at(0), &tFirst) && readPort(tPieces.at(1), &tLast)
-                     && tFirst < tLast;
+                     && tFirst != tLast;
+            if (tFirst > tLast)
+                std::swap(tFirst, tLast); // a range runs from its smaller port to its larger
         }
         if (!tTaken) {
             tParsed.mSkipped << tPart;
@@ -105,8 +108,8 @@ QString cxPortList::mxNotice(const sxParsed& pxParsed)
                                        .arg(shownParts(pxParsed.mSkipped, true));
     if (pxParsed.mPorts.isEmpty())
         return QCoreApplication::translate(
-                   "cxToolsGui", "No port taken: a port is a number from 0 to 65535, a range two "
-                                 "of them joined by \"-\", the smaller first.")
+                   "cxToolsGui", "No port taken: a port is a number from 1 to 65535, a range two "
+                                 "of them joined by \"-\".")
                + tSkipped;
     return QCoreApplication::translate("cxToolsGui", "Ports taken: %1.")
                .arg(shownParts(pxParsed.mTaken, false))

@@ -5,8 +5,8 @@
 
 // A port scan's port list: ports and ranges "first-last" separated by commas, read as a set of
 // distinct ports in the order first given. Empty parts are dropped as in host lists; any other
-// part that is not a port (0 to 65535) or a rising range of them is not taken and is named
-// back to the user, so that a slip never turns into a scan of port 0 or of nothing.
+// part that is not a port (1 to 65535) or a range of two of them (either way round) is not
+// taken and is named back to the user, so that a slip never turns into a scan of nothing.
 class cxPortList
 {
 public:
