@@ -69,8 +69,11 @@ QString cxFunctionsGui::mxSaveFileDialog(QWidget* pxParent, const QString& pxCap
                                          QString* pxSelectedFilter)
 {
     static QString sLastSaveDirectory; // the GUI thread's alone, like every dialog
+    // A home without a documents folder: the dialog would open in the working directory.
     if (sLastSaveDirectory.isEmpty())
-        sLastSaveDirectory = cxPlatform::mxDocumentsLocation();
+        sLastSaveDirectory = QDir(cxPlatform::mxDocumentsLocation()).exists()
+                                 ? cxPlatform::mxDocumentsLocation()
+                                 : QDir::homePath();
     auto* tDialog = new QFileDialog(pxParent, pxCaption,
                                     QDir(sLastSaveDirectory).filePath(pxProposedName), pxFilter);
     tDialog->setFileMode(QFileDialog::AnyFile);

@@ -23,7 +23,11 @@ cxQMainWindow::cxQMainWindow(QWidget* pxParent)
     setWindowTitle(gProductName);
     setWindowIcon(cxIconSet::mxIcons().appicon);
 
-    // The info strip appears once the user has run any tool.
+    // The info strip appears once the user has run any tool; its place is kept meanwhile, so
+    // that nothing moves when it appears.
+    QSizePolicy tKeptPlace = ui->uxInfo_PartOfKeelwatch_Btn->sizePolicy();
+    tKeptPlace.setRetainSizeWhenHidden(true);
+    ui->uxInfo_PartOfKeelwatch_Btn->setSizePolicy(tKeptPlace);
     for (QPushButton* tSubmit :
          {ui->uxTools_Ping_SubmitBtn, ui->uxTools_Trace_SubmitBtn, ui->uxTools_DnsLookup_SubmitBtn,
           ui->uxTools_ReverseDns_SubmitBtn, ui->uxTools_Blacklist_SubmitBtn,

@@ -100,7 +100,7 @@ QString cxReport::mxHtmlPage(const QString& pxTitle, const QString& pxRows,
                              const QString& pxProductUrl)
 {
     static const QString kPage = QStringLiteral(
-        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//ENhttp://www.w3.org/TR/REC-html40/strict.dtd\">"
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" \"http://www.w3.org/TR/REC-html40/strict.dtd\">"
         "<html><head><meta http-equiv='Content-Type' content='text/html; charset=utf-8'><title>%1</title>"
         "<style type='text/css'>a {text-decoration:none;} table {border:0;border-collapse:collapse;}   "
         "body {font-family: sans-serif; font-size: 13px; color:#45454B; margin:0;padding:10px;} "

@@ -148,7 +148,7 @@ private Q_SLOTS:
     void pageFormat()
     {
         const QString tPage = cxReport::mxHtmlPage("T %2", "<tr></tr>", "HEAD", "P", "http://u.example/");
-        QVERIFY(tPage.startsWith("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//ENhttp://www.w3.org/TR/REC-html40/strict.dtd\">"
+        QVERIFY(tPage.startsWith("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" \"http://www.w3.org/TR/REC-html40/strict.dtd\">"
                                  "<html><head><meta http-equiv='Content-Type' content='text/html; charset=utf-8'><title>T %2</title>"
                                  "<style type='text/css'>a {text-decoration:none;}"));
         QVERIFY(tPage.contains("<td align='left' >T %2</td><td align='right'><a href='http://u.example/' style='color:#FFFFFF;'>Orvanto P</a>"));

@@ -163,8 +163,12 @@ private Q_SLOTS:
         QCOMPARE(modelOf(ui->uxTools_Trace_QTreeView)->columnCount(), 11);
         QCOMPARE(ui->uxTools_DnsLookup_RecordsCombo->count(), 9);
         QCOMPARE(ui->uxTools_DnsLookup_RecordsCombo->itemData(3).toUInt(), 4u); // CNAME; 3 is skipped
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect tTabs = ui->uxTools_TabWidget->geometry();
         ui->uxTools_WhoisIp_SubmitBtn->click();
         QVERIFY(ui->uxInfo_PartOfKeelwatch_Btn->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(ui->uxTools_TabWidget->geometry(), tTabs); // the info button's place was kept
     }
 
     void hostFieldRewritesWhitespaceAndDropsStrayCharacters_data()
