@@ -2,7 +2,8 @@
 """RDAP service of the lab over HTTPS (RFC 7480-7484, 9083; bootstrap RFC 9224).
 
 Paths (every address it names uses --host, else the Host header of the request):
-  /rdap/dns.json, /rdap/ipv4.json, /rdap/ipv6.json   bootstrap files, published now: TLD "rdap"
+  /rdap/dns.json, /rdap/ipv4.json, /rdap/ipv6.json   bootstrap files, published 2024-06-01 (as an
+        older IANA file would be): TLD "rdap"
         -> /registry/; 198.51.100.128/25 and 2001:db8::/32 -> /rir/
   /registry/domain/NAME   the TLD's registry; by the name's first label:
         kitebox-lab (taken, links to the registrar), available* (404), malformed (cut-off JSON),
@@ -17,7 +18,6 @@ application/rdap+json.
 Every request is appended to ROOT/requests.log as "PATH". Prints the port on the first line of
 stdout once listening; stops after --lifetime seconds or when stdin closes (--detach: lifetime).
 """
-import datetime
 import http.server
 import ipaddress
 import json
@@ -79,12 +79,16 @@ def network_answer(address):
             "entities": [{"roles": ["registrant"], "vcardArray": vcard("Kitebox Lab RDAP Networks", "NL")}]}
 
 
+# Long past: what the program fetches counts over its shipped copy whatever its date.
+BOOTSTRAP_PUBLICATION = "2024-06-01T00:00:00Z"
+
+
 def bootstrap(base, name):
     services = {"dns.json": [[["rdap"], [base + "/registry/"]]],
                 "ipv4.json": [[["198.51.100.128/25"], [base + "/rir/"]]],
                 "ipv6.json": [[["2001:db8::/32"], [base + "/rir/"]]]}
     return {"description": "Kitebox lab RDAP bootstrap", "version": "1.0",
-            "publication": datetime.datetime.utcnow().strftime("%Y-%m-%dT%H:%M:%SZ"),
+            "publication": BOOTSTRAP_PUBLICATION,
             "services": services[name]}
 
 

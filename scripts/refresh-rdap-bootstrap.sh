@@ -13,7 +13,7 @@ base=${1:-https://data.iana.org/rdap/}
 target=$here/../resources/rdap
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for name in dns.json ipv4.json ipv6.json; do
+for name in asn.json dns.json ipv4.json ipv6.json; do
   curl --fail --silent --show-error --location --proto '=https' --proto-redir '=https' \
     --max-time 60 --max-filesize 4194304 -o "$work/$name" "$base$name"
   python3 - "$work/$name" <<'PY'
@@ -27,7 +27,7 @@ for keys, urls in services:
     assert any(u.startswith("https://") for u in urls), "service without HTTPS: %r" % keys
 PY
 done
-for name in dns.json ipv4.json ipv6.json; do
+for name in asn.json dns.json ipv4.json ipv6.json; do
   mv "$work/$name" "$target/$name"
   echo "$name: $(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["publication"])' "$target/$name")"
 done

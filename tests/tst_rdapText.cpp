@@ -188,6 +188,27 @@ private Q_SLOTS:
         QCOMPARE(bootstrap.mxServiceForAddress(QHostAddress(address)), service);
     }
 
+    void bootstrapAsn_data()
+    {
+        QTest::addColumn<uint>("asn");
+        QTest::addColumn<QString>("service");
+        QTest::newRow("first of a range") << 100u << "https://arin.example/";
+        QTest::newRow("last of a range") << 1876u << "https://arin.example/";
+        QTest::newRow("single number") << 3333u << "https://ripe.example/";
+        QTest::newRow("32-bit range") << 400000u << "https://apnic.example/";
+        QTest::newRow("between ranges") << 1877u << "";
+        QTest::newRow("reversed range is none") << 7u << "";
+        QTest::newRow("range ending beyond 32 bits is none") << 4294967295u << "";
+    }
+    void bootstrapAsn()
+    {
+        QFETCH(uint, asn);
+        QFETCH(QString, service);
+        cxRdapBootstrap bootstrap;
+        QVERIFY(bootstrap.mxRead(kAsnBootstrap));
+        QCOMPARE(bootstrap.mxServiceForAsn(asn), service);
+    }
+
     void bootstrapInvalid_data()
     {
         QTest::addColumn<QByteArray>("json");
@@ -205,7 +226,7 @@ private Q_SLOTS:
         QCOMPARE(bootstrap.mxServiceForDomain("example.com"), QString());
     }
 
-    // The copy the program ships: readable, dated, and naming the big registries.
+    // The copy the program ships: readable, of unknown date, and naming the big registries.
     void shippedCopy_data()
     {
         QTest::addColumn<QString>("file");
@@ -216,6 +237,10 @@ private Q_SLOTS:
         QTest::newRow("ARIN v4") << "ipv4.json" << "24.1.2.3" << "https://rdap.arin.net/registry/";
         QTest::newRow("RIPE v4") << "ipv4.json" << "193.0.6.139" << "https://rdap.db.ripe.net/";
         QTest::newRow("APNIC v6") << "ipv6.json" << "2400:cb00::1" << "https://rdap.apnic.net/";
+        QTest::newRow("ARIN AS") << "asn.json" << "15169" << "https://rdap.arin.net/registry/";
+        QTest::newRow("RIPE AS") << "asn.json" << "3333" << "https://rdap.db.ripe.net/";
+        QTest::newRow("APNIC AS") << "asn.json" << "4134" << "https://rdap.apnic.net/";
+        QTest::newRow("documentation AS unlisted") << "asn.json" << "64496" << "";
     }
     void shippedCopy()
     {
@@ -224,13 +249,15 @@ private Q_SLOTS:
         QFETCH(QString, service);
         cxRdapBootstrap bootstrap;
         QVERIFY(bootstrap.mxRead(cxRdapBootstrapFiles::mxShippedCopy(file)));
-        QVERIFY(bootstrap.mxPublication().isValid());
-        const QString got = file == "dns.json" ? bootstrap.mxServiceForDomain(key)
-                                               : bootstrap.mxServiceForAddress(QHostAddress(key));
+        QVERIFY(!bootstrap.mxPublication().isValid());
+        const QString got = file == "dns.json"   ? bootstrap.mxServiceForDomain(key)
+                            : file == "asn.json" ? bootstrap.mxServiceForAsn(key.toUInt())
+                                                 : bootstrap.mxServiceForAddress(QHostAddress(key));
         QCOMPARE(got, service);
     }
 
-    // The program's own copy is used when it is valid and newer than the shipped one.
+    // The program's own copy, fetched from the bootstrap service, is used whenever it is valid,
+    // whatever its publication time: the shipped copy's date is unknown.
     void ownCopy()
     {
         QTemporaryDir dir;
@@ -245,8 +272,8 @@ private Q_SLOTS:
         QCOMPARE(newest().mxServiceForDomain("x.com"), QString());
 
         QVERIFY(cxRdapBootstrapFiles::mxStore(dir.path(), "dns.json", kOlderLabBootstrap));
-        QCOMPARE(newest().mxServiceForDomain("x.lab"), QString());
-        QCOMPARE(newest().mxServiceForDomain("x.com"), QString("https://rdap.verisign.com/com/v1/"));
+        QCOMPARE(newest().mxServiceForDomain("x.lab"), QString("https://rdap.lab.example/"));
+        QCOMPARE(newest().mxServiceForDomain("x.com"), QString());
 
         // A copy spoilt on disk counts as none.
         QFile spoilt(dir.filePath("rdap/dns.json"));

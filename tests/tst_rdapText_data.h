@@ -48,6 +48,7 @@ const QByteArray kServicesNotAList = R"({"services": {}})";
 const QByteArray kBootstrapArray = R"([["com"], ["https://x/"]])";
 const QByteArray kDomainBootstrap = R"({"publication": "2024-05-07T18:00:01Z", "services": [ [["com"], ["HTTPS://RDAP.com.example/v1"]], [["org", "net"], ["http://shared.example/", "https://shared.example/"]], [["uk"], ["https://uk.example/"]], [["co.uk"], ["https://co-uk.example/"]], [["xn--p1ai"], ["https://rf.example/"]], [["plain"], ["http://plain.example/"]]]})";
 const QByteArray kAddressBootstrap = R"({"services": [ [["41.0.0.0/8"], ["https://afrinic.example/"]], [["198.0.0.0/8", "2600::/12"], ["https://arin.example/"]], [["198.51.100.0/24"], ["https://lab.example/"]], [["2a00::/12"], ["https://ripe.example/"]], [["2001:db8::/32"], ["https://lab.example/v6/"]], [["2001:db8:5::/48"], ["http://plain.example/"]], [["garbage/99", 5], ["https://bad.example/"]]]})";
+const QByteArray kAsnBootstrap = R"({"publication": "2024-05-07T18:00:01Z", "services": [ [["100-1876"], ["https://arin.example/"]], [["3333"], ["https://ripe.example/"]], [["10-5", "4294967295-4294967296"], ["https://bad.example/"]], [["300000-400000"], ["https://apnic.example/"]]]})";
 const QByteArray kNewerLabBootstrap = R"({"publication": "2099-01-01T00:00:00Z", "services": [[["lab"], ["https://rdap.lab.example/"]]]})";
 const QByteArray kOlderLabBootstrap = R"({"publication": "2001-01-01T00:00:00Z", "services": [[["lab"], ["https://rdap.lab.example/"]]]})";
 } // namespace

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -48,8 +49,17 @@ bool cxRdapBootstrap::mxRead(const QByteArray& pxJson)
             const QString text = key.toString();
             if (text.isEmpty())
                 continue;
+            static const QRegularExpression asRange(QStringLiteral("^(\\d{1,10})(?:-(\\d{1,10}))?$"));
+            const QRegularExpressionMatch range = asRange.match(text);
             const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(text);
-            if (!subnet.first.isNull() && subnet.second >= 0)
+            if (range.hasMatch()) {
+                bool firstOk = false;
+                bool lastOk = false;
+                const quint32 first = range.captured(1).toUInt(&firstOk);
+                const quint32 last = range.captured(2).isEmpty() ? first : range.captured(2).toUInt(&lastOk);
+                if (firstOk && (lastOk || range.captured(2).isEmpty()) && first <= last)
+                    mAsRanges.append({first, last, url});
+            } else if (!subnet.first.isNull() && subnet.second >= 0)
                 mBlocks.append({subnet.first, subnet.second, url});
             else if (!text.contains(QLatin1Char('/')))
                 mDomains.append({aceName(text), url});
@@ -100,4 +110,13 @@ QString cxRdapBootstrap::mxServiceForAddress(const QHostAddress& pxAddress) cons
         }
     }
     return best;
+}
+
+QString cxRdapBootstrap::mxServiceForAsn(quint32 pxAsn) const
+{
+    for (const sxAsRange& range : mAsRanges) {
+        if (pxAsn >= range.mFirst && pxAsn <= range.mLast)
+            return range.mUrl;
+    }
+    return QString();
 }

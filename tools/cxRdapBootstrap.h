@@ -6,9 +6,9 @@
 #include <QPair>
 #include <QString>
 
-// One RDAP bootstrap file (RFC 9224: IANA's dns.json, ipv4.json or ipv6.json) and the service
-// it names for a domain or an address: label match for domains, longest prefix for address
-// blocks. Pure: built from bytes, no I/O.
+// One RDAP bootstrap file (RFC 9224: IANA's dns.json, ipv4.json, ipv6.json or asn.json) and the
+// service it names for a domain, an address or an AS number: label match for domains, longest
+// prefix for address blocks, the range for AS numbers. Pure: built from bytes, no I/O.
 class cxRdapBootstrap
 {
 public:
@@ -20,6 +20,7 @@ public:
     // HTTPS base URL of the service, ending with "/"; empty when the file names none.
     QString mxServiceForDomain(const QString& pxName) const;
     QString mxServiceForAddress(const QHostAddress& pxAddress) const;
+    QString mxServiceForAsn(quint32 pxAsn) const;
 
 private:
     struct sxBlock
@@ -29,8 +30,16 @@ private:
         QString mUrl;          // service base URL
     };
 
+    struct sxAsRange
+    {
+        quint32 mFirst; // first AS number of the range
+        quint32 mLast;  // last one, included
+        QString mUrl;   // service base URL
+    };
+
     bool mValid = false;
     QDateTime mPublication;                   // the file's "publication" time
     QList<QPair<QString, QString>> mDomains;  // lower-case label sequence (A-labels), service
     QList<sxBlock> mBlocks;                   // address blocks with their service
+    QList<sxAsRange> mAsRanges;               // AS number ranges with their service
 };

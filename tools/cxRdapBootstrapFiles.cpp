@@ -36,14 +36,12 @@ QByteArray cxRdapBootstrapFiles::mxShippedCopy(const QString& pxName)
 
 cxRdapBootstrap cxRdapBootstrapFiles::mxNewest(const QString& pxDataDir, const QString& pxName)
 {
-    cxRdapBootstrap shipped;
-    shipped.mxRead(mxShippedCopy(pxName));
     QFile file(mxPath(pxDataDir, pxName));
-    cxRdapBootstrap own;
+    cxRdapBootstrap copy;
     if (pxDataDir.isEmpty() || file.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly)
-        || !own.mxRead(file.readAll()))
-        return shipped;
-    return own.mxPublication() > shipped.mxPublication() ? own : shipped;
+        || !copy.mxRead(file.readAll()))
+        copy.mxRead(mxShippedCopy(pxName));
+    return copy;
 }
 
 bool cxRdapBootstrapFiles::mxStore(const QString& pxDataDir, const QString& pxName,

@@ -15,7 +15,8 @@ public:
 
     // The file as the program ships it (":/r/rdap/NAME").
     static QByteArray mxShippedCopy(const QString& pxName);
-    // The newer by publication time of the shipped copy and a valid copy in pxDataDir.
+    // The valid copy in pxDataDir, else the shipped copy: the own copy comes from the bootstrap
+    // service, while the shipped one is of unknown date and counts as the oldest.
     static cxRdapBootstrap mxNewest(const QString& pxDataDir, const QString& pxName);
     // Keeps pxJson as the copy in pxDataDir when it is a bootstrap file; false otherwise.
     static bool mxStore(const QString& pxDataDir, const QString& pxName, const QByteArray& pxJson);

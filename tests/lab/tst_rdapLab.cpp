@@ -64,7 +64,8 @@ private Q_SLOTS:
 
         // Port 43 first: the root names the TLD's server, which refuses.
         QVERIFY2(readLines(lab("KB_LAB_WHOIS_LOG")).contains("root\t" + taken), qPrintable(lab("KB_LAB_WHOIS_LOG")));
-        // The shipped copy does not know the TLD: the current bootstrap is fetched and kept.
+        // The shipped copy does not know the TLD: the current bootstrap is fetched and kept, and
+        // it serves every later name of the run although its publication time is long past.
         QVERIFY(readLines(lab("KB_LAB_RDAP_LOG")).contains("/rdap/dns.json"));
         QVERIFY(QFile::exists(gDataDirectory + "/rdap/dns.json"));
 
