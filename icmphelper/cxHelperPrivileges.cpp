@@ -1,24 +1,18 @@
 #include "icmphelper/cxHelperPrivileges.h"
 
-#include <linux/audit.h>
+#include "icmphelper/cxHelperSystemCallFilter.h"
+
 #include <linux/capability.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
+#include <netinet/in.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstddef>
-
-#if defined(__x86_64__)
-#define KB_AUDIT_ARCH AUDIT_ARCH_X86_64
-#elif defined(__aarch64__)
-#define KB_AUDIT_ARCH AUDIT_ARCH_AARCH64
-#else
-#error "the helper's system-call filter names no audit architecture for this target"
-#endif
+#include <cstdint>
 
 bool cxHelperPrivileges::mxFollowParent()
 {
@@ -50,31 +44,38 @@ bool cxHelperPrivileges::mxDropAll()
     return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0;
 }
 
-bool cxHelperPrivileges::mxConfineSystemCalls()
+bool cxHelperPrivileges::mxConfineSystemCalls(int pxParent, int pxRaw4, int pxRaw6)
 {
-#define KB_ALLOW(name) BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_##name, 0, 1), \
-                       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW)
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, KB_AUDIT_ARCH, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        // x32 calls share the x86-64 architecture and differ by this bit alone.
-        BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 0x40000000, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-        KB_ALLOW(read), KB_ALLOW(write), KB_ALLOW(ppoll),
+    cxHelperSystemCallFilter filter;
+    const std::uint32_t parent = std::uint32_t(pxParent);
+    const std::uint32_t raw4 = std::uint32_t(pxRaw4);
+    const std::uint32_t raw6 = std::uint32_t(pxRaw6);
+    // The serving loop: lines from and to the parent, echo requests out, answers in.
+    filter.mxAllow(SYS_read, {{0, {parent}}});
+    filter.mxAllow(SYS_write, {{0, {parent}}});
 #ifdef SYS_poll
-        KB_ALLOW(poll),
+    filter.mxAllow(SYS_poll, {});
 #endif
-        KB_ALLOW(sendto), KB_ALLOW(recvmsg), KB_ALLOW(setsockopt), KB_ALLOW(clock_gettime),
-        // The allocator's calls, for the line buffers.
-        KB_ALLOW(brk), KB_ALLOW(mmap), KB_ALLOW(munmap), KB_ALLOW(mremap),
-        KB_ALLOW(exit), KB_ALLOW(exit_group), KB_ALLOW(rt_sigreturn),
-        // The address sanitizer looks at the signal stack before a call that does not return.
-        KB_ALLOW(sigaltstack),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-    };
-#undef KB_ALLOW
-    const sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-    return prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) == 0;
+    filter.mxAllow(SYS_ppoll, {});
+    filter.mxAllow(SYS_sendto, {{0, {raw4, raw6}}, {3, {0}}});
+    filter.mxAllow(SYS_recvmsg, {{0, {raw4, raw6}}, {2, {MSG_DONTWAIT}}});
+    // The hop limit of each request; the sockets' other options were set before the filter.
+    filter.mxAllow(SYS_setsockopt, {{0, {raw4}}, {1, {IPPROTO_IP}}, {2, {IP_TTL}}});
+    filter.mxAllow(SYS_setsockopt, {{0, {raw6}}, {1, {IPPROTO_IPV6}}, {2, {IPV6_UNICAST_HOPS}}});
+    // The vDSO falls back to the system call on a clock source it cannot read.
+    filter.mxAllow(SYS_clock_gettime, {});
+    filter.mxAllow(SYS_exit_group, {});
+#ifdef KB_HELPER_SANITIZED
+    // A sanitizer's allocator and its report on the standard error; never executable memory.
+    filter.mxAllow(SYS_write, {{0, {2}}});
+    filter.mxAllow(SYS_brk, {});
+    filter.mxAllow(SYS_mmap, {{2, {}, PROT_EXEC}});
+    filter.mxAllow(SYS_munmap, {});
+    filter.mxAllow(SYS_mremap, {});
+    filter.mxAllow(SYS_exit, {});
+    filter.mxAllow(SYS_rt_sigreturn, {});
+    // The address sanitizer looks at the signal stack before a call that does not return.
+    filter.mxAllow(SYS_sigaltstack, {});
+#endif
+    return filter.mxInstall();
 }

@@ -12,6 +12,10 @@ public:
     // privileges and the filter's ban on execve leave the bounding set nothing to grant); sets
     // no new privileges; keeps the helper undumpable, so that no one attaches to its sockets.
     static bool mxDropAll();
-    // Admits only the system calls of the serving loop; any other kills the helper.
-    static bool mxConfineSystemCalls();
+    // Admits only the system calls of the serving loop, each with the arguments the helper
+    // gives it: reads and writes on pxParent; echo requests out (flags 0) and answers in on the
+    // raw sockets pxRaw4 and pxRaw6 (-1: none); their hop limit; poll, the clock and the exit.
+    // Any other call, option or descriptor kills the helper. Builds with sanitizers keep what
+    // they need (their allocator, never executable memory, their report on standard error).
+    static bool mxConfineSystemCalls(int pxParent, int pxRaw4, int pxRaw6);
 };

@@ -250,7 +250,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kitebox-icmp-helper: no random identifier: %s\n", std::strerror(errno));
         return 3;
     }
-    if (!cxHelperPrivileges::mxDropAll() || !cxHelperPrivileges::mxConfineSystemCalls()) {
+    std::vector<char> pending;  // bytes of the parent's line not yet ended
+    // Made once: the filter admits no allocator.
+    pending.reserve(cxHelperRequestParser::MaxLineBytes + 1);
+    if (!cxHelperPrivileges::mxDropAll()
+        || !cxHelperPrivileges::mxConfineSystemCalls(gParent, gRaw4, gRaw6)) {
         std::fprintf(stderr, "kitebox-icmp-helper: cannot drop privileges: %s\n", std::strerror(errno));
         return 3;
     }
@@ -258,7 +262,6 @@ int main(int argc, char** argv)
     // refused.
     sayf("ready %u%s%s\n", unsigned(gIdentifier), gRaw4 >= 0 ? " 4" : "", gRaw6 >= 0 ? " 6" : "");
 
-    std::vector<char> pending;  // bytes of the parent's line not yet ended
     bool skipping = false;      // within an overlong line, up to its end
     for (;;) {
         pollfd watched[3] = {{gParent, POLLIN, 0}, {gRaw4, POLLIN, 0}, {gRaw6, POLLIN, 0}};
