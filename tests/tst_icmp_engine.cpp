@@ -10,12 +10,14 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <asio/post.hpp>
 
 #include <stdexcept>
 
+#include <pwd.h>
 #include <unistd.h>
 
 // The tools engine of the running program, pinging and tracing over loopback inside the test's
@@ -218,9 +220,17 @@ private Q_SLOTS:
     void withoutRawSockets()
     {
         if (!mUnprivileged) {
+            // A home the child's user can write: its quit saves the form history there.
+            QTemporaryDir home;
+            const passwd* nobody = getpwnam("nobody");
+            QVERIFY(home.isValid() && nobody);
+            QVERIFY(chown(qPrintable(home.path()), nobody->pw_uid, nobody->pw_gid) == 0);
             QProcess child;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("KB_ICMP_UNPRIVILEGED", "1");
+            env.insert("HOME", home.path());
+            env.insert("XDG_DATA_HOME", home.path() + "/data");
+            env.insert("XDG_CONFIG_HOME", home.path() + "/config");
             child.setProcessEnvironment(env);
             child.setProcessChannelMode(QProcess::ForwardedChannels);
             child.start("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups",

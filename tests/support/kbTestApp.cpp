@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
@@ -57,14 +58,28 @@ bool kbTestApp::mxQuit()
     // also keeps that quit from leaking into later event loops of the test.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QPointer<cxQMainWindow>& window = gStartedWindow;
-    if (window)
-        QMetaObject::invokeMethod(&gQuit, "mxDoQuit", Qt::QueuedConnection);
+    const bool quitting = window;
+    if (quitting)
+        QMetaObject::invokeMethod(&gQuit, [] { gQuit.mxDoQuit(); }, Qt::QueuedConnection);
+    // A dialog left open holds the quit up for good: the guard names it, then ends every loop,
+    // the dialog's own included.
+    QString blocker;
     QTimer guard;
     guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-    guard.start(window ? kWaitMs : 0);
-    QApplication::exec();
-    if (window)
+    QObject::connect(&guard, &QTimer::timeout, qApp, [&blocker] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            const auto* box = qobject_cast<QMessageBox*>(modal);
+            blocker = modal->windowTitle() + "|" + (box ? box->text() : modal->objectName());
+        }
+        QCoreApplication::exit(1);
+    });
+    guard.start(quitting ? kWaitMs : 0);
+    const int exitCode = QApplication::exec();
+    if (!blocker.isEmpty())
+        qWarning("kbTestApp::mxQuit: a modal dialog held the quit up: %s", qPrintable(blocker));
+    else if (quitting && exitCode != 0)
+        qWarning("kbTestApp::mxQuit: the quit did not end the event loop within %d ms", kWaitMs);
+    if (window || !blocker.isEmpty() || (quitting && exitCode != 0))
         return false;
     // What outlives the window in the program until the process ends (the automatic update check
     // under the threads container) would otherwise wake up in a later run of the same test.

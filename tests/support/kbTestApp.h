@@ -15,7 +15,9 @@
 // runs the event loop until the main window is destroyed and clears the process-wide pointers,
 // so that the program can be started again in the same test. If a test has already quit the
 // program another way (a closed window, a direct gQuit.mxDoQuit()), mxQuit() only finishes the
-// job. Both wait at most a minute. The data directory is the test's own (XDG_DATA_HOME).
+// job. Both wait at most a minute. mxQuit() fails (false, with a warning naming the cause) when
+// the quit does not end the event loop by itself: a modal dialog left open holds it up, and is
+// closed only by that minute's guard. The data directory is the test's own (XDG_DATA_HOME).
 #include <functional>
 
 namespace Ui {
