@@ -179,8 +179,16 @@ private Q_SLOTS:
             QCOMPARE(result.mArgs[1].toUInt(), 0u);
             QCOMPARE(result.mArgs[2].toStringList().first(), QString("127.0.0.1"));
         }
-        QCOMPARE(results.last().mArgs[2].toStringList().mid(1, 2), (QStringList{"0%", results.last().mArgs[2].toStringList().at(2)}));
-        QCOMPARE(results.last().mArgs[2].toStringList().mid(4, 2), (QStringList{"3", "3"}));
+        const QStringList hop = results.last().mArgs[2].toStringList();
+        QCOMPARE(hop.at(1), QString("0%"));
+        QCOMPARE(hop.mid(4, 2), (QStringList{"3", "3"}));
+        // Average, minimum and maximum in ms with one decimal; the average lies between the two.
+        const QRegularExpression ms("^\\d+\\.\\d$");
+        for (int field : {2, 7, 8})
+            QVERIFY2(ms.match(hop.at(field)).hasMatch(), qPrintable(hop.join('|')));
+        QVERIFY2(hop.at(7).toDouble() <= hop.at(2).toDouble()
+                     && hop.at(2).toDouble() <= hop.at(8).toDouble(),
+                 qPrintable(hop.join('|')));
         QCOMPARE(mRecorder->mxCalls("mxTraceMarkFinalHop").size(), 3);
         QCOMPARE(mRecorder->mxCalls("mxTraceMarkFinalHop").last().mArgs,
                  (QVariantList{1, 0}));

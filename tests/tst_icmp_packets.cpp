@@ -242,21 +242,44 @@ private Q_SLOTS:
         QVERIFY(!cxIcmpDatagramParser::mxParseIcmpv4Message(data(reply), 7).has_value());
     }
 
-    // Every prefix of every valid datagram is either parsed or refused; none is read past its
-    // end (the parser gets an exact-size heap copy, so a sanitizer or valgrind would see it).
+    // Every prefix of a datagram is refused until it holds all the reader needs, then read as
+    // what it holds: never a field from past its end. The reader gets an exact-size heap copy,
+    // so that a sanitizer or valgrind sees any reading past it, too.
+    void everyPrefixIsSafe_data()
+    {
+        QTest::addColumn<int>("reader");       // 4: IPv4 with its header, 6: ICMPv6, 0: ICMPv4 alone
+        QTest::addColumn<QByteArray>("datagram");
+        QTest::addColumn<int>("shortest");     // the first prefix length that is read
+        QTest::addColumn<int>("headers");      // bytes before the payload that mBytes counts
+        QTest::newRow("ipv4 echo reply") << 4 << ipv4Header(20, 64, {10, 0, 3, 2}) + echo(0, 1, 2, 16)
+                                         << 28 << 28;
+        QTest::newRow("ipv4 time exceeded, quote with options")
+            << 4 << ipv4Header(20, 64, {10, 0, 1, 1}) + echo(11, 0, 0)
+                        + ipv4Header(60, 1, {10, 0, 1, 9}) + echo(8, 1, 2, 0)
+            << 96 << 28;
+        QTest::newRow("ipv6 time exceeded") << 6 << echo(3, 0, 0) + QByteArray(40, '\x60') + echo(128, 1, 2, 0)
+                                            << 56 << 8;
+        QTest::newRow("icmpv4 message") << 0 << echo(0, 1, 2, 16) << 8 << 8;
+    }
     void everyPrefixIsSafe()
     {
-        const QList<QByteArray> seeds{
-            ipv4Header(20, 64, {10, 0, 1, 1}) + echo(11, 0, 0)
-                + ipv4Header(60, 1, {10, 0, 1, 9}) + echo(8, 1, 2, 0),
-            echo(3, 0, 0) + QByteArray(40, '\x60') + echo(128, 1, 2, 0)};
-        for (const QByteArray& seed : seeds) {
-            for (int n = 0; n <= seed.size(); ++n) {
-                std::vector<quint8> copy(seed.constData(), seed.constData() + n);
-                cxIcmpDatagramParser::mxParseIpv4(copy.data(), copy.size());
-                cxIcmpDatagramParser::mxParseIpv6(copy.data(), copy.size());
-                cxIcmpDatagramParser::mxParseIcmpv4Message(copy.data(), copy.size());
-            }
+        QFETCH(int, reader);
+        QFETCH(QByteArray, datagram);
+        QFETCH(int, shortest);
+        QFETCH(int, headers);
+        for (int n = 0; n <= datagram.size(); ++n) {
+            const std::vector<quint8> copy(datagram.constData(), datagram.constData() + n);
+            const std::optional<sxIcmpReply> reply =
+                reader == 4   ? cxIcmpDatagramParser::mxParseIpv4(copy.data(), copy.size())
+                : reader == 6 ? cxIcmpDatagramParser::mxParseIpv6(copy.data(), copy.size())
+                              : cxIcmpDatagramParser::mxParseIcmpv4Message(copy.data(), copy.size());
+            QVERIFY2(reply.has_value() == (n >= shortest), qPrintable(QString("prefix %1").arg(n)));
+            if (!reply)
+                continue;
+            QVERIFY2(reply->mIdentifier == 1 && reply->mSequence == 2 && reply->mBytes == n - headers,
+                     qPrintable(QString("prefix %1: identifier %2, sequence %3, %4 bytes")
+                                    .arg(n).arg(reply->mIdentifier).arg(reply->mSequence)
+                                    .arg(reply->mBytes)));
         }
     }
 };

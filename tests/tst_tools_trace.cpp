@@ -102,15 +102,13 @@ private Q_SLOTS:
 
     // Every spelling, traced on its own: an address is traced to the address the program reads
     // (loopback answers; the kernel refuses to send to fe80::1 on lo), a name goes to the
-    // resolver, which knows none of these here.
+    // resolver, which knows none of these here. The tab takes one host, so the empty part after
+    // a trailing comma is an empty field, which goes to the resolver unchecked, like a name.
     void spellings_data() { kbHostSpellings::mxAddRows(); }
     void spellings()
     {
         QFETCH(QString, text);
         QFETCH(QString, address);
-        QFETCH(bool, dropped);
-        if (dropped)
-            QSKIP("one host only: an empty field starts no trace");
         ui->uxTools_Trace_HostQLineEdit->setText(text);
         ui->uxTools_Trace_RetriesField->setValue(1);
         ui->uxTools_Trace_HopsField->setValue(2);
