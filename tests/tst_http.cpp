@@ -156,27 +156,6 @@ private Q_SLOTS:
         QCOMPARE(bar.value(), 300000);
     }
 
-    void redirectsAreBounded_data()
-    {
-        QTest::addColumn<int>("redirects");
-        QTest::addColumn<bool>("ok");
-        QTest::newRow("10 followed") << 10 << true;
-        QTest::newRow("11th refused") << 11 << false;
-    }
-    void redirectsAreBounded()
-    {
-        QFETCH(int, redirects);
-        QFETCH(bool, ok);
-        const sxResult r = get(mHttp.mxUrl(QString("/chain/%1").arg(redirects)), 3);
-        QCOMPARE(r.mCount, 1);
-        if (ok) {
-            QCOMPARE(r.mReply, QString("end of chain"));
-        } else {
-            QCOMPARE(r.mError, QNetworkReply::TooManyRedirectsError);
-            QCOMPARE(r.mErrorText, QString("Too many redirects: more than 10 were followed."));
-        }
-    }
-
     // Every answer of a hostile or broken server ends the request with its own message, once,
     // without retrying what a retry cannot mend; a download leaves no file behind.
     void hostileAnswersEndWithTheirMessage_data()
@@ -212,6 +191,9 @@ private Q_SLOTS:
             << -1 << "" << 0ll << int(QNetworkReply::InsecureRedirectError)
             << "Redirect refused: " + plainBody + " would leave the encrypted connection."
             << "/redirect";
+        QTest::newRow("10 redirects are followed to the end")
+            << false << mHttp.mxUrl("/chain/10") << -1ll << -1 << "" << 0ll
+            << int(QNetworkReply::NoError) << "" << "/chain/0";
         QTest::newRow("11 redirects")
             << false << mHttp.mxUrl("/chain/11") << -1ll << -1 << "" << 0ll
             << int(QNetworkReply::TooManyRedirectsError)
@@ -341,14 +323,18 @@ private Q_SLOTS:
 
     void successReportsTimingsAndHeaders()
     {
-        const sxResult plain = get(mHttp.mxUrl("/files/body.txt"), 0);
+        // The headers come with the first of four bytes, the last byte 0.75 s after them: the
+        // first meta-data are timed well before the end.
+        const sxResult plain = get(mHttp.mxUrl("/trickle/4"), 0);
+        QCOMPARE(plain.mReply, QString("tttt"));
         QCOMPARE(plain.mCertificate, cxHttp::cNoCertificateCheck);
         QCOMPARE(plain.mStatusCode, QString("200"));
         QCOMPARE(plain.mHeaders, QString());
-        QVERIFY2(plain.mTotalMs >= 0 && plain.mFirstByteMs >= 0 && plain.mKbs >= 0,
-                 qPrintable(QString("%1 %2 %3").arg(plain.mTotalMs).arg(plain.mFirstByteMs)
-                                .arg(plain.mKbs)));
-        QVERIFY(plain.mFirstByteMs <= plain.mTotalMs);
+        QVERIFY2(plain.mTotalMs >= 750 && plain.mFirstByteMs >= 0
+                     && plain.mFirstByteMs < plain.mTotalMs - 500,
+                 qPrintable(QString("total %1 ms, first byte %2 ms").arg(plain.mTotalMs)
+                                .arg(plain.mFirstByteMs)));
+        QCOMPARE(plain.mKbs, 0.0); // whole KiB only: four bytes count as none
 
         const sxResult headers = get(mHttp.mxUrl("/headers"), 0, 30, true);
         QCOMPARE(headers.mHeaders, QString("A B "));

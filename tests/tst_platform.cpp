@@ -30,10 +30,15 @@ private Q_SLOTS:
     {
         cxMicroTime t;
         t.mxStart();
+        t.mStartCounter -= 1500000; // started 1.5 ms ago
         t.mInactive = true;
         QCOMPARE(t.mxElapsedMs(), 0.0);
         t.mInactive = false;
-        QVERIFY(t.mxElapsedMs() >= 0.0);
+        const double running = t.mxElapsedMs();
+        QVERIFY2(running >= 1.5, qPrintable(QString::number(running)));
+        t.mStopped = true; // the stop counter stays where it is
+        t.mStopCounter = t.mStartCounter + 2500000;
+        QCOMPARE(t.mxElapsedMs(), 2.5);
     }
 
     // A reply stamped a hair before its request (the kernel's arrival time, converted from the
@@ -124,7 +129,7 @@ private Q_SLOTS:
 
     void installerArgumentsCarryThePackage()
     {
-        QVERIFY(cxPlatform::mxInstallerArguments("/tmp/p.deb").contains("/tmp/p.deb"));
+        QCOMPARE(cxPlatform::mxInstallerArguments("/tmp/p.deb"), QStringList{"/tmp/p.deb"});
         cxPlatform::mxSetInstallerProgram("/bin/true");
         QCOMPARE(cxPlatform::mxInstallerProgram(), QString("/bin/true"));
     }

@@ -120,9 +120,9 @@ private Q_SLOTS:
         if (withPackage) {
             QVERIFY(gFork.threadsGone);
             QVERIFY(!gFork.formHistorySaved);
-            QStringList expected{QDir::toNativeSeparators(work.path() + "/update")};
-            expected += cxPlatform::mxInstallerArguments(package);
-            QTRY_COMPARE_WITH_TIMEOUT(readLines(recorder + ".log"), expected, 10000);
+            // The installer starts in the update directory with the package as its one argument.
+            QTRY_COMPARE_WITH_TIMEOUT(readLines(recorder + ".log"),
+                                      (QStringList{work.path() + "/update", package}), 10000);
         }
     }
 

@@ -107,10 +107,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(tModel->index(0, 1).data().toString(), QString("Error"), 5000);
 
         const QString tCsv = mxSave(ui->uxTools_DnsLookup_SaveReportBtn, true, "CSV tab delimited (*.csv)", "dns.csv");
-        QVERIFY2(tCsv.startsWith("Host Name\t\tDetails\n127.0.0.1\t\t"), qPrintable(tCsv));
-        QVERIFY(tCsv.contains("requires a host name"));
-        QVERIFY(tCsv.endsWith("\n"));
-        QCOMPARE(tCsv.count('\n'), 2 + tModel->index(0, 0).data(Qt::UserRole).toString().count('\n'));
+        QCOMPARE(tCsv, QString("Host Name\t\tDetails\n"
+                               "127.0.0.1\t\t<B>DNS Lookup for 127.0.0.1</B><p>The DNS Lookup requires a"
+                               " host name and not an IP address. Please use Reverse DNS to resolve an"
+                               " IP address to a host name.\n"));
     }
 };
 

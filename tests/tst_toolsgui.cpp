@@ -781,8 +781,9 @@ private Q_SLOTS:
         mTools->mxShutdown();
         mxStop();
 
-        const QString tStoredPing = cxHostList::mxCutAtWholeEntry(tLong, 20000);
-        QVERIFY(tStoredPing.size() > 19980 && tStoredPing.size() <= 20000 && tLong.startsWith(tStoredPing + ","));
+        // h0.test to h1918.test: 19 998 characters; with h1919.test the text would pass 20 000.
+        const QString tStoredPing = mxHostList(1919);
+        QCOMPARE(tStoredPing.size(), 19998);
         QSettings tStored(mxConfPath(), QSettings::IniFormat);
         QCOMPARE(tStored.value("FormHistory/Ping").toString(), tStoredPing);
         mxStart();

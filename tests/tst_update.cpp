@@ -195,30 +195,6 @@ private Q_SLOTS:
         QTRY_VERIFY(update.isNull());
     }
 
-    void wrongOrMissingDigestHandsNothingOver_data()
-    {
-        QTest::addColumn<QString>("reply");
-        QTest::newRow("wrong digest") << "bad-digest";
-    }
-    void wrongOrMissingDigestHandsNothingOver()
-    {
-        QFETCH(QString, reply);
-        QPointer<cxUpdateApplication> update = check(reply, false);
-        QTRY_VERIFY(update && update->findChild<QAction*>());
-        update->findChild<QAction*>()->trigger();
-        cxStatusPopup* popup = newestPopup();
-        QTRY_VERIFY(showsKind(popup, cxStatusPopup::Warning));
-        QCOMPARE(popup->windowTitle().trimmed(),
-                 QString("Unable to download the update at this moment, please try again later."));
-        QCOMPARE(popup->mxDetail(), QString("Error: The download does not match its SHA-256 digest."));
-        QVERIFY(!QFile::exists(gDataDirectory + "/update/" + kPackage));
-        QVERIFY(gUpdatePackagePath.isEmpty());
-        popup->close();
-        QTRY_VERIFY(update.isNull());
-        QVERIFY(gUpdatePackagePath.isEmpty());
-        QVERIFY(gMainWindow->isVisible());
-    }
-
     // Every way the service can fail or deceive ends in a message that names it, with messages
     // on: the check's message box, or the download pop-up; nothing reaches the installer.
     void hostileServiceEndsWithItsMessage_data()
