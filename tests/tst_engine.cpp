@@ -3,6 +3,7 @@
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/kbGlobals.h"
 #include "icmp/cxChecks_PingSends.h"
+#include "kbSkipOrFail.h"
 #include "kbTestApp.h"
 
 #include <QApplication>
@@ -58,9 +59,9 @@ private Q_SLOTS:
         QVERIFY(probe.waitForFinished(60000));
         const int code = probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
         const bool probeRan = code >= kProbeConstructed && code < 2 * kProbeConstructed;
-        if (!probeRan && qgetenv("CI") != "true")
-            QSKIP(qPrintable("cannot switch to an unprivileged user here (needs root): "
-                             + QString(probe.readAllStandardError())));
+        if (!probeRan)
+            KB_SKIP_OR_FAIL(qPrintable("cannot switch to an unprivileged user here (needs root): "
+                                       + QString(probe.readAllStandardError())));
         QVERIFY2(code == kProbeConstructed, qPrintable(QString("probe answered %1: %2")
                                                            .arg(code)
                                                            .arg(QString(probe.readAllStandardError()))));
@@ -81,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(engine.mxHostLookupPool()->parent(), static_cast<QObject*>(&engine));
         QCOMPARE(int(engine.mxHostLookupPool()->mxThreadCount()), lookupThreads);
         if (geteuid() != 0)
-            QSKIP("raw ICMP sockets need root");
+            KB_SKIP_OR_FAIL("raw ICMP sockets need root");
         QVERIFY(engine.mxIsIpv4Available());
         if (QFile::exists("/proc/net/if_inet6"))
             QVERIFY(engine.mxIsIpv6Available());

@@ -5,6 +5,7 @@
 #include "icmp/cxChecks_PingSends.h"
 #include "icmp/cxEngineEventDispatcher.h"
 #include "kbEngineRecorder.h"
+#include "kbSkipOrFail.h"
 #include "kbTestApp.h"
 #include "ui_cxQMainWindow.h"
 
@@ -49,7 +50,7 @@ private Q_SLOTS:
     void init()
     {
         if (mUnprivileged && QTest::currentTestFunction() != QLatin1String("withoutRawSockets"))
-            QSKIP("needs raw ICMP sockets (root); the unprivileged case runs on its own");
+            KB_SKIP_OR_FAIL("needs raw ICMP sockets (root); the unprivileged case runs on its own");
         mRecorder->mCalls.clear();
     }
 

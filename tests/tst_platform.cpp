@@ -3,6 +3,7 @@
 #include "icmp/cxIcmpEchoRequest.h"
 #include "icmp/cxIcmpProtocol.h"
 #include "icmp/cxMicroTime.h"
+#include "kbSkipOrFail.h"
 #include "platform/cxPerformanceCounter.h"
 #include "platform/cxPlatform.h"
 
@@ -84,7 +85,7 @@ private Q_SLOTS:
         const int fd = socket(ipv6 ? AF_INET6 : AF_INET, SOCK_RAW | SOCK_NONBLOCK,
                               ipv6 ? int(IPPROTO_ICMPV6) : int(IPPROTO_ICMP));
         if (fd < 0)
-            QSKIP("no raw ICMP socket without root or CAP_NET_RAW; CI runs this as root");
+            KB_SKIP_OR_FAIL("no raw ICMP socket without root or CAP_NET_RAW");
         const quint16 ours = 0x4242;
         cxPlatform::mxIgnoreEchoRequests(fd, ipv6);
         cxPlatform::mxIgnoreOthersEchoReplies(fd, ipv6, ours);

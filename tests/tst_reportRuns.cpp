@@ -2,6 +2,7 @@
 #include "app/kbGlobals.h"
 #include "gui/cxQMainWindow.h"
 #include "kbModalDriver.h"
+#include "kbSkipOrFail.h"
 #include "kbTestApp.h"
 #include "ui_cxQMainWindow.h"
 
@@ -65,7 +66,7 @@ private Q_SLOTS:
     void pingAndTraceFullCarryTheirCharts()
     {
         if (geteuid() != 0)
-            QSKIP("needs ICMP sockets (root)");
+            KB_SKIP_OR_FAIL("needs ICMP sockets (root)");
         Ui::cxQMainWindow* ui = gMainWindow->ui;
         ui->uxTools_TabWidget->setCurrentWidget(ui->uxTools_Ping_Tab);
         ui->uxTools_Ping_QLineEdit->setText("127.0.0.1,127.0.0.2");

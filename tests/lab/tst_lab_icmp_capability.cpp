@@ -12,6 +12,7 @@
 #include "app/kbGlobals.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "kbIcmpTabs.h"
+#include "kbSkipOrFail.h"
 #include "kbTestApp.h"
 
 #include <QApplication>
@@ -180,7 +181,7 @@ private Q_SLOTS:
     {
         QVERIFY2(!kbIcmpTabs::mxLabEnv("STATE").isEmpty(), "runs inside the lab (lab.sh exec)");
         if (geteuid() != 0)
-            QSKIP("installing with the capability needs root");
+            KB_SKIP_OR_FAIL("installing with the capability needs root");
         QVERIFY2(!qEnvironmentVariable("KB_BUILD_DIR").isEmpty(), "KB_BUILD_DIR is not set");
         const QString failure = installSomewhere();
         if (!failure.isEmpty() && failure.startsWith("no place")

@@ -5,6 +5,7 @@
 // closes the socket.
 #include "icmp/cxIcmpEchoRequest.h"
 #include "kbIcmpTabs.h"
+#include "kbSkipOrFail.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -227,7 +228,7 @@ private slots:
     {
         QVERIFY2(!kbIcmpTabs::mxLabEnv("STATE").isEmpty(), "runs inside the lab (lab.sh exec)");
         if (geteuid() != 0)
-            QSKIP("starting the helper as nobody with cap_net_raw needs root");
+            KB_SKIP_OR_FAIL("starting the helper as nobody with cap_net_raw needs root");
         QString failure;
         QVERIFY2(mHelper.mxStart(failure), qPrintable(failure));
         // "ready IDENTIFIER 4 6": the helper chooses the identifier of its requests.

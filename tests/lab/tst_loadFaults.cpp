@@ -9,6 +9,7 @@
 #include "gui/cxQMainWindow.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "kbEngineRecorder.h"
+#include "kbSkipOrFail.h"
 #include "kbTestApp.h"
 #include "tools/cxDnsQueryGate.h"
 #include "ui_cxQMainWindow.h"
@@ -91,7 +92,7 @@ private Q_SLOTS:
         if (lab("PREFIX").isEmpty())
             QSKIP("runs only inside the lab (lab/lab.sh exec)");
         if (geteuid() != 0)
-            QSKIP("needs root: raw ICMP sockets here and in the target namespace");
+            KB_SKIP_OR_FAIL("needs root: raw ICMP sockets here and in the target namespace");
     }
 
     // Thousands of malformed datagrams, foreign replies and replies to requests never sent

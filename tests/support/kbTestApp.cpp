@@ -7,6 +7,7 @@
 #include "app/kbGlobals.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "gui/cxQMainWindow.h"
+#include "kbSkipOrFail.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QApplication>
@@ -38,7 +39,10 @@ bool kbTestApp::mxStart(const std::function<void()>& pxRightAfterStartUp)
 Ui::cxQMainWindow* kbTestApp::mxStartOrSkip(bool pxCanRun, const char* pxWhyNot)
 {
     if (!pxCanRun) {
-        QTest::qSkip(pxWhyNot, __FILE__, __LINE__);
+        if (kbSkipOrFail::mxMustRun())
+            QTest::qFail(pxWhyNot, __FILE__, __LINE__);
+        else
+            QTest::qSkip(pxWhyNot, __FILE__, __LINE__);
         return nullptr;
     }
     if (!QTest::qVerify(mxStart(), "kbTestApp::mxStart()", "", __FILE__, __LINE__))

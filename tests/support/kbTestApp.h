@@ -31,7 +31,7 @@ public:
     // been processed (the first worker thread started, nothing shown yet).
     static bool mxStart(const std::function<void()>& pxRightAfterStartUp = {});
     // For initTestCase: where pxCanRun, starts the program and returns its window's form;
-    // otherwise skips the test case with pxWhyNot. Null when skipped, and when the start
+    // otherwise skips the test case with pxWhyNot (fails it under CI=true). Null when skipped, and when the start
     // failed (then the test case has failed).
     static Ui::cxQMainWindow* mxStartOrSkip(bool pxCanRun, const char* pxWhyNot);
     // The same for the tests that run only inside the lab (through lab/lab.sh exec).
