@@ -202,7 +202,7 @@ EOF
     local host
     # service addresses of the target: lossy, DNS, silent DNS, whois fixtures, update service,
     # RDAP service
-    for host in 3 43 44 45 46 47 48 49 50 51 52 53 54 55 56 60 61; do
+    for host in 3 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 60 61; do
       echo "addr add 203.0.113.$host/32 dev to-r2"
       echo "addr add 2001:db8:3::$host/128 dev to-r2 nodad"
     done
@@ -293,7 +293,9 @@ start_servers() {
     --lifetime "$lifetime" --log "$dir/whois-queries.log" \
     root=203.0.113.43 thin=203.0.113.44 registrar=203.0.113.45 rir=203.0.113.46 \
     silent=203.0.113.47 stream=203.0.113.49 markup=203.0.113.50 partial=203.0.113.51 \
-    ripe=203.0.113.56 rwhois=203.0.113.52,4321 cctld=203.0.113.55
+    ripe=203.0.113.56 rwhois=203.0.113.52,4321 cctld=203.0.113.55 \
+    chain=2001:db8:3::57,4301 chain=2001:db8:3::57,4302 chain=2001:db8:3::57,4303 \
+    chain=2001:db8:3::57,4304 chain=2001:db8:3::57,4305 chain=2001:db8:3::57,4306
 
   # update service over HTTP and HTTPS
   make_update_files "$dir"
@@ -339,6 +341,7 @@ wait_ready() {
     tcp:203.0.113.2:110 tcp:203.0.113.2:7000 tcp:[2001:db8:3::2]:80 tcp:203.0.113.43:43 tcp:203.0.113.44:43
     tcp:203.0.113.45:43 tcp:203.0.113.46:43 tcp:203.0.113.47:43 tcp:203.0.113.49:43
     tcp:203.0.113.50:43 tcp:203.0.113.52:4321 tcp:203.0.113.55:43 tcp:203.0.113.56:43
+    tcp:[2001:db8:3::57]:4301 tcp:[2001:db8:3::57]:4306
     tcp:203.0.113.60:80 tcp:203.0.113.60:443 tcp:203.0.113.61:443"
   for i in $(seq 200); do
     out=$(in_ns "$p-target" ss -Hlntu | awk '{print $1 ":" $5}')
@@ -544,6 +547,9 @@ KB_LAB_WHOIS_IP_REFERRAL_USER=Kitebox Lab Europe B.V.
 KB_LAB_WHOIS_IP_RWHOIS=2001:db8:11::1
 KB_LAB_WHOIS_IP_RWHOIS_USER=Kitebox Lab Cable Inc.
 KB_LAB_WHOIS_IP_LOOP=2001:db8:12::1
+KB_LAB_WHOIS_IP_CHAIN=2001:db8:13::1
+KB_LAB_WHOIS_CHAIN_V6=2001:db8:3::57
+KB_LAB_WHOIS_CHAIN_PORT=4301
 KB_LAB_UPDATE_NAME=$UPDATE_NAME
 KB_LAB_UPDATE_V4=203.0.113.60
 KB_LAB_HTTP_URL=http://$UPDATE_NAME

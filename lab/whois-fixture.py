@@ -18,10 +18,14 @@ Each ROLE=ADDRESS argument starts one server on ADDRESS, port 43:
   rir        a regional address registry: 203.0.113.0/24 and 2001:db8::/32 with "OrgName:" and
              "Country: us", 198.51.100.0/24 with "netname:" and "country: DE"; in ARIN's form,
              2001:db8:10::/48 and 2001:db8:12::/48 refer to ripe ("ReferralServer: whois://"),
-             2001:db8:11::/48 to rwhois ("rwhois://...:4321")
+             2001:db8:11::/48 to rwhois ("rwhois://...:4321"), 2001:db8:13::/48 to the chain
+             ("whois://[2001:db8:3::57]:4301")
   ripe       a national registry in RIPE's form ("org-name:", "country: NL"); for 2001:db8:12::/48
              it refers back to rir (a referral loop)
   rwhois     an rwhois server (give it a port: rwhois=ADDRESS,4321) with "owner:"
+  chain      a registry that refers every query on to the same address, next port (one server
+             per port: chain=ADDRESS,4301 chain=ADDRESS,4302 ...), in ARIN's form with the
+             address in brackets
   cctld      country-code registries' own forms: .ru "paid-till:", .uk "Expiry date:", .se
              "expires:"; names starting with "available" get each one's no-match answer
   silent     accepts, reads the query and never answers
@@ -66,6 +70,7 @@ REFERRING_BLOCKS = {
     ipaddress.ip_network("2001:db8:10::/48"): "whois://whois.ripe.lab.test",
     ipaddress.ip_network("2001:db8:11::/48"): "rwhois://whois.rwhois.lab.test:4321",
     ipaddress.ip_network("2001:db8:12::/48"): "whois://whois.ripe.lab.test",
+    ipaddress.ip_network("2001:db8:13::/48"): "whois://[2001:db8:3::57]:4301",
 }
 # Address blocks whose regional registry's port 43 refuses (it speaks RDAP only).
 REFUSED_BLOCKS = [ipaddress.ip_network("198.51.100.128/25"), ipaddress.ip_network("2001:db8:5::/48")]
@@ -179,6 +184,12 @@ def ripe_answer(query):
     return text(*lines)
 
 
+def chain_answer(query, address, port):
+    return text("# ARIN-style lab registry, link %d of a chain" % port, "",
+                "NetName:        KB-LAB-CHAIN-%d" % port,
+                "ReferralServer: whois://[%s]:%d" % (address, port + 1))
+
+
 def rwhois_answer(query):
     return text("%rwhois V-1.5 lab", "network:ID:NET-KBLAB-11",
                 "owner:          Kitebox Lab Cable Inc.", "country:        CA", "%ok")
@@ -274,15 +285,18 @@ class Handler(socketserver.BaseRequestHandler):
 
     def handle(self):
         role = self.server.role
+        address, port = self.server.server_address[:2]
         try:
             query = self.read_query()
             if log_path:
                 with log_lock, open(log_path, "a") as log:
-                    log.write("%s\t%s\n" % (role, query))
+                    log.write("%s\t%s\n" % (role if role != "chain" else "chain:%d" % port, query))
             if role == "silent":
                 return self.hold()
             if role == "stream":
                 return self.stream()
+            if role == "chain":
+                return self.request.sendall(chain_answer(query, address, port))
             self.request.sendall(ANSWERS[role](query))
             if role == "partial":
                 return self.hold()
@@ -302,7 +316,7 @@ def main():
     for spec in args.servers:
         role, address = spec.split("=", 1)
         address, _, port = address.partition(",")
-        if role not in ANSWERS and role not in ("silent", "stream"):
+        if role not in ANSWERS and role not in ("silent", "stream", "chain"):
             sys.exit("unknown role " + role)
         servers.append(fixture_server.TcpServer(address, int(port or 43), Handler, role=role))
     fixture_server.serve_tcp(servers, args.lifetime)

@@ -35,6 +35,8 @@ private Q_SLOTS:
         QTest::newRow("ARIN rwhois URL with port")
             << "OrgName: Example Cable\nReferralServer:  rwhois://rwhois.example.net:4321\n"
             << "rwhois.example.net" << 4321;
+        QTest::newRow("IPv6 address in brackets with port") << "whois: [2001:db8::43]:4343\n"
+                                                            << "2001:db8::43" << 4343;
         QTest::newRow("whois URL with port and slash") << "ReferralServer: whois://whois.example.net:4343/\n"
                                                        << "whois.example.net" << 4343;
         QTest::newRow("web address is no whois server") << "ReferralServer: https://rdap.example.net/ip\n"

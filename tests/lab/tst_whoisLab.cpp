@@ -224,16 +224,18 @@ private Q_SLOTS:
     }
 
     // Referrals of a regional registry in ARIN's URL forms, to a whois and an rwhois server on
-    // its own port; the most specific answer names the holder, whole; a loop ends with a line.
+    // its own port; the most specific answer names the holder, whole; a loop ends with a line,
+    // and so does a chain of referrals (to an IPv6 address and port) at the fifth.
     void ipWhoisReferrals()
     {
         const QString referral = lab("KB_LAB_WHOIS_IP_REFERRAL");
         const QString rwhois = lab("KB_LAB_WHOIS_IP_RWHOIS");
         const QString loop = lab("KB_LAB_WHOIS_IP_LOOP");
+        const QString chain = lab("KB_LAB_WHOIS_IP_CHAIN");
         const qint64 logBefore = QFileInfo(lab("KB_LAB_WHOIS_LOG")).size();
         QHash<QString, QStringList> rows;
-        QVERIFY(kbWhoisTabs::mxRun(false, {referral, rwhois, loop}, rows));
-        QCOMPARE(rows.size(), 3);
+        QVERIFY(kbWhoisTabs::mxRun(false, {referral, rwhois, loop, chain}, rows));
+        QCOMPARE(rows.size(), 4);
 
         QCOMPARE(rows.value(referral).mid(1, 2), (QStringList{lab("KB_LAB_WHOIS_IP_REFERRAL_USER"), "Netherlands (Western Europe)"}));
         const QString& page = rows.value(referral).at(3);
@@ -257,6 +259,16 @@ private Q_SLOTS:
                                                  + " was not followed: that server has already answered (a referral loop).]"),
                  qPrintable(rows.value(loop).at(3)));
         QCOMPARE(log.count("rir\t" + loop), 1);
+
+        // The root's referral to the regional registry, then four links of the chain.
+        const int firstPort = lab("KB_LAB_WHOIS_CHAIN_PORT").toInt();
+        QVERIFY2(rows.value(chain).at(3).endsWith(
+                     QString(" <BR> <BR>[The referral to %1:%2 was not followed: at most 5 referrals"
+                             " are followed.]").arg(lab("KB_LAB_WHOIS_CHAIN_V6")).arg(firstPort + 4)),
+                 qPrintable(rows.value(chain).at(3)));
+        QCOMPARE(log.count("rir\t" + chain), 1);
+        for (int port = firstPort; port <= firstPort + 4; ++port)
+            QCOMPARE(log.count(QString("chain:%1\t%2").arg(port).arg(chain)), port < firstPort + 4 ? 1 : 0);
     }
 };
 
