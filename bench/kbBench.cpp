@@ -22,6 +22,7 @@
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/kbGlobals.h"
 #include "dialogs/cxStatusPopup.h"
+#include "gui/cxPortScanTab.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxChecks_PingSends.h"
@@ -448,12 +449,12 @@ int portResults(const QStringList& pxArgs)
             };
             while (ports.size() < lengthText.toInt() - samples)
                 grow();
-            gToolsGui->mxPortScan_ResultsToGui(id, "127.0.0.1", "127.0.0.1", ports, statuses, false);
+            gToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(id, "127.0.0.1", "127.0.0.1", ports, statuses, false);
             QCoreApplication::processEvents();
             const double cpu0 = cpuSeconds();
             for (int sample = 0; sample < samples; ++sample) {
                 grow();
-                gToolsGui->mxPortScan_ResultsToGui(id, "127.0.0.1", "127.0.0.1", ports, statuses,
+                gToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(id, "127.0.0.1", "127.0.0.1", ports, statuses,
                                                    false);
                 QCoreApplication::processEvents();
             }

@@ -81,8 +81,7 @@ kb_view(kb_view_icmp_face icmp/cxIcmpProtocol.h icmp/cxMicroTime.h icmp/cxPingTr
 # The process-wide objects and the records that every layer above icmp/ names.
 kb_view(kb_view_process app/kbGlobals.h app/cxQuit.h app/cxBlockingModalDialogsContainer.h
         app/cxMonitoringRecords.h)
-# The controller that the query objects report to, and the window helpers of the dialogs.
-kb_view(kb_view_controller gui/cxToolsGui.h)
+# The window helpers of the dialogs.
 kb_view(kb_view_window gui/cxFunctionsGui.h gui/cxQMainWindow.h)
 kb_view(kb_view_tools tools)
 kb_view(kb_view_dialogs dialogs)
@@ -98,7 +97,7 @@ kb_layer(kb_desktop SOURCES ${KB_DESKTOP_SOURCES} SEES kb_view_icmp_face QT Core
 
 kb_glob(KB_TOOLS_SOURCES tools/*.cpp tools/*.h)
 kb_layer(kb_tools SOURCES ${KB_TOOLS_SOURCES}
-         SEES kb_view_tools kb_view_icmp_face kb_view_lookups kb_view_process kb_view_controller
+         SEES kb_view_tools kb_view_icmp_face kb_view_lookups kb_view_process
          QT Core Network)
 
 kb_glob(KB_DIALOGS_SOURCES dialogs/*.cpp dialogs/*.h dialogs/*.ui)

@@ -23,17 +23,13 @@ cxQMainWindow::cxQMainWindow(QWidget* pxParent)
     setWindowTitle(gProductName);
     setWindowIcon(cxIconSet::mxIcons().appicon);
 
-    // The info strip appears once the user has run any tool; its place is kept meanwhile, so
-    // that nothing moves when it appears.
+    // The info strip appears once the user has run any tool (the tool tabs connect theirs); its
+    // place is kept meanwhile, so that nothing moves when it appears.
     QSizePolicy tKeptPlace = ui->uxInfo_PartOfKeelwatch_Btn->sizePolicy();
     tKeptPlace.setRetainSizeWhenHidden(true);
     ui->uxInfo_PartOfKeelwatch_Btn->setSizePolicy(tKeptPlace);
-    for (QPushButton* tSubmit :
-         {ui->uxTools_Ping_SubmitBtn, ui->uxTools_Trace_SubmitBtn, ui->uxTools_DnsLookup_SubmitBtn,
-          ui->uxTools_ReverseDns_SubmitBtn, ui->uxTools_Blacklist_SubmitBtn,
-          ui->uxTools_WhoisIp_SubmitBtn, ui->uxTools_WhoisDomain_SubmitBtn,
-          ui->uxTools_PortScan_SubmitBtn, ui->uxTools_SnmpWalk_SubmitBtn})
-        connect(tSubmit, &QPushButton::clicked, ui->uxInfo_PartOfKeelwatch_Btn, &QWidget::show);
+    connect(ui->uxTools_SnmpWalk_SubmitBtn, &QPushButton::clicked, ui->uxInfo_PartOfKeelwatch_Btn,
+            &QWidget::show);
 
     connect(ui->uxAction_Quit, &QAction::triggered, &gQuit, &cxQuit::mxDoQuit, Qt::QueuedConnection);
     connect(ui->uxAction_Help_About, &QAction::triggered, this,

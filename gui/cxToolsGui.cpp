@@ -1,21 +1,22 @@
 #include "gui/cxToolsGui.h"
 
+#include "app/kbGlobals.h"
 #include "dialogs/cxHostFieldValidator.h"
+#include "gui/cxBlacklistTab.h"
+#include "gui/cxDnsLookupTab.h"
 #include "gui/cxFormHistoryFile.h"
 #include "gui/cxFunctionsGui.h"
-#include "gui/cxHostRowIndex.h"
-#include "gui/cxPingRoundTrips.h"
+#include "gui/cxPingTab.h"
+#include "gui/cxPortScanTab.h"
 #include "gui/cxQMainWindow.h"
-#include "gui/cxTraceHopChart.h"
-#include "tools/cxDnsBlacklistTable.h"
-#include "tools/cxWellKnownPorts.h"
+#include "gui/cxReverseDnsTab.h"
+#include "gui/cxTraceTab.h"
+#include "gui/cxWhoisTab.h"
 #include "kbBuildSettings.h"
 #include "ui_cxQMainWindow.h"
 
-#include <QAbstractItemView>
 #include <QCompleter>
 #include <QEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSettings>
@@ -23,73 +24,48 @@
 #include <QStringListModel>
 #include <QTabBar>
 #include <QTimer>
-#include <QToolButton>
 
 cxToolsGui::cxToolsGui(cxQMainWindow* pxMainWindow, std::function<QObject*()> pxToolsEngine)
-    : QObject(pxMainWindow),
-      mMainWindow(pxMainWindow),
-      ui(pxMainWindow->ui),
-      mToolsEngine(std::move(pxToolsEngine)),
-      mDefaultBlacklists(cxDnsBlacklistTable::mxWellKnown())
+    : QObject(pxMainWindow), mMainWindow(pxMainWindow), ui(pxMainWindow->ui)
 {
-    mTools = mxToolTable();
-    mPortScan_WellKnown = std::make_unique<cxWellKnownPorts>();
+    mxRegisterTabs(std::move(pxToolsEngine));
 }
 
 cxToolsGui::~cxToolsGui() = default;
 
-QList<cxToolsGui::sxToolWidgets> cxToolsGui::mxToolTable()
+void cxToolsGui::mxRegisterTabs(std::function<QObject*()> pxToolsEngine)
 {
-    // The texts of the "Run in Tool" menus are translated where the menus are built.
-    return {
-        {ui->uxTools_Ping_Tab, ui->uxTools_Ping_QTreeView, ui->uxTools_Ping_QTextEdit,
-         ui->uxTools_Ping_QLineEdit, ui->uxTools_Ping_SubmitBtn, ui->uxTools_Ping_SaveReportBtn,
-         nullptr, "Ping", QT_TRANSLATE_NOOP("cxToolsGui", "Ping"), eTool_PaneFollowsEnd,
-         [this] { mxPing_Start(); }, {}},
-        {ui->uxTools_Trace_Tab, ui->uxTools_Trace_QTreeView, nullptr,
-         ui->uxTools_Trace_HostQLineEdit, ui->uxTools_Trace_SubmitBtn,
-         ui->uxTools_Trace_SaveReportBtn, nullptr, "Traceroute",
-         QT_TRANSLATE_NOOP("cxToolsGui", "Traceroute"), eTool_SingleHost,
-         [this] { mxTrace_Query(); }, {}},
-        {ui->uxTools_DnsLookup_Tab, ui->uxTools_DnsLookup_QTreeView,
-         ui->uxTools_DnsLookup_QTextEdit, ui->uxTools_DnsLookup_QLineEdit,
-         ui->uxTools_DnsLookup_SubmitBtn, ui->uxTools_DnsLookup_SaveReportBtn, nullptr,
-         "DnsLookup", QT_TRANSLATE_NOOP("cxToolsGui", "DNS Lookup"), 0,
-         [this] { mxDnsLookup_Query(); }, {}},
-        {ui->uxTools_ReverseDns_Tab, ui->uxTools_ReverseDns_QTreeView,
-         ui->uxTools_ReverseDns_QTextEdit, ui->uxTools_ReverseDns_QLineEdit,
-         ui->uxTools_ReverseDns_SubmitBtn, ui->uxTools_ReverseDns_SaveReportBtn, nullptr,
-         "ReverseDns", QT_TRANSLATE_NOOP("cxToolsGui", "Reverse DNS"), 0,
-         [this] { mxReverseDns_Query(); }, {}},
-        {ui->uxTools_WhoisIp_Tab, ui->uxTools_WhoisIp_QTreeView, ui->uxTools_WhoisIp_QTextBrowser,
-         ui->uxTools_WhoisIp_QLineEdit, ui->uxTools_WhoisIp_SubmitBtn,
-         ui->uxTools_WhoisIp_SaveReportBtn, nullptr, "WhoisIp",
-         QT_TRANSLATE_NOOP("cxToolsGui", "Ip Whois"), 0, [this] { mxWhoisIp_Query(); }, {}},
-        {ui->uxTools_WhoisDomain_Tab, ui->uxTools_WhoisDomain_QTreeView,
-         ui->uxTools_WhoisDomain_QTextBrowser, ui->uxTools_WhoisDomain_QLineEdit,
-         ui->uxTools_WhoisDomain_SubmitBtn, ui->uxTools_WhoisDomain_SaveReportBtn, nullptr,
-         "WhoisDomain", QT_TRANSLATE_NOOP("cxToolsGui", "Domain Whois"), 0,
-         [this] { mxWhoisDomain_Query(); }, {}},
-        {ui->uxTools_PortScan_Tab, ui->uxTools_PortScan_QTreeView, ui->uxTools_PortScan_QTextEdit,
-         ui->uxTools_PortScan_QLineEdit, ui->uxTools_PortScan_SubmitBtn,
-         ui->uxTools_PortScan_SaveReportBtn, nullptr, "PortScan",
-         QT_TRANSLATE_NOOP("cxToolsGui", "Port Scan"), eTool_PaneFollowsEnd,
-         [this] { mxPortScan_Start(); },
-         [this](const QModelIndex& pxRow) { mxPortScan_ShowPage(pxRow); }},
-        {ui->uxTools_Blacklist_Tab, ui->uxTools_Blacklist_QTreeView,
-         ui->uxTools_Blacklist_QTextBrowser, ui->uxTools_Blacklist_QLineEdit,
-         ui->uxTools_Blacklist_SubmitBtn, ui->uxTools_Blacklist_SaveReportBtn,
-         ui->uxTools_Blacklist_CheckMailservers, "Blacklist",
-         QT_TRANSLATE_NOOP("cxToolsGui", "Blacklist Lookup"), eTool_PaneFollowsEnd,
-         [this] { mxBlacklist_Start(); }, {}},
-    };
+    mTabs = {new cxPingTab(this, pxToolsEngine),
+             new cxTraceTab(this, pxToolsEngine),
+             new cxDnsLookupTab(this),
+             new cxReverseDnsTab(this, gHostLookupPool),
+             new cxWhoisTab(this, false, gHostLookupPool),
+             new cxWhoisTab(this, true, gHostLookupPool),
+             new cxPortScanTab(this, gHostLookupPool),
+             new cxBlacklistTab(this, gHostLookupPool)};
 }
 
-const cxToolsGui::sxToolWidgets* cxToolsGui::mxToolOfHostField(const QLineEdit* pxHost) const
+cxToolTab* cxToolsGui::mxTabOfHostField(const QLineEdit* pxHost) const
 {
-    for (const sxToolWidgets& tTool : mTools)
-        if (tTool.mHost == pxHost)
-            return &tTool;
+    for (cxToolTab* tTab : mTabs)
+        if (tTab->mxWidgets().mHost == pxHost)
+            return tTab;
+    return nullptr;
+}
+
+cxToolTab* cxToolsGui::mxTabOfPage(const QWidget* pxPage) const
+{
+    for (cxToolTab* tTab : mTabs)
+        if (tTab->mxWidgets().mPage == pxPage)
+            return tTab;
+    return nullptr;
+}
+
+cxToolTab* cxToolsGui::mxTabOfPane(const QTextEdit* pxPane) const
+{
+    for (cxToolTab* tTab : mTabs)
+        if (tTab->mxWidgets().mPane == pxPane)
+            return tTab;
     return nullptr;
 }
 
@@ -117,94 +93,8 @@ void cxToolsGui::mxWireWindow()
     mCompactReportAction = mSaveReportMenu->addAction(tr("Compact Report"));
     connect(mSaveReportMenu, &QMenu::triggered, this, &cxToolsGui::mxOnSaveReportBtnMenu);
 
-    for (const sxToolWidgets& tTool : mTools)
-        mxWireTool(tHistory, tTool);
-
-    mxSetHeader(ui->uxTools_Ping_QTreeView, {tr("Host"), tr("Avrg (ms)"), tr("Min (ms)"),
-                                             tr("Max (ms)"), tr("Loss (%)"), tr("Jitter (ms)")});
-    ui->uxTools_Ping_QTreeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    mPing_Rows = new cxHostRowIndex(
-        qobject_cast<QStandardItemModel*>(ui->uxTools_Ping_QTreeView->model()));
-    mPing_RoundTrips =
-        new cxPingRoundTrips(ui->uxTools_Ping_QTreeView, eRole_Id, ui->uxTools_Ping_Timeline);
-    ui->uxTools_Ping_DetailSplitter->setStretchFactor(0, 3);
-    ui->uxTools_Ping_DetailSplitter->setStretchFactor(1, 2);
-    for (int tColumn = 1; tColumn <= 5; ++tColumn)
-        mxSetColumnWidth(ui->uxTools_Ping_QTreeView, tColumn, 62);
-    connect(ui->uxTools_Ping_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
-
-    mxSetHeader(ui->uxTools_Trace_QTreeView,
-                {tr("Hop"), tr("Host"), tr("Loss"), tr("Avrg (ms)"), QStringLiteral(" "), tr("Snt"),
-                 tr("Rcv"), tr("Last (ms)"), tr("Min (ms)"), tr("Max (ms)"), tr("Jitter (ms)")});
-    ui->uxTools_Trace_QTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    ui->uxTools_Trace_HopChart->mxFollow(ui->uxTools_Trace_QTreeView->model(),
-                                         ui->uxTools_Trace_QTreeView->selectionModel());
-    ui->uxTools_Trace_Splitter->setStretchFactor(0, 3);
-    ui->uxTools_Trace_Splitter->setStretchFactor(1, 1);
-
-    mxSetHeader(ui->uxTools_WhoisDomain_QTreeView, {tr("Domain"), tr("Status"), tr("Expiration Date")});
-    mxSetColumnWidth(ui->uxTools_WhoisDomain_QTreeView, 0, 110);
-    mxSetColumnWidth(ui->uxTools_WhoisDomain_QTreeView, 1, 60);
-    mxSetColumnWidth(ui->uxTools_WhoisDomain_QTreeView, 2, 110);
-    connect(ui->uxTools_WhoisDomain_QTreeView, &QAbstractItemView::doubleClicked, this,
-            &cxToolsGui::mxWhoisDomain_DblClick);
-    connect(ui->uxTools_WhoisDomain_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
-
-    mxSetHeader(ui->uxTools_WhoisIp_QTreeView, {tr("IP Address"), tr("User"), tr("Location")});
-    mxSetColumnWidth(ui->uxTools_WhoisIp_QTreeView, 0, 130);
-    mxSetColumnWidth(ui->uxTools_WhoisIp_QTreeView, 1, 80);
-    mxSetColumnWidth(ui->uxTools_WhoisIp_QTreeView, 2, 70);
-    connect(ui->uxTools_WhoisIp_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
-
-    mxSetHeader(ui->uxTools_ReverseDns_QTreeView,
-                {tr("IP Address"), tr("Hostname (PTR record)"), tr("IP Match")});
-    mxSetColumnWidth(ui->uxTools_ReverseDns_QTreeView, 0, 140);
-    mxSetColumnWidth(ui->uxTools_ReverseDns_QTreeView, 1, 155);
-    mxSetColumnWidth(ui->uxTools_ReverseDns_QTreeView, 2, 40);
-    connect(ui->uxTools_ReverseDns_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
-
-    mxSetHeader(ui->uxTools_DnsLookup_QTreeView, {tr("Host Name"), tr("Result")});
-    mxSetColumnWidth(ui->uxTools_DnsLookup_QTreeView, 0, 150);
-    mxSetColumnWidth(ui->uxTools_DnsLookup_QTreeView, 1, 200);
-    connect(ui->uxTools_DnsLookup_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
-    const QStringList tRecordTypes = {tr("All"), QStringLiteral("A"), QStringLiteral("AAAA"),
-                                      QStringLiteral("CNAME"), QStringLiteral("MX"),
-                                      QStringLiteral("NS"), QStringLiteral("PTR"),
-                                      QStringLiteral("SRV"), QStringLiteral("TXT")};
-    const uint tRecordCodes[] = {0, 1, 2, 4, 5, 6, 7, 8, 9};
-    for (int tIndex = 0; tIndex < tRecordTypes.size(); ++tIndex)
-        ui->uxTools_DnsLookup_RecordsCombo->addItem(tRecordTypes.at(tIndex), tRecordCodes[tIndex]);
-
-    mxSetHeader(ui->uxTools_PortScan_QTreeView, {tr("Host")});
-    ui->uxTools_PortScan_QTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    connect(ui->uxTools_PortScan_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
-    connect(ui->uxTools_PortScan_Ports_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
-    mxWatchFieldLength(ui->uxTools_PortScan_Ports);
-    const QString tPortRange = cxFormHistoryFile::mxText(tHistory.value(QStringLiteral("PortScan_Range")));
-    ui->uxTools_PortScan_Ports->setText(
-        tPortRange.isEmpty() ? QStringLiteral("80,443,21,22,23,25,53,110,115,143,587,993,995")
-                             : tPortRange);
-
-    mxSetHeader(ui->uxTools_Blacklist_QTreeView,
-                {tr("Host"), tr("Listed"), tr("Offline"), tr("Not Listed")});
-    ui->uxTools_Blacklist_QTreeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    for (int tColumn = 1; tColumn <= 3; ++tColumn)
-        mxSetColumnWidth(ui->uxTools_Blacklist_QTreeView, tColumn, 55);
-    connect(ui->uxTools_BlackList_Servers, &QLineEdit::returnPressed,
-            ui->uxTools_Blacklist_SubmitBtn, &QPushButton::click, Qt::QueuedConnection);
-    connect(ui->uxTools_Blacklist_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
-    connect(ui->uxTools_Blacklist_Servers_ListEditBtn, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
-    mxWatchFieldLength(ui->uxTools_BlackList_Servers);
-    const QString tBlacklists = cxFormHistoryFile::mxText(tHistory.value(QStringLiteral("Blacklist_Dnsbl")));
-    if (tBlacklists.isEmpty())
-        mxBlacklist_SetDefBlacklists();
-    else
-        ui->uxTools_BlackList_Servers->setText(tBlacklists);
-    if (tHistory.contains(QStringLiteral("Blacklist_CheckMx")))
-        ui->uxTools_Blacklist_CheckMailservers->setChecked(
-            tHistory.value(QStringLiteral("Blacklist_CheckMx")).toBool());
-    connect(ui->uxTools_Blacklist_Servers_DefaultListBtn, &QToolButton::clicked, this,
-            &cxToolsGui::mxBlacklist_SetDefBlacklists);
+    for (cxToolTab* tTab : qAsConst(mTabs))
+        mxWireTab(tHistory, tTab);
 
     ui->uxTools_TabWidget_Snmp->hide();
     ui->uxInfo_PartOfKeelwatch_Btn->setText(QString::fromUtf8(kbBuildSettings::InfoButtonText));
@@ -213,55 +103,47 @@ void cxToolsGui::mxWireWindow()
             &cxToolsGui::mxOpenKeelwatchWebsite);
 }
 
-void cxToolsGui::mxWireTool(QSettings& pxHistory, const sxToolWidgets& pxTool)
+void cxToolsGui::mxWireTab(QSettings& pxHistory, cxToolTab* pxTab)
 {
+    const cxToolTab::sxWidgets& tWidgets = pxTab->mxWidgets();
     // Traceroute, the one single-host tool, keeps its own Submit captions and takes its host
     // without rewriting.
-    const bool tSingleHost = pxTool.mFlags & eTool_SingleHost;
-    pxTool.mTree->setModel(new QStandardItemModel(pxTool.mTree));
-    pxTool.mSave->setMenu(mSaveReportMenu);
+    const bool tSingleHost = pxTab->mxFlags() & cxToolTab::eFlag_SingleHost;
+    tWidgets.mTree->setModel(new QStandardItemModel(tWidgets.mTree));
+    tWidgets.mSave->setMenu(mSaveReportMenu);
     // A squeezed window must not cut the captions (the menu arrow widens the Save button).
-    for (QPushButton* tButton : {pxTool.mSubmit, pxTool.mSave})
+    for (QPushButton* tButton : {tWidgets.mSubmit, tWidgets.mSave})
         tButton->setMinimumWidth(qMax(tButton->minimumWidth(), tButton->sizeHint().width()));
     if (!tSingleHost)
-        pxTool.mSubmit->setObjectName(pxTool.mSubmit->text()); // the idle caption mxMarkFinal restores
+        tWidgets.mSubmit->setObjectName(tWidgets.mSubmit->text()); // the idle caption
 
-    mxWatchFieldLength(pxTool.mHost);
-    pxTool.mHost->setText(cxFormHistoryFile::mxText(pxHistory.value(QLatin1String(pxTool.mHistoryKey))));
+    mxWatchFieldLength(tWidgets.mHost);
+    tWidgets.mHost->setText(
+        cxFormHistoryFile::mxText(pxHistory.value(QLatin1String(pxTab->mxHistoryKey()))));
     if (!tSingleHost)
-        pxTool.mHost->setValidator(new cxHostFieldValidator(pxTool.mHost));
-    pxTool.mHost->setCompleter(mHistoryCompleter);
-    pxTool.mHost->installEventFilter(this);
-    connect(pxTool.mHost, &QLineEdit::returnPressed, pxTool.mSubmit, &QPushButton::click,
+        tWidgets.mHost->setValidator(new cxHostFieldValidator(tWidgets.mHost));
+    tWidgets.mHost->setCompleter(mHistoryCompleter);
+    tWidgets.mHost->installEventFilter(this);
+    connect(tWidgets.mHost, &QLineEdit::returnPressed, tWidgets.mSubmit, &QPushButton::click,
             Qt::QueuedConnection);
 
-    connect(pxTool.mTree, &QWidget::customContextMenuRequested, this, &cxToolsGui::mxOnListViewMenu);
-    if (pxTool.mPane) {
-        connect(pxTool.mPane, &QWidget::customContextMenuRequested, this,
+    connect(tWidgets.mTree, &QWidget::customContextMenuRequested, this,
+            &cxToolsGui::mxOnListViewMenu);
+    if (tWidgets.mPane) {
+        connect(tWidgets.mPane, &QWidget::customContextMenuRequested, this,
                 &cxToolsGui::mxOnTextEditMenu);
         // Break lines between words only: the result tables' narrow columns would otherwise
         // split "CLOSED" or "Port" across two lines.
-        pxTool.mPane->setWordWrapMode(QTextOption::WordWrap);
+        tWidgets.mPane->setWordWrapMode(QTextOption::WordWrap);
+        connect(tWidgets.mTree->selectionModel(), &QItemSelectionModel::currentChanged, pxTab,
+                QOverload<QModelIndex, QModelIndex>::of(&cxToolTab::mxSelectionChanged));
     }
-    connect(pxTool.mSubmit, &QPushButton::clicked, this, pxTool.mStart);
-    if (pxTool.mPane)
-        connect(pxTool.mTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                QOverload<QModelIndex, QModelIndex>::of(&cxToolsGui::mxSelectionChanged));
-}
-
-void cxToolsGui::mxSetHeader(QTreeView* pxTree, const QStringList& pxLabels)
-{
-    qobject_cast<QStandardItemModel*>(pxTree->model())->setHorizontalHeaderLabels(pxLabels);
-    pxTree->header()->setSectionResizeMode(QHeaderView::Interactive);
-    // Columns that fit their contents measure the visible rows only: measuring every row on
-    // every change costs a thousand-host run far more than the runs themselves.
-    pxTree->header()->setResizeContentsPrecision(0);
-}
-
-void cxToolsGui::mxSetColumnWidth(QTreeView* pxTree, int pxColumn, int pxWidth)
-{
-    QHeaderView* tHeader = pxTree->header();
-    tHeader->resizeSection(pxColumn, qMax(pxWidth, tHeader->sectionSizeHint(pxColumn)));
+    connect(tWidgets.mSubmit, &QPushButton::clicked, pxTab, &cxToolTab::mxSubmit);
+    // The info strip appears once the user has run any tool.
+    connect(tWidgets.mSubmit, &QPushButton::clicked, ui->uxInfo_PartOfKeelwatch_Btn, &QWidget::show);
+    if (tWidgets.mListEdit)
+        connect(tWidgets.mListEdit, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
+    pxTab->mxWire(pxHistory);
 }
 
 bool cxToolsGui::eventFilter(QObject* pxObject, QEvent* pxEvent)

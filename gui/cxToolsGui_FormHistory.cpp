@@ -5,10 +5,11 @@
 #include "gui/cxFunctionsGui.h"
 #include "gui/cxHostList.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxToolTab.h"
 #include "gui/cxToolsGui.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
 
@@ -25,18 +26,12 @@ void cxToolsGui::mxShutdown()
 {
     // In the order of the tools, each list beside the host field of its tab.
     QList<QPair<QString, QString>> tValues;
-    for (const sxToolWidgets& tTool : mTools) {
-        tValues.append({QLatin1String(tTool.mHistoryKey), tTool.mHost->text()});
-        if (tTool.mHost == ui->uxTools_PortScan_QLineEdit)
-            tValues.append({QStringLiteral("PortScan_Range"), ui->uxTools_PortScan_Ports->text()});
-        if (tTool.mHost == ui->uxTools_Blacklist_QLineEdit)
-            tValues.append({QStringLiteral("Blacklist_Dnsbl"), ui->uxTools_BlackList_Servers->text()});
+    for (const cxToolTab* tTab : mTabs) {
+        tValues.append({QLatin1String(tTab->mxHistoryKey()), tTab->mxWidgets().mHost->text()});
+        tTab->mxStoreHistory(tValues);
     }
     for (auto& tValue : tValues)
         tValue.second = cxHostList::mxCutAtWholeEntry(tValue.second, kMaxStoredChars);
-    tValues.append({QStringLiteral("Blacklist_CheckMx"),
-                    ui->uxTools_Blacklist_CheckMailservers->isChecked() ? QStringLiteral("true")
-                                                                         : QStringLiteral("false")});
     const QString tReason =
         cxFormHistoryFile::mxWrite(mxFormHistoryPath(), QStringLiteral("FormHistory"), tValues);
     if (!tReason.isEmpty())
@@ -66,8 +61,8 @@ void cxToolsGui::mxOnClearFormHistory()
 
 void cxToolsGui::mxClearFormHistory()
 {
-    for (const sxToolWidgets& tTool : mTools)
-        tTool.mHost->clear();
+    for (const cxToolTab* tTab : mTabs)
+        tTab->mxWidgets().mHost->clear();
     QSettings tHistory(mxFormHistoryPath(), QSettings::IniFormat);
     tHistory.remove(QStringLiteral("FormHistory"));
 }

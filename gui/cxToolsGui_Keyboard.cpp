@@ -1,6 +1,7 @@
 // Keys of the whole window: Escape cancels the shown tool's run, Ctrl+S opens its Save As Report
 // menu. They reach the window when the focused widget leaves them unused, whichever it is.
 #include "gui/cxQMainWindow.h"
+#include "gui/cxToolTab.h"
 #include "gui/cxToolsGui.h"
 #include "ui_cxQMainWindow.h"
 
@@ -9,21 +10,17 @@
 
 bool cxToolsGui::mxOnWindowKey(QKeyEvent* pxEvent)
 {
-    QWidget* tPage = ui->uxTools_TabWidget->currentWidget();
-    const sxToolWidgets* tTool = nullptr;
-    for (const sxToolWidgets& tEach : mTools)
-        if (tEach.mPage == tPage)
-            tTool = &tEach;
-    if (!tTool)
+    cxToolTab* tTab = mxTabOfPage(ui->uxTools_TabWidget->currentWidget());
+    if (!tTab)
         return false;
     if (pxEvent->key() == Qt::Key_Escape && pxEvent->modifiers() == Qt::NoModifier) {
-        if (tTool->mSubmit->text() != tr("Cancel"))
+        if (!tTab->mxIsRunning())
             return false;
-        tTool->mSubmit->click();
+        tTab->mxWidgets().mSubmit->click();
         return true;
     }
     if (pxEvent->matches(QKeySequence::Save)) {
-        tTool->mSave->showMenu();
+        tTab->mxWidgets().mSave->showMenu();
         return true;
     }
     return false;

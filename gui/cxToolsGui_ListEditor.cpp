@@ -3,6 +3,7 @@
 #include "dialogs/cxDlgListEditor.h"
 #include "gui/cxFunctionsGui.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxToolTab.h"
 #include "tools/cxDnsBlacklistTable.h"
 #include "tools/cxWellKnownPorts.h"
 #include "ui_cxQMainWindow.h"
@@ -50,24 +51,14 @@ void cxToolsGui::mxOnListEditBtn()
     if (tButton == nullptr)
         return;
 
-    const QList<QPair<QPushButton*, QLineEdit*>> tHostFields = {
-        {ui->uxTools_Ping_ListEditBtn, ui->uxTools_Ping_QLineEdit},
-        {ui->uxTools_DnsLookup_ListEditBtn, ui->uxTools_DnsLookup_QLineEdit},
-        {ui->uxTools_ReverseDns_ListEditBtn, ui->uxTools_ReverseDns_QLineEdit},
-        {ui->uxTools_WhoisDomain_ListEditBtn, ui->uxTools_WhoisDomain_QLineEdit},
-        {ui->uxTools_WhoisIp_ListEditBtn, ui->uxTools_WhoisIp_QLineEdit},
-        {ui->uxTools_PortScan_ListEditBtn, ui->uxTools_PortScan_QLineEdit},
-        {ui->uxTools_Blacklist_ListEditBtn, ui->uxTools_Blacklist_QLineEdit},
-    };
     QLineEdit* tField = nullptr;
     QString tTitle, tPrompt, tAddCaption;
     bool tHostMode = true;
     bool tPreDefined = false;
     sxWellKnown tWellKnown;
-    for (const auto& tPair : tHostFields) {
-        if (tPair.first == tButton)
-            tField = tPair.second;
-    }
+    for (const cxToolTab* tTab : qAsConst(mTabs))
+        if (tTab->mxWidgets().mListEdit == tButton)
+            tField = tTab->mxWidgets().mHost;
     if (tField != nullptr) {
         tTitle = tr("Host List Editor");
         tPrompt = tr("Please enter hosts separated by a comma");

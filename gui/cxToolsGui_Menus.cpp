@@ -2,6 +2,7 @@
 #include "dialogs/cxTextFile.h"
 #include "gui/cxFunctionsGui.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxToolTab.h"
 #include "gui/cxToolsGui.h"
 #include "ui_cxQMainWindow.h"
 
@@ -26,8 +27,8 @@ void cxToolsGui::mxOnListViewMenu(QPoint pxQPoint)
     QMenu* tRunSelected = tMenu.addMenu(tRows >= 2 ? tr("Run Selected in Tool") : tr("Run in Tool"));
     QMenu* tRunAll = tRows >= 2 ? tMenu.addMenu(tr("Run All in Tool")) : nullptr;
     tMenu.addAction(ui->uxAction_OpenWebsite);
-    for (int tTool = 0; tTool < mTools.size(); ++tTool) {
-        const QString tText = tr(mTools.at(tTool).mRunText);
+    for (int tTool = 0; tTool < mTabs.size(); ++tTool) {
+        const QString tText = tr(mTabs.at(tTool)->mxRunText());
         connect(tRunSelected->addAction(tText), &QAction::triggered, this,
                 [this, tTree, tTool] { mxRunInTool(tTree, tTool, false); });
         if (tRunAll)
@@ -46,12 +47,12 @@ void cxToolsGui::mxOpenMenuRowInBrowser()
         return;
     const QModelIndex tCurrent = mMenuTree->currentIndex();
     cxFunctionsGui::mxOpenInBrowser(
-        tCurrent.sibling(tCurrent.row(), 0).data(eRole_Host).toString());
+        tCurrent.sibling(tCurrent.row(), 0).data(cxToolTab::eRole_Host).toString());
 }
 
 void cxToolsGui::mxRunInTool(QTreeView* pxSource, int pxTool, bool pxAllRows)
 {
-    const sxToolWidgets& tTarget = mTools.at(pxTool);
+    const cxToolTab::sxWidgets& tTarget = mTabs.at(pxTool)->mxWidgets();
     ui->uxTools_TabWidget->setCurrentWidget(tTarget.mPage);
     const QModelIndex tCurrent = pxSource->currentIndex();
     if (!tCurrent.isValid())
@@ -60,9 +61,9 @@ void cxToolsGui::mxRunInTool(QTreeView* pxSource, int pxTool, bool pxAllRows)
     const QAbstractItemModel* tModel = pxSource->model();
     if (pxAllRows) {
         for (int tRow = 0; tRow < tModel->rowCount(); ++tRow)
-            tHosts.append(tModel->index(tRow, 0).data(eRole_Host).toString());
+            tHosts.append(tModel->index(tRow, 0).data(cxToolTab::eRole_Host).toString());
     } else {
-        tHosts.append(tModel->index(tCurrent.row(), 0).data(eRole_Host).toString());
+        tHosts.append(tModel->index(tCurrent.row(), 0).data(cxToolTab::eRole_Host).toString());
     }
     auto* tTargetModel = qobject_cast<QStandardItemModel*>(tTarget.mTree->model());
     tTargetModel->removeRows(0, tTargetModel->rowCount());
@@ -82,24 +83,10 @@ void cxToolsGui::mxOnTextEditMenu(QPoint pxQPoint)
     tMenu->addMenu(mSaveReportMenu);
     connect(tMenu->addAction(tr("Save Page Text")), &QAction::triggered, this,
             [this, tPane] { mxSavePageText(tPane); });
-    if (tPane == ui->uxTools_Ping_QTextEdit) {
-        QAction* tCancel = tMenu->addAction(tr("Cancel Ping"));
-        const QModelIndex tCurrent = ui->uxTools_Ping_QTreeView->currentIndex();
-        // A ping whose average is shown has finished.
-        tCancel->setEnabled(!tCurrent.isValid() ||
-                            tCurrent.sibling(tCurrent.row(), 1).data().toString().isEmpty());
-        connect(tCancel, &QAction::triggered, this, &cxToolsGui::mxCancelSelectedPing);
-    }
+    if (cxToolTab* tTab = mxTabOfPane(tPane))
+        tTab->mxAddPaneMenuEntries(tMenu);
     tMenu->exec(QCursor::pos());
     delete tMenu;
-}
-
-void cxToolsGui::mxCancelSelectedPing()
-{
-    const QModelIndex tCurrent = ui->uxTools_Ping_QTreeView->currentIndex();
-    if (!tCurrent.isValid() || !tCurrent.sibling(tCurrent.row(), 1).data().toString().isEmpty())
-        return;
-    mxPing_Cancel(quint16(tCurrent.sibling(tCurrent.row(), 0).data(eRole_Id).toUInt()));
 }
 
 void cxToolsGui::mxSavePageText(QTextEdit* pxPane)
@@ -116,16 +103,15 @@ void cxToolsGui::mxSavePageText(QTextEdit* pxPane)
     // The info icon that opens every detail is a resource of the program: it means nothing in a
     // saved file, neither in the pane's HTML (as the pane writes it back) nor as the plain
     // text's object-replacement character (whose no-break space becomes a blank there).
-    // The Port Scan pane draws its table itself; the page with the table as rich text is the
-    // row's own.
+    // A tab may save another page than the one its pane shows (a table the pane draws itself).
     const QTextDocument* tPage = pxPane->document();
-    QTextDocument tPortScanPage;
-    const QModelIndex tRow = ui->uxTools_PortScan_QTreeView->currentIndex();
-    if (pxPane == ui->uxTools_PortScan_QTextEdit && tRow.isValid()) {
-        tPortScanPage.setDefaultFont(tPage->defaultFont());
-        tPortScanPage.setHtml(tRow.sibling(tRow.row(), 0).data(eRole_DetailHead).toString() +
-                              tRow.sibling(tRow.row(), 0).data(eRole_DetailTail).toString());
-        tPage = &tPortScanPage;
+    QTextDocument tOwnPage;
+    const cxToolTab* tTab = mxTabOfPane(pxPane);
+    const QString tOwnHtml = tTab ? tTab->mxPageToSave() : QString();
+    if (!tOwnHtml.isEmpty()) {
+        tOwnPage.setDefaultFont(tPage->defaultFont());
+        tOwnPage.setHtml(tOwnHtml);
+        tPage = &tOwnPage;
     }
     QString tText = tFilter.contains(QLatin1String("html")) ? tPage->toHtml() : tPage->toPlainText();
     tText.remove(QRegularExpression(

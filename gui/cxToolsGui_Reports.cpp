@@ -3,15 +3,15 @@
 #include "app/kbGlobals.h"
 #include "dialogs/cxTextFile.h"
 #include "gui/cxFunctionsGui.h"
-#include "gui/cxPingRoundTrips.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxReport.h"
-#include "gui/cxTraceHopChart.h"
+#include "gui/cxToolTab.h"
 #include "kbBuildSettings.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QDateTime>
 #include <QMenu>
+#include <QTreeView>
 
 void cxToolsGui::mxOnSaveReportBtnMenu(QAction* pxQAction)
 {
@@ -23,82 +23,19 @@ void cxToolsGui::mxOnSaveReportBtnMenu(QAction* pxQAction)
         mxSaveReport(false);
 }
 
-cxToolsGui::sxReportSource cxToolsGui::mxReportSource(bool pxFullOrCompact) const
+QString cxToolsGui::mxReportText(const cxToolTab* pxTab, bool pxFullOrCompact,
+                                 const QString& pxFilter) const
 {
-    struct sxTab {
-        QWidget* mPage;
-        QTreeView* mTree;
-        QPushButton* mSubmit;
-        const char* mTitle;
-    };
-    const sxTab tTabs[] = {
-        {ui->uxTools_Ping_Tab, ui->uxTools_Ping_QTreeView, ui->uxTools_Ping_SubmitBtn,
-         QT_TR_NOOP("Ping Report")},
-        {ui->uxTools_Trace_Tab, ui->uxTools_Trace_QTreeView, ui->uxTools_Trace_SubmitBtn,
-         QT_TR_NOOP("Traceroute Report for ")},
-        {ui->uxTools_DnsLookup_Tab, ui->uxTools_DnsLookup_QTreeView, ui->uxTools_DnsLookup_SubmitBtn,
-         QT_TR_NOOP("DNS Lookup Report")},
-        {ui->uxTools_ReverseDns_Tab, ui->uxTools_ReverseDns_QTreeView,
-         ui->uxTools_ReverseDns_SubmitBtn, QT_TR_NOOP("Reverse DNS Report")},
-        {ui->uxTools_WhoisIp_Tab, ui->uxTools_WhoisIp_QTreeView, ui->uxTools_WhoisIp_SubmitBtn,
-         QT_TR_NOOP("IP Whois Report")},
-        {ui->uxTools_WhoisDomain_Tab, ui->uxTools_WhoisDomain_QTreeView,
-         ui->uxTools_WhoisDomain_SubmitBtn, QT_TR_NOOP("Domain Whois Report")},
-        {ui->uxTools_PortScan_Tab, ui->uxTools_PortScan_QTreeView, ui->uxTools_PortScan_SubmitBtn,
-         QT_TR_NOOP("Port Scan Report")},
-        {ui->uxTools_Blacklist_Tab, ui->uxTools_Blacklist_QTreeView, ui->uxTools_Blacklist_SubmitBtn,
-         QT_TR_NOOP("DNS Blacklist Lookup Report")},
-    };
-    const QWidget* tPage = ui->uxTools_TabWidget->currentWidget();
-    sxReportSource tSource;
-    for (const sxTab& tTab : tTabs) {
-        if (tTab.mPage == tPage) {
-            tSource.mTree = tTab.mTree;
-            tSource.mSubmit = tTab.mSubmit;
-            tSource.mTitle = tr(tTab.mTitle);
-        }
-    }
-    tSource.mDetails = pxFullOrCompact;
-    if (tPage == ui->uxTools_Ping_Tab) {
-        tSource.mHead =
-            tr("<b>Options</b>: Rounds: %1, Reply Timeout: %2, Time Between Rounds: %3, Bytes: %4 <p>")
-                .arg(ui->uxTools_Ping_RetriesField->text(), ui->uxTools_Ping_ReplyTimeoutField->text(),
-                     ui->uxTools_Ping_TimeBetweenRetriesField->text(),
-                     ui->uxTools_Ping_BytesField->text());
-        if (pxFullOrCompact)
-            tSource.mRowPicture = [this](const QModelIndex& pxFirstCell) {
-                return mPing_RoundTrips->mxSvg(quint16(pxFirstCell.data(eRole_Id).toUInt()),
-                                               pxFirstCell.data().toString());
-            };
-    } else if (tPage == ui->uxTools_Trace_Tab) {
-        const QString tHost = ui->uxTools_Trace_HostQLineEdit->text();
-        tSource.mTitle += tHost;
-        tSource.mHead = tr("<b>Host: </b>") + tHost.toHtmlEscaped() + QStringLiteral("<p>");
-        if (pxFullOrCompact)
-            tSource.mHead += cxTraceHopChart::mxSvg(ui->uxTools_Trace_QTreeView->model());
-        tSource.mDetails = false;
-    } else if (tPage == ui->uxTools_DnsLookup_Tab) {
-        // The details hold everything the "Result" column sums up.
-        tSource.mLeftOutColumn = pxFullOrCompact ? 1 : -1;
-    } else if (tPage == ui->uxTools_PortScan_Tab) {
-        tSource.mDetails = true; // the tree holds only the host; the ports are in the details
-    } else if (tPage == ui->uxTools_Blacklist_Tab) {
-        tSource.mColours = true;
-    }
-    return tSource;
-}
-
-QString cxToolsGui::mxReportText(const sxReportSource& pxSource, const QString& pxFilter) const
-{
-    sxReportTable tTable = cxReport::mxTableFromModel(
-        pxSource.mTree->model(), pxSource.mDetails, pxSource.mLeftOutColumn, pxSource.mColours);
+    const cxToolTab::sxReportSource tSource = pxTab->mxReportSource(pxFullOrCompact);
+    const QAbstractItemModel* tModel = pxTab->mxWidgets().mTree->model();
+    sxReportTable tTable =
+        cxReport::mxTableFromModel(tModel, tSource.mDetails, tSource.mLeftOutColumn, tSource.mColours);
     if (pxFilter.contains(QLatin1String("html"))) {
-        if (pxSource.mRowPicture)
+        if (tSource.mRowPicture)
             for (int tRow = 0; tRow < tTable.mDetails.size(); ++tRow)
-                tTable.mDetails[tRow] +=
-                    pxSource.mRowPicture(pxSource.mTree->model()->index(tRow, 0));
-        const QString tHead = cxReport::mxDateLine(QDateTime::currentDateTime()) + pxSource.mHead;
-        return cxReport::mxHtmlPage(pxSource.mTitle.toHtmlEscaped(), cxReport::mxHtmlRows(tTable),
+                tTable.mDetails[tRow] += tSource.mRowPicture(tModel->index(tRow, 0));
+        const QString tHead = cxReport::mxDateLine(QDateTime::currentDateTime()) + tSource.mHead;
+        return cxReport::mxHtmlPage(tSource.mTitle.toHtmlEscaped(), cxReport::mxHtmlRows(tTable),
                                     tHead, gProductName.toHtmlEscaped(),
                                     QString::fromUtf8(kbBuildSettings::ProductUrl));
     }
@@ -112,10 +49,10 @@ QString cxToolsGui::mxReportText(const sxReportSource& pxSource, const QString& 
 
 void cxToolsGui::mxSaveReport(bool pxFullOrCompact)
 {
-    const sxReportSource tSource = mxReportSource(pxFullOrCompact);
-    if (tSource.mTree == nullptr)
+    const cxToolTab* tTab = mxTabOfPage(ui->uxTools_TabWidget->currentWidget());
+    if (tTab == nullptr)
         return;
-    if (tSource.mSubmit->text() == tr("Cancel") &&
+    if (tTab->mxIsRunning() &&
         !cxFunctionsGui::mxConfirm(
             mMainWindow, tr("The tool is still in progress... \n\nYou should save the results when "
                             "they are fully complete. Are you sure you want to continue?")))
@@ -123,9 +60,12 @@ void cxToolsGui::mxSaveReport(bool pxFullOrCompact)
 
     QString tFilter;
     const QString tFileName = mxSaveFileDialog(
-        tr("Save Report"), cxReport::mxProposedFileName(tSource.mTitle, QDateTime::currentDateTime()),
+        tr("Save Report"),
+        cxReport::mxProposedFileName(tTab->mxReportSource(pxFullOrCompact).mTitle,
+                                     QDateTime::currentDateTime()),
         tr("HTML file (*.html);;CSV tab delimited (*.csv);;CSV comma delimited (*.csv)"), &tFilter);
     if (tFileName.isEmpty())
         return;
-    cxTextFile::mxWriteOrReport(mMainWindow, tFileName, mxReportText(tSource, tFilter));
+    cxTextFile::mxWriteOrReport(mMainWindow, tFileName,
+                                mxReportText(tTab, pxFullOrCompact, tFilter));
 }

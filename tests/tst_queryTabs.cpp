@@ -1,6 +1,7 @@
 // Port Scan and DNS Lookup tabs driven through their widgets, against loopback listeners.
 #include "app/kbGlobals.h"
 #include "gui/cxPortScanPane.h"
+#include "gui/cxPortScanTab.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "kbHostSpellings.h"
@@ -217,7 +218,7 @@ private Q_SLOTS:
                 tStatuses << tStatus;
                 tExpected << tPorts.last() + ":" + tStatus + ":" + tUse.second;
             }
-            gToolsGui->mxPortScan_ResultsToGui(tId, "localhost", tStep.mAddress, tPorts, tStatuses,
+            gToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(tId, "localhost", tStep.mAddress, tPorts, tStatuses,
                                                false);
             const QString tTitle = QString("localhost (%1)").arg(tStep.mAddress);
             QCOMPARE(scanRows(page(0)), tExpected);
@@ -240,7 +241,7 @@ private Q_SLOTS:
         auto* tPane = qobject_cast<cxPortScanPane*>(ui->uxTools_PortScan_QTextEdit);
         QVERIFY(tPane);
         // A host none of whose ports has been tested yet has an empty page, and no table.
-        gToolsGui->mxBuildHostRows(ui->uxTools_PortScan_QTreeView, tPane, {"a.example", "b.example"}, 1);
+        cxToolTab::mxBuildHostRows(ui->uxTools_PortScan_QTreeView, tPane, {"a.example", "b.example"}, 1);
         ui->uxTools_PortScan_QTreeView->setCurrentIndex(model("uxTools_PortScan_QTreeView")->index(1, 0));
         QCOMPARE(tPane->toPlainText(), QString());
 
@@ -258,7 +259,7 @@ private Q_SLOTS:
             QFont tSized = tFont;
             tSized.setPointSize(tPoints);
             tPane->setFont(tSized);
-            gToolsGui->mxPortScan_ResultsToGui(tId, "127.0.0.1", "127.0.0.1", tPorts, tStatuses, true);
+            gToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(tId, "127.0.0.1", "127.0.0.1", tPorts, tStatuses, true);
             QTextDocument tToolkit;
             tToolkit.setDefaultFont(tPane->document()->defaultFont());
             tToolkit.setDefaultTextOption(tPane->document()->defaultTextOption());
@@ -277,7 +278,7 @@ private Q_SLOTS:
             tPorts << QString::number(tPorts.size());
             tStatuses << (tPorts.size() % 2 ? "CLOSED" : "OPEN");
         }
-        gToolsGui->mxPortScan_ResultsToGui(tId, "127.0.0.1", "127.0.0.1", tPorts, tStatuses, false);
+        gToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(tId, "127.0.0.1", "127.0.0.1", tPorts, tStatuses, false);
         QCOMPARE(paneRows().size(), 3000);
         QVERIFY(tPane->verticalScrollBar()->value() > 0);
         const QImage tView = tPane->viewport()->grab().toImage();

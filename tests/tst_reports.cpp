@@ -1,8 +1,10 @@
 // Reports of the tool trees: the pure assembly from a table, and the Save As Report menu on
 // rows the test puts into the trees itself.
 #include "app/kbGlobals.h"
+#include "gui/cxPingTab.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxReport.h"
+#include "gui/cxToolJob.h"
 #include "gui/cxToolsGui.h"
 #include "kbModalDriver.h"
 #include "ui_cxQMainWindow.h"
@@ -252,7 +254,7 @@ private Q_SLOTS:
     void runningToolAsksFirst()
     {
         QFETCH(bool, yes);
-        mWindow->ui->uxTools_Ping_SubmitBtn->setText("Cancel");
+        mTools->mxTab<cxPingTab>()->mxJob()->mxStart(1);
         QString tQuestion;
         QString tSaved;
         const bool tFileDialogShown = kbModalDriver::mxAnswer<QFileDialog>(

@@ -1,6 +1,7 @@
 // The Ping tab of the running program, pinging over loopback inside the test's own namespace.
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/kbGlobals.h"
+#include "gui/cxPingTab.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "kbEngineRecorder.h"
@@ -173,8 +174,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(transcript(0).count("Reply from") >= 2
                                      && transcript(1).count("Reply from") >= 2,
                                  20000);
-        QMetaObject::invokeMethod(gToolsGui, "mxPing_Cancel",
-                                  Q_ARG(quint16, quint16(model()->item(0, 0)->data(Qt::UserRole + 2).toUInt())));
+        gToolsGui->mxTab<cxPingTab>()->mxPing_Cancel(
+            quint16(model()->item(0, 0)->data(Qt::UserRole + 2).toUInt()));
         QTRY_VERIFY_WITH_TIMEOUT(!cell(0, 1).isEmpty(), 20000);
         QVERIFY(!idle());
         QVERIFY(cell(1, 1).isEmpty());

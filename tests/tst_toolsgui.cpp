@@ -2,10 +2,13 @@
 // window and controller by the widgets' object names.
 #include "app/kbGlobals.h"
 #include "dialogs/cxDlgListEditor.h"
+#include "gui/cxDnsLookupTab.h"
 #include "gui/cxFormHistoryFile.h"
 #include "gui/cxHostList.h"
 #include "gui/cxIconSet.h"
+#include "gui/cxPortScanTab.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxToolJob.h"
 #include "gui/cxToolsGui.h"
 #include "ui_cxQMainWindow.h"
 #include "kbFileSizeLimit.h"
@@ -257,14 +260,14 @@ private Q_SLOTS:
         ui->uxTools_DnsLookup_QLineEdit->setText(field);
         ui->uxTools_DnsLookup_QTextEdit->setPlainText(QStringLiteral("old detail"));
         const QStringList tHosts =
-            mTools->mxReadHostList(ui->uxTools_DnsLookup_QLineEdit, ui->uxTools_DnsLookup_SubmitBtn);
+            mTools->mxTabOfHostField(ui->uxTools_DnsLookup_QLineEdit)->mxReadHostList();
         QCOMPARE(tHosts, hosts);
         if (hosts.isEmpty()) {
             QTRY_VERIFY(QToolTip::isVisible());
             QCOMPARE(QToolTip::text(), QStringLiteral("Please enter at least one target host."));
             return;
         }
-        mTools->mxBuildHostRows(ui->uxTools_DnsLookup_QTreeView, ui->uxTools_DnsLookup_QTextEdit,
+        cxToolTab::mxBuildHostRows(ui->uxTools_DnsLookup_QTreeView, ui->uxTools_DnsLookup_QTextEdit,
                                 tHosts, 2);
         QStandardItemModel* tModel = modelOf(ui->uxTools_DnsLookup_QTreeView);
         QCOMPARE(tModel->rowCount(), hosts.size());
@@ -272,9 +275,29 @@ private Q_SLOTS:
         QVERIFY(ui->uxTools_DnsLookup_QTextEdit->toPlainText().isEmpty());
         for (int tRow = 0; tRow < hosts.size(); ++tRow) {
             QCOMPARE(tModel->item(tRow, 0)->text(), hosts.at(tRow));
-            QCOMPARE(tModel->item(tRow, 0)->data(cxToolsGui::eRole_Host).toString(), hosts.at(tRow));
+            QCOMPARE(tModel->item(tRow, 0)->data(cxToolTab::eRole_Host).toString(), hosts.at(tRow));
             QVERIFY(!tModel->item(tRow, 0)->icon().isNull()); // in progress
         }
+    }
+
+    void aResultFindsItsRowByIdNotByItsText()
+    {
+        // A lookup of an earlier run reports for a host that the new run asks again: its row has
+        // gone, and the new row waits for its own lookup.
+        auto* tTab = mTools->mxTab<cxDnsLookupTab>();
+        QStandardItemModel* tModel = modelOf(ui->uxTools_DnsLookup_QTreeView);
+        const quint32 tOld =
+            tTab->mxBuildRows({"a.example"}, 2).value(0)->data(cxToolTab::eRole_Id).toUInt();
+        QStandardItem* tNew = tTab->mxBuildRows({"a.example"}, 2).value(0);
+        const quint32 tNewId = tNew->data(cxToolTab::eRole_Id).toUInt();
+        QVERIFY2(tNewId != tOld, qPrintable(QString::number(tNewId)));
+        tTab->mxDnsLookup_ResultsToGui(tOld, "a.example", "old", "old page");
+        QCOMPARE(tModel->item(0, 1)->text(), QString());
+        QVERIFY(!tNew->icon().isNull());
+        tTab->mxDnsLookup_ResultsToGui(tNewId, "a.example", "new", "new page");
+        QCOMPARE(tModel->item(0, 1)->text(), QString("new"));
+        QVERIFY(tNew->icon().isNull());
+        QVERIFY(tNew->data(cxToolTab::eRole_DetailHead).toString().endsWith("new page"));
     }
 
     void markFinalReturnsTheTabToIdleOnceAllHaveFinished_data()
@@ -294,22 +317,21 @@ private Q_SLOTS:
         QPushButton* tSubmit = tool == 0 ? ui->uxTools_Ping_SubmitBtn : ui->uxTools_Blacklist_SubmitBtn;
         const QString tIdleCaption = tSubmit->text();
         const QList<QStandardItem*> tRows =
-            mTools->mxBuildHostRows(tTree, nullptr, {"a.example", "b.example"}, 4);
-        quint32 tTotal = 2;
-        quint32 tFinished = 0;
-        mTools->mxSetRunning(tField, tSubmit);
+            cxToolTab::mxBuildHostRows(tTree, nullptr, {"a.example", "b.example"}, 4);
+        cxToolTab* tTab = mTools->mxTabOfHostField(tField);
+        tTab->mxJob()->mxStart(2);
         QCOMPARE(tSubmit->text(), QStringLiteral("Cancel"));
         QVERIFY(!tField->isEnabled());
         QCOMPARE(ui->uxTools_Blacklist_CheckMailservers->isEnabled(), tool == 0);
 
-        mTools->mxMarkFinal(force, tRows.at(0)->index(), tField, tTree, tSubmit, tTotal, tFinished);
-        QCOMPARE(tFinished, 1u);
+        tTab->mxMarkFinal(force, tRows.at(0)->index());
+        QCOMPARE(tTab->mxJob()->mxFinished(), 1);
         QVERIFY(tRows.at(0)->icon().isNull());
         QVERIFY(!tRows.at(1)->icon().isNull());
         if (!force) {
             QCOMPARE(tSubmit->text(), QStringLiteral("Cancel"));
             QVERIFY(!tField->isEnabled());
-            mTools->mxMarkFinal(false, QModelIndex(), tField, tTree, tSubmit, tTotal, tFinished);
+            tTab->mxMarkFinal(false, QModelIndex());
         }
         QCOMPARE(tSubmit->text(), tIdleCaption);
         QVERIFY(tField->isEnabled());
@@ -318,11 +340,11 @@ private Q_SLOTS:
 
     void selectingAnyCellShowsTheRowDetail()
     {
-        const QList<QStandardItem*> tRows = mTools->mxBuildHostRows(
+        const QList<QStandardItem*> tRows = cxToolTab::mxBuildHostRows(
             ui->uxTools_ReverseDns_QTreeView, ui->uxTools_ReverseDns_QTextEdit,
             {"203.0.113.15", "203.0.113.24"}, 3);
-        tRows.at(1)->setData(cxToolsGui::mxDetailHead("Second", "head text"), cxToolsGui::eRole_DetailHead);
-        tRows.at(1)->setData(QStringLiteral("<p>tail text</p>"), cxToolsGui::eRole_DetailTail);
+        tRows.at(1)->setData(cxToolTab::mxDetailHead("Second", "head text"), cxToolTab::eRole_DetailHead);
+        tRows.at(1)->setData(QStringLiteral("<p>tail text</p>"), cxToolTab::eRole_DetailTail);
         QTreeView* tTree = ui->uxTools_ReverseDns_QTreeView;
         tTree->setCurrentIndex(tTree->model()->index(1, 2));
         QCOMPARE(tTree->currentIndex(), tTree->model()->index(1, 0));
@@ -347,7 +369,7 @@ private Q_SLOTS:
         QFETCH(QStringList, entries);
         QFETCH(bool, enabled);
         const QStringList tHosts = QStringList{"a.example", "b.example"}.mid(0, rows);
-        mTools->mxBuildHostRows(ui->uxTools_Ping_QTreeView, ui->uxTools_Ping_QTextEdit, tHosts, 4);
+        cxToolTab::mxBuildHostRows(ui->uxTools_Ping_QTreeView, ui->uxTools_Ping_QTextEdit, tHosts, 4);
         mxWithContextMenu(ui->uxTools_Ping_QTreeView, [&](QMenu* pxMenu) {
             QCOMPARE(actionTexts(pxMenu), entries);
             for (QAction* tAction : pxMenu->actions())
@@ -361,9 +383,9 @@ private Q_SLOTS:
     void runAllInToolHandsEveryHostToTheTarget()
     {
         QTreeView* tTree = ui->uxTools_Ping_QTreeView;
-        mTools->mxBuildHostRows(tTree, ui->uxTools_Ping_QTextEdit, {"a.example", "b.example", "c.example"}, 4);
+        cxToolTab::mxBuildHostRows(tTree, ui->uxTools_Ping_QTextEdit, {"a.example", "b.example", "c.example"}, 4);
         tTree->setCurrentIndex(tTree->model()->index(1, 0));
-        mTools->mxBuildHostRows(ui->uxTools_Trace_QTreeView, nullptr, {"old"}, 11);
+        cxToolTab::mxBuildHostRows(ui->uxTools_Trace_QTreeView, nullptr, {"old"}, 11);
         mxWithContextMenu(tTree, [&](QMenu* pxMenu) {
             findAction(findAction(pxMenu, "Run All in Tool")->menu(), "Traceroute")->trigger();
         });
@@ -393,7 +415,7 @@ private Q_SLOTS:
         QFETCH(QString, average);
         QFETCH(bool, enabled);
         QTreeView* tTree = ui->uxTools_Ping_QTreeView;
-        mTools->mxBuildHostRows(tTree, ui->uxTools_Ping_QTextEdit, {"a.example"}, 4);
+        cxToolTab::mxBuildHostRows(tTree, ui->uxTools_Ping_QTextEdit, {"a.example"}, 4);
         modelOf(tTree)->item(0, 1)->setText(average);
         tTree->setCurrentIndex(tTree->model()->index(0, 0));
         mxWithContextMenu(ui->uxTools_Ping_QTextEdit, [&](QMenu* pxMenu) {
@@ -427,10 +449,11 @@ private Q_SLOTS:
                 tCells << tModel->index(tRow, tColumn).data().toString();
             return tCells.join(',');
         };
-        mTools->mxBuildHostRows(tTree, ui->uxTools_Ping_QTextEdit,
+        cxToolTab::mxBuildHostRows(tTree, ui->uxTools_Ping_QTextEdit,
                                 {"a.example", "b.example", "A.example"}, 3, false);
         // Start calls come while the tab runs; one for an idle tab is cancelled unseen.
-        mTools->mxSetRunning(ui->uxTools_Ping_QLineEdit, ui->uxTools_Ping_SubmitBtn);
+        cxToolTab* tPing = mTools->mxTabOfHostField(ui->uxTools_Ping_QLineEdit);
+        tPing->mxJob()->mxStart(100); // runs on while the old and the new rows report
 
         // Both spellings match either start call; the later run takes both rows.
         mTools->mxPingResults_ToGui("a.example", 1, "start1 ", {}, true);
@@ -461,13 +484,12 @@ private Q_SLOTS:
             QVERIFY(tModel->item(tRow, 0)->icon().isNull());
 
         // A new run's rows take nothing of the old run that is still reporting.
-        mTools->mxBuildHostRows(tTree, ui->uxTools_Ping_QTextEdit, {"b.example"}, 3, false);
+        cxToolTab::mxBuildHostRows(tTree, ui->uxTools_Ping_QTextEdit, {"b.example"}, 3, false);
         mTools->mxPingResults_ToGui("b.example", 4, "start4 ", {}, true);
         mTools->mxPingResults_ToGui("b.example", 3, "late3 ");
         mTools->mxPingResults_ToGui("b.example", 4, "line4 ");
         QCOMPARE(transcriptOf("b.example"), QString("start4 line4 "));
-        ui->uxTools_Ping_SubmitBtn->setText(ui->uxTools_Ping_SubmitBtn->objectName());
-        ui->uxTools_Ping_QLineEdit->setEnabled(true);
+        tPing->mxJob()->mxCancel();
     }
 
     void savePageTextWritesTheFileOrSaysWhyNot_data()
@@ -493,13 +515,13 @@ private Q_SLOTS:
         QTextEdit* tPane = portScan ? ui->uxTools_PortScan_QTextEdit : ui->uxTools_DnsLookup_QTextEdit;
         if (portScan) {
             QTreeView* tTree = ui->uxTools_PortScan_QTreeView;
-            QStandardItem* tRow = mTools->mxBuildHostRows(tTree, tPane, {"a.example"}, 1).value(0);
-            tRow->setData(4242u, cxToolsGui::eRole_Id);
+            QStandardItem* tRow = cxToolTab::mxBuildHostRows(tTree, tPane, {"a.example"}, 1).value(0);
+            tRow->setData(4242u, cxToolTab::eRole_Id);
             tTree->setCurrentIndex(tRow->index());
-            mTools->mxPortScan_ResultsToGui(4242u, "a.example", "a.example", {"22", "8"},
+            mTools->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(4242u, "a.example", "a.example", {"22", "8"},
                                             {"OPEN", "CLOSED"}, true);
         } else {
-            tPane->setHtml(cxToolsGui::mxDetailHead("a.example", "line one<br>line two\u00e9"));
+            tPane->setHtml(cxToolTab::mxDetailHead("a.example", "line one<br>line two\u00e9"));
         }
         QString tProposed;
         QString tBoxTitle;

@@ -1,6 +1,5 @@
 #include "tools/cxDnsLookup.h"
 
-#include "gui/cxToolsGui.h"
 #include "platform/cxPlatform.h"
 #include "tools/cxDnsOutcomeCheck.h"
 #include "tools/cxDnsQueryGate.h"
@@ -53,16 +52,17 @@ QString row(const QStringList& pxCells)
 
 } // namespace
 
-cxDnsLookup::cxDnsLookup(QObject* pxParent, cxToolsGui* pxToolsGui, const QString& pxHost,
-                         quint8 pxRecordChoice, qint32 pxStartDelayMs)
-    : QObject(pxParent), mHost(pxHost), mStartDelayMs(pxStartDelayMs), mToolsGui(pxToolsGui),
+cxDnsLookup::cxDnsLookup(QObject* pxParent, const QString& pxHost, quint8 pxRecordChoice,
+                         qint32 pxStartDelayMs)
+    : QObject(pxParent), mHost(pxHost), mStartDelayMs(pxStartDelayMs),
       mRecordChoice(pxRecordChoice)
 {
     if (!QHostAddress(pxHost).isNull()) {
         mQuickList = tr("Error");
         mDetails = tr("The DNS Lookup requires a host name and not an IP address. Please use "
                       "Reverse DNS to resolve an IP address to a host name.");
-        mxLookupNext();
+        // Queued: the creator connects to the report after the constructor.
+        QMetaObject::invokeMethod(this, &cxDnsLookup::mxLookupNext, Qt::QueuedConnection);
         return;
     }
     for (QDnsLookup::Type type : typesOfChoice(mRecordChoice))
@@ -86,7 +86,7 @@ void cxDnsLookup::mxLookupNext()
             mQuickList = tr("No records");
         if (mQuickList.endsWith(QLatin1String(", ")))
             mQuickList.chop(2);
-        mToolsGui->mxDnsLookup_ResultsToGui(mHost, mQuickList, mDetails);
+        emit mxSig_Result(mHost, mQuickList, mDetails);
         deleteLater();
         return;
     }

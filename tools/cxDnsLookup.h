@@ -6,11 +6,10 @@
 #include <QTimer>
 
 class cxDnsOutcomeCheck;
-class cxToolsGui;
 
 // Looks up the chosen record types of one host name, strictly one lookup at a time and each
 // within its own time limit (counted from when the resolver takes it, cxDnsQueryGate), builds
-// one section per type and reports once to the controller.
+// one section per type and reports once, by mxSig_Result.
 // Deletes itself after that report.
 class cxDnsLookup : public QObject
 {
@@ -18,8 +17,12 @@ class cxDnsLookup : public QObject
 public:
     // pxRecordChoice: 0 all types, 1 A, 2 AAAA, 4 CNAME, 5 MX, 6 NS, 7 PTR, 8 SRV, 9 TXT;
     // anything else means A.
-    cxDnsLookup(QObject* pxParent, cxToolsGui* pxToolsGui, const QString& pxHost,
-                quint8 pxRecordChoice, qint32 pxStartDelayMs);
+    cxDnsLookup(QObject* pxParent, const QString& pxHost, quint8 pxRecordChoice,
+                qint32 pxStartDelayMs);
+
+Q_SIGNALS:
+    // pxQuickList for the Result column, pxFinalResult the HTML page body.
+    void mxSig_Result(QString pxHost, QString pxQuickList, QString pxFinalResult);
 
 public Q_SLOTS:
     void mxLookupNext();
@@ -41,7 +44,6 @@ private:
     QTimer mTimeoutTimer;               // limits the lookup in progress
     qint32 mStartDelayMs;               // from the controller, ms
     qint32 mTimeoutMs = 10000;          // limit of one lookup, ms
-    cxToolsGui* mToolsGui;              // receiver of the result
     quint8 mRecordChoice;               // record-type code of the combo box
     QList<QDnsLookup*> mPendingLookups; // not yet handled, in order; children of this engine
     cxDnsOutcomeCheck* mOutcomeCheck = nullptr; // second opinion on an empty or missing answer

@@ -1,16 +1,15 @@
 #include "tools/cxPortScanGuiTool.h"
 
-#include "app/kbGlobals.h"
 #include "app/cxHostLookupPool.h"
-#include "gui/cxToolsGui.h"
 #include "tools/cxQTcpSocketPlus.h"
 
 #include <QTimer>
 
-cxPortScanGuiTool::cxPortScanGuiTool(cxToolsGui* pxParent, const QString& pxHost,
+cxPortScanGuiTool::cxPortScanGuiTool(QObject* pxParent, const QString& pxHost,
                                      const QVector<quint16>& pxPorts, quint32 pxToolId,
-                                     qint32 pxTimeoutMs, qint32 pxDelayMs, quint8 pxRetries)
-    : QObject(pxParent), mToolsGui(pxParent), mToolId(pxToolId), mRetries(pxRetries),
+                                     qint32 pxTimeoutMs, qint32 pxDelayMs, quint8 pxRetries,
+                                     cxHostLookupPool* pxPool)
+    : QObject(pxParent), mPool(pxPool), mToolId(pxToolId), mRetries(pxRetries),
       mTimeoutMs(pxTimeoutMs), mDelayMs(pxDelayMs), mHost(pxHost),
       mPorts(pxPorts)
 {
@@ -30,8 +29,7 @@ void cxPortScanGuiTool::mxRunOneInTheList()
         mPause.stop();
         delete mCurrentProbe;
         mCurrentProbe = nullptr;
-        mToolsGui->mxPortScan_ResultsToGui(mToolId, mHost, mIpAddress, mResultPorts,
-                                           mResultStatuses, true);
+        emit mxSig_Result(mToolId, mHost, mIpAddress, mResultPorts, mResultStatuses, true);
         deleteLater();
         return;
     }
@@ -39,7 +37,7 @@ void cxPortScanGuiTool::mxRunOneInTheList()
     mCurrentProbe = new cxQTcpSocketPlus(this, mRetries, quint32(mTimeoutMs), QIODevice::ReadOnly);
     connect(mCurrentProbe, &cxQTcpSocketPlus::mxSig_ConnectionResult, this,
             &cxPortScanGuiTool::mxConnectionResult);
-    mCurrentProbe->mxConnectToHost(mHost, mCurrentPort, gHostLookupPool, true);
+    mCurrentProbe->mxConnectToHost(mHost, mCurrentPort, mPool, true);
 }
 
 void cxPortScanGuiTool::mxConnectionResult(bool pxSuccessful, QAbstractSocket::SocketError,
@@ -54,6 +52,5 @@ void cxPortScanGuiTool::mxConnectionResult(bool pxSuccessful, QAbstractSocket::S
     // The pause counts from the result, so the time the window takes to show it (a growing
     // table laid out again) runs within the pause rather than after it.
     mPause.start(mDelayMs);
-    mToolsGui->mxPortScan_ResultsToGui(mToolId, mHost, mIpAddress, mResultPorts,
-                                       mResultStatuses, false);
+    emit mxSig_Result(mToolId, mHost, mIpAddress, mResultPorts, mResultStatuses, false);
 }

@@ -7,21 +7,29 @@
 #include <QTimer>
 #include <QVector>
 
+class cxHostLookupPool;
 class cxQTcpSocketPlus;
-class cxToolsGui;
 
 // Scans the ports of one host, one connection probe at a time with a pause after each result,
-// and reports every step to the tools controller. Deletes itself after its final report.
+// and reports every step by mxSig_Result. Deletes itself after its final report.
 class cxPortScanGuiTool : public QObject
 {
     Q_OBJECT
 public:
-    // pxPorts in test order (cxPortList); the engines of one scan share the one list.
-    cxPortScanGuiTool(cxToolsGui* pxParent, const QString& pxHost, const QVector<quint16>& pxPorts,
-                      quint32 pxToolId, qint32 pxTimeoutMs, qint32 pxDelayMs, quint8 pxRetries);
+    // pxPorts in test order (cxPortList); the engines of one scan share the one list. pxPool
+    // resolves the host.
+    cxPortScanGuiTool(QObject* pxParent, const QString& pxHost, const QVector<quint16>& pxPorts,
+                      quint32 pxToolId, qint32 pxTimeoutMs, qint32 pxDelayMs, quint8 pxRetries,
+                      cxHostLookupPool* pxPool);
 
     // Drops the ports not yet tested; the next step then sends the final report.
     void mxClearRemainingPorts() { mNextPort = mPorts.size(); }
+
+Q_SIGNALS:
+    // After every port and once at the end (pxIsFinal): the ports tested so far, in test order,
+    // and their statuses ("OPEN" or "CLOSED").
+    void mxSig_Result(uint pxToolId, QString pxHost, QString pxIpAddress, QStringList pxResultPorts,
+                      QStringList pxResultStatuses, bool pxIsFinal);
 
 public Q_SLOTS:
     void mxRunOneInTheList();
@@ -31,7 +39,7 @@ public Q_SLOTS:
                             QHostAddress pxQHostAddress = QHostAddress());
 
 private:
-    cxToolsGui* mToolsGui;
+    cxHostLookupPool* mPool;            // resolves mHost
     quint32 mToolId;                    // id of the host's row
     quint8 mRetries;                    // passed to every probe
     qint32 mTimeoutMs;                  // passed to every probe, ms

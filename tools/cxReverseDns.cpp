@@ -1,8 +1,6 @@
 #include "tools/cxReverseDns.h"
 
 #include "app/cxHostLookupPool.h"
-#include "app/kbGlobals.h"
-#include "gui/cxToolsGui.h"
 #include "tools/cxAddressText.h"
 
 #include <QHostAddress>
@@ -142,6 +140,6 @@ void cxReverseDns::mxTimeout()
 void cxReverseDns::mxProcessResult(bool)
 {
     mTimeoutTimer.stop();
-    gToolsGui->mxReverseDns_ResultsToGui(mHost, mHostIp, mHostName, mHostNameIp, mFinalResult);
+    emit mxSig_Result(mHost, mHostIp, mHostName, mHostNameIp, mFinalResult);
     deleteLater();
 }

@@ -9,7 +9,7 @@ class cxHostLookupPool;
 // Translates one address (or the address of one name) into its host name and checks that the
 // name leads back to the same address. Each step goes through the host lookup pool and has its
 // own time limit, counted from when the pool starts the step's request (not while it waits in
-// the pool's queue); the page is built up step by step and reported once to the controller.
+// the pool's queue); the page is built up step by step and reported once, by mxSig_Result.
 // Deletes itself after that report.
 class cxReverseDns : public QObject
 {
@@ -17,6 +17,12 @@ class cxReverseDns : public QObject
 public:
     cxReverseDns(QObject* pxParent, const QString& pxHost, cxHostLookupPool* pxPool,
                  qint32 pxStartDelayMs);
+
+Q_SIGNALS:
+    // pxHostIp: the address looked up in reverse; pxHostName: the name it gave;
+    // pxHostNameIp: that name's address; pxFinalResult: the HTML page body.
+    void mxSig_Result(QString pxHost, QString pxHostIp, QString pxHostName, QString pxHostNameIp,
+                      QString pxFinalResult);
 
 public Q_SLOTS:
     void mxStart();

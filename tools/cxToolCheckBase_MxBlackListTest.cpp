@@ -1,15 +1,15 @@
 #include "tools/cxToolCheckBase_MxBlackListTest.h"
 
-#include "app/kbGlobals.h"
 #include "tools/cxToolCheckBase_DnsBlackList.h"
 
 #include <QDnsLookup>
 
 cxToolCheckBase_MxBlackListTest::cxToolCheckBase_MxBlackListTest(QObject* pxParent,
+                                                                 cxHostLookupPool* pxPool,
                                                                  const QString& pxHost,
                                                                  const QStringList& pxZones,
                                                                  quint8 pxMode)
-    : QObject(pxParent), mMxLookup(new QDnsLookup(QDnsLookup::MX, pxHost, this)),
+    : QObject(pxParent), mPool(pxPool), mMxLookup(new QDnsLookup(QDnsLookup::MX, pxHost, this)),
       mInfo{pxHost, QString(), QString()}, mZones(pxZones), mMode(pxMode)
 {
     connect(mMxLookup, &QDnsLookup::finished, this,
@@ -97,7 +97,7 @@ void cxToolCheckBase_MxBlackListTest::mxRunNext()
         return;
     }
     const QDnsMailExchangeRecord record = mMxRecords.takeFirst();
-    auto* check = new cxToolCheckBase_DnsBlackList(this, gHostLookupPool, record.exchange(), mZones,
+    auto* check = new cxToolCheckBase_DnsBlackList(this, mPool, record.exchange(), mZones,
                                                    10000, 1, mMode, true);
     check->mDetailedReporting = true;
     check->mHealth = mHealth;

@@ -9,6 +9,7 @@
 
 class cxDnsBlacklistCodes;
 class cxDnsBlacklistHealth;
+class cxHostLookupPool;
 class cxToolCheckBase_DnsBlackList;
 class QDnsLookup;
 
@@ -20,8 +21,10 @@ class cxToolCheckBase_MxBlackListTest : public QObject
 {
     Q_OBJECT
 public:
-    cxToolCheckBase_MxBlackListTest(QObject* pxParent, const QString& pxHost,
-                                    const QStringList& pxZones, quint8 pxMode);
+    // pxPool resolves the servers and the zones' names.
+    cxToolCheckBase_MxBlackListTest(QObject* pxParent, cxHostLookupPool* pxPool,
+                                    const QString& pxHost, const QStringList& pxZones,
+                                    quint8 pxMode);
 
     // The run's test points of the zones, handed to every server's check.
     QPointer<cxDnsBlacklistHealth> mHealth;
@@ -51,6 +54,7 @@ Q_SIGNALS:
 private:
     void mxEnd(const QString& pxErrorString);
 
+    cxHostLookupPool* mPool;                           // handed to every server's check
     QDnsLookup* mMxLookup;                             // type MX of the host as typed
     QPointer<cxToolCheckBase_DnsBlackList> mCurrentCheck; // check of the server being tested
     QStringList mInfo;              // [host, "" (never resolved here), MX table]

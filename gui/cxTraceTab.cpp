@@ -1,14 +1,17 @@
-// The Traceroute+ tab: one trace at a time, one row per hop refreshed round after round, and a
-// closing marker row that says how the route ended.
+#include "gui/cxTraceTab.h"
+
 #include "app/cxMonitoringRecords.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxIcmpPermissionNotice.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxRowFinder.h"
+#include "gui/cxToolJob.h"
 #include "gui/cxToolsGui.h"
+#include "gui/cxTraceHopChart.h"
 #include "icmp/cxIcmpProtocol.h"
 #include "ui_cxQMainWindow.h"
 
+#include <QHeaderView>
 #include <QStandardItemModel>
 
 #include <limits>
@@ -25,13 +28,52 @@ QString hopLabel(int pxNumber)
 }
 }
 
-void cxToolsGui::mxTrace_Query(QString pxHost)
+cxTraceTab::cxTraceTab(cxToolsGui* pxShared, std::function<QObject*()> pxToolsEngine)
+    : cxToolTab(pxShared,
+                {pxShared->mxForm()->uxTools_Trace_Tab, pxShared->mxForm()->uxTools_Trace_QTreeView,
+                 nullptr, pxShared->mxForm()->uxTools_Trace_HostQLineEdit,
+                 pxShared->mxForm()->uxTools_Trace_SubmitBtn,
+                 pxShared->mxForm()->uxTools_Trace_SaveReportBtn, nullptr, nullptr},
+                "Traceroute", QT_TRANSLATE_NOOP("cxToolsGui", "Traceroute"), eFlag_SingleHost),
+      mToolsEngine(std::move(pxToolsEngine))
 {
-    if (ui->uxTools_Trace_SubmitBtn->text() == tr("Cancel")) {
+}
+
+void cxTraceTab::mxWire(QSettings& pxHistory)
+{
+    Q_UNUSED(pxHistory)
+    mxSetHeader({tr("Hop"), tr("Host"), tr("Loss"), tr("Avrg (ms)"), QStringLiteral(" "), tr("Snt"),
+                 tr("Rcv"), tr("Last (ms)"), tr("Min (ms)"), tr("Max (ms)"), tr("Jitter (ms)")});
+    ui->uxTools_Trace_QTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui->uxTools_Trace_HopChart->mxFollow(ui->uxTools_Trace_QTreeView->model(),
+                                         ui->uxTools_Trace_QTreeView->selectionModel());
+    ui->uxTools_Trace_Splitter->setStretchFactor(0, 3);
+    ui->uxTools_Trace_Splitter->setStretchFactor(1, 1);
+}
+
+cxToolTab::sxReportSource cxTraceTab::mxReportSource(bool pxFullOrCompact) const
+{
+    sxReportSource tSource;
+    const QString tHost = ui->uxTools_Trace_HostQLineEdit->text();
+    tSource.mTitle = tr("Traceroute Report for ") + tHost;
+    tSource.mHead = tr("<b>Host: </b>") + tHost.toHtmlEscaped() + QStringLiteral("<p>");
+    if (pxFullOrCompact)
+        tSource.mHead += cxTraceHopChart::mxSvg(ui->uxTools_Trace_QTreeView->model());
+    return tSource;
+}
+
+void cxTraceTab::mxShowRunning(bool pxRunning)
+{
+    mxTraceButtonsState(!pxRunning);
+}
+
+void cxTraceTab::mxTrace_Query(QString pxHost)
+{
+    if (mxIsRunning()) {
         if (mTraceId == 0)
             ++mTraceStartsToCancel; // its start call is still on its way
         mxTraceCancelClean(false);
-        mxTraceButtonsState(true);
+        mxJob()->mxCancel();
         return;
     }
     const int tRounds = ui->uxTools_Trace_RetriesField->value() == 0
@@ -42,7 +84,7 @@ void cxToolsGui::mxTrace_Query(QString pxHost)
         tHost = ui->uxTools_Trace_HostQLineEdit->text();
         mxTraceCancelClean(true);
     }
-    mxTraceButtonsState(false);
+    mxJob()->mxStart(1);
     const QList<double> tTriggers{900, ui->uxTools_Trace_ReplyTimeoutField->value() * 1000, 50, 95,
                                   ui->uxTools_Trace_TimeBetweenRetriesField->value() * 1000};
     QMetaObject::invokeMethod(
@@ -51,11 +93,11 @@ void cxToolsGui::mxTrace_Query(QString pxHost)
         Q_ARG(ushort, ushort(ui->uxTools_Trace_HopsField->value())),
         Q_ARG(QList<double>, tTriggers), Q_ARG(cxCheckItemStruct*, nullptr),
         Q_ARG(bool, ui->uxTools_Trace_ReverseDnsCheckMark->isChecked()));
-    mxAddToHistory({tHost});
-    cxIcmpPermissionNotice::mxShowOnceIfNeeded(mMainWindow, mxToolsEngine());
+    mShared->mxAddToHistory({tHost});
+    cxIcmpPermissionNotice::mxShowOnceIfNeeded(mShared->mxMainWindow(), mxToolsEngine());
 }
 
-void cxToolsGui::mxTraceButtonsState(bool pxEnabledOrNot)
+void cxTraceTab::mxTraceButtonsState(bool pxEnabledOrNot)
 {
     ui->uxTools_Trace_SubmitBtn->setText(pxEnabledOrNot ? tr("Start") : tr("Cancel"));
     ui->uxTools_Trace_HopsField->setEnabled(pxEnabledOrNot);
@@ -65,7 +107,7 @@ void cxToolsGui::mxTraceButtonsState(bool pxEnabledOrNot)
     ui->uxTools_Trace_ReplyTimeoutField->setEnabled(pxEnabledOrNot);
 }
 
-void cxToolsGui::mxTraceCancelClean(bool pxCleanGui)
+void cxTraceTab::mxTraceCancelClean(bool pxCleanGui)
 {
     if (mTraceId != 0)
         QMetaObject::invokeMethod(mxToolsEngine(), "mxCancelToolTrace", Qt::QueuedConnection,
@@ -78,10 +120,10 @@ void cxToolsGui::mxTraceCancelClean(bool pxCleanGui)
     mxTraceAppendInfoRow(0, 0, QStringLiteral("Pinging..."));
 }
 
-void cxToolsGui::mxTraceUpdateTraceId(ushort pxTraceId)
+void cxTraceTab::mxTraceUpdateTraceId(ushort pxTraceId)
 {
     // A trace cancelled before this call came, or one whose tab is idle, ends at once.
-    if (mTraceStartsToCancel > 0 || ui->uxTools_Trace_SubmitBtn->text() != tr("Cancel")) {
+    if (mTraceStartsToCancel > 0 || !mxIsRunning()) {
         if (mTraceStartsToCancel > 0)
             --mTraceStartsToCancel;
         QMetaObject::invokeMethod(mxToolsEngine(), "mxCancelToolTrace", Qt::QueuedConnection,
@@ -91,7 +133,7 @@ void cxToolsGui::mxTraceUpdateTraceId(ushort pxTraceId)
     mTraceId = pxTraceId;
 }
 
-void cxToolsGui::mxTraceAppendInfoRow(ushort pxPingId, uchar pxHop, QString pxInfoText)
+void cxTraceTab::mxTraceAppendInfoRow(ushort pxPingId, uchar pxHop, QString pxInfoText)
 {
     QStringList tList{pxInfoText};
     for (int i = 0; i < 10; ++i)
@@ -99,7 +141,7 @@ void cxToolsGui::mxTraceAppendInfoRow(ushort pxPingId, uchar pxHop, QString pxIn
     mxTraceResults_ToGui(pxPingId, pxHop, tList);
 }
 
-void cxToolsGui::mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, QStringList pxResultList)
+void cxTraceTab::mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, QStringList pxResultList)
 {
     if (pxPingId != mTraceId)
         return;
@@ -130,13 +172,16 @@ void cxToolsGui::mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, QStringList 
         tHop->setData(tHostText, eRole_Host);
 }
 
-void cxToolsGui::mxTraceResults_ReverseDns(QString pxOriginalIp, QString pxReverseDnsHost)
+void cxTraceTab::mxTraceResults_ReverseDns(QString pxOriginalIp, QString pxReverseDnsHost)
 {
-    if (QStandardItem* tHost = cxRowFinder::mxFindText(ui->uxTools_Trace_QTreeView, pxOriginalIp, 1))
-        tHost->setText(QStringLiteral("%1 (%2)").arg(pxOriginalIp, pxReverseDnsHost));
+    QStandardItem* tHop = cxRowFinder::mxFind(ui->uxTools_Trace_QTreeView, eRole_Host, pxOriginalIp);
+    if (!tHop)
+        return;
+    auto* tModel = qobject_cast<QStandardItemModel*>(ui->uxTools_Trace_QTreeView->model());
+    tModel->item(tHop->row(), 1)->setText(QStringLiteral("%1 (%2)").arg(pxOriginalIp, pxReverseDnsHost));
 }
 
-void cxToolsGui::mxTraceMarkFinalHop(uchar pxHop, uchar pxTraceFinalHopType)
+void cxTraceTab::mxTraceMarkFinalHop(uchar pxHop, uchar pxTraceFinalHopType)
 {
     auto* tModel = qobject_cast<QStandardItemModel*>(ui->uxTools_Trace_QTreeView->model());
     const int tRow = pxHop;
@@ -175,11 +220,11 @@ void cxToolsGui::mxTraceMarkFinalHop(uchar pxHop, uchar pxTraceFinalHopType)
     }
 }
 
-void cxToolsGui::mxTraceComplete(ushort pxPingId, uchar pxFinalRow)
+void cxTraceTab::mxTraceComplete(ushort pxPingId, uchar pxFinalRow)
 {
     Q_UNUSED(pxFinalRow)
     if (pxPingId != mTraceId)
         return;
-    mxTraceButtonsState(true);
+    mxMarkFinal(false, QModelIndex());
     mTraceId = 0;
 }

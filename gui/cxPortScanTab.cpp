@@ -1,77 +1,124 @@
-// Port Scan tab: starts one scanning engine per host, cancels them, and turns their results
-// into the host's row and page.
+#include "gui/cxPortScanTab.h"
+
+#include "gui/cxFormHistoryFile.h"
 #include "gui/cxPortScanPane.h"
 #include "gui/cxPortTable.h"
 #include "gui/cxQMainWindow.h"
-#include "gui/cxRowFinder.h"
+#include "gui/cxToolJob.h"
 #include "gui/cxToolsGui.h"
 #include "tools/cxPortList.h"
 #include "tools/cxPortScanGuiTool.h"
 #include "tools/cxWellKnownPorts.h"
 #include "ui_cxQMainWindow.h"
 
+#include <QHeaderView>
+#include <QSettings>
 #include <QStandardItemModel>
 #include <QTextCursor>
-#include <QToolTip>
 
-void cxToolsGui::mxPortScan_Start(bool pxInitiatedFromMenu)
+cxPortScanTab::cxPortScanTab(cxToolsGui* pxShared, cxHostLookupPool* pxPool)
+    : cxToolTab(pxShared,
+                {pxShared->mxForm()->uxTools_PortScan_Tab,
+                 pxShared->mxForm()->uxTools_PortScan_QTreeView,
+                 pxShared->mxForm()->uxTools_PortScan_QTextEdit,
+                 pxShared->mxForm()->uxTools_PortScan_QLineEdit,
+                 pxShared->mxForm()->uxTools_PortScan_SubmitBtn,
+                 pxShared->mxForm()->uxTools_PortScan_SaveReportBtn,
+                 pxShared->mxForm()->uxTools_PortScan_ListEditBtn, nullptr},
+                "PortScan", QT_TRANSLATE_NOOP("cxToolsGui", "Port Scan"), eFlag_PaneFollowsEnd),
+      mPool(pxPool),
+      mPortScan_WellKnown(std::make_unique<cxWellKnownPorts>())
 {
-    QLineEdit* tHostField = ui->uxTools_PortScan_QLineEdit;
-    QPushButton* tSubmit = ui->uxTools_PortScan_SubmitBtn;
-    if (tSubmit->text() == tr("Cancel")) {
+}
+
+cxPortScanTab::~cxPortScanTab() = default;
+
+void cxPortScanTab::mxWire(QSettings& pxHistory)
+{
+    mxSetHeader({tr("Host")});
+    ui->uxTools_PortScan_QTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    connect(ui->uxTools_PortScan_Ports_ListEditBtn, &QPushButton::clicked, mShared,
+            &cxToolsGui::mxOnListEditBtn);
+    mShared->mxWatchFieldLength(ui->uxTools_PortScan_Ports);
+    const QString tPortRange =
+        cxFormHistoryFile::mxText(pxHistory.value(QStringLiteral("PortScan_Range")));
+    ui->uxTools_PortScan_Ports->setText(
+        tPortRange.isEmpty() ? QStringLiteral("80,443,21,22,23,25,53,110,115,143,587,993,995")
+                             : tPortRange);
+}
+
+void cxPortScanTab::mxStoreHistory(QList<QPair<QString, QString>>& pxValues) const
+{
+    pxValues.append({QStringLiteral("PortScan_Range"), ui->uxTools_PortScan_Ports->text()});
+}
+
+cxToolTab::sxReportSource cxPortScanTab::mxReportSource(bool pxFullOrCompact) const
+{
+    Q_UNUSED(pxFullOrCompact)
+    sxReportSource tSource;
+    tSource.mTitle = tr("Port Scan Report");
+    tSource.mDetails = true; // the tree holds only the host; the ports are in the details
+    return tSource;
+}
+
+QString cxPortScanTab::mxPageToSave() const
+{
+    // The pane draws its table itself; the page with the table as rich text is the row's own.
+    const QModelIndex tRow = ui->uxTools_PortScan_QTreeView->currentIndex();
+    if (!tRow.isValid())
+        return QString();
+    return tRow.sibling(tRow.row(), 0).data(eRole_DetailHead).toString() +
+           tRow.sibling(tRow.row(), 0).data(eRole_DetailTail).toString();
+}
+
+void cxPortScanTab::mxPortScan_Start(bool pxInitiatedFromMenu)
+{
+    if (mxIsRunning()) {
         for (const QPointer<cxPortScanGuiTool>& tEngine : qAsConst(mPortScan_Engines)) {
             if (!tEngine)
                 continue;
             tEngine->mxClearRemainingPorts();
             tEngine->mxRunOneInTheList();
         }
-        tHostField->setEnabled(true);
-        mxMarkFinal(true, QModelIndex(), tHostField, ui->uxTools_PortScan_QTreeView, tSubmit,
-                    mPortScan_TotalQueries, mPortScan_FinishedQueries);
+        mxMarkFinal(true, QModelIndex());
         if (!pxInitiatedFromMenu)
             return;
     }
 
-    const QStringList tHosts = mxReadHostList(tHostField, tSubmit);
+    const QStringList tHosts = mxReadHostList();
     const QString tPortList = ui->uxTools_PortScan_Ports->text();
     if (tHosts.isEmpty() || tPortList.trimmed().isEmpty()) {
-        QToolTip::showText(tSubmit->mapToGlobal(tSubmit->rect().topRight()),
-                           tr("Please enter at least one target host and one port."), tSubmit);
+        mxShowTooltip(tr("Please enter at least one target host and one port."));
         return;
     }
     const cxPortList::sxParsed tPorts = cxPortList::mxParse(tPortList);
     const QString tPortNotice = cxPortList::mxNotice(tPorts);
     if (!tPortNotice.isEmpty())
-        QToolTip::showText(tSubmit->mapToGlobal(tSubmit->rect().topRight()), tPortNotice, tSubmit);
+        mxShowTooltip(tPortNotice);
     if (tPorts.mPorts.isEmpty())
         return;
 
-    mPortScan_TotalQueries = 0;
-    mPortScan_FinishedQueries = 0;
     mPortScan_Engines.clear();
-    const QList<QStandardItem*> tRows =
-        mxBuildHostRows(ui->uxTools_PortScan_QTreeView, ui->uxTools_PortScan_QTextEdit, tHosts, 1);
+    const QList<QStandardItem*> tRows = mxBuildRows(tHosts, 1);
     for (QStandardItem* tRow : tRows) {
-        const QString tHost = tRow->text();
-        ++mToolId;
-        ++mPortScan_TotalQueries;
-        tRow->setData(mToolId, eRole_Id);
-        mPortScan_Engines.append(new cxPortScanGuiTool(
-            this, tHost, tPorts.mPorts, mToolId, ui->uxTools_PortScan_Timeout->value(),
-            ui->uxTools_PortScan_TimeBtwnRetries->value(),
-            quint8(ui->uxTools_PortScan_Retries->value())));
+        auto* tEngine = new cxPortScanGuiTool(
+            this, tRow->text(), tPorts.mPorts, tRow->data(eRole_Id).toUInt(),
+            ui->uxTools_PortScan_Timeout->value(), ui->uxTools_PortScan_TimeBtwnRetries->value(),
+            quint8(ui->uxTools_PortScan_Retries->value()), mPool);
+        connect(tEngine, &cxPortScanGuiTool::mxSig_Result, this,
+                &cxPortScanTab::mxPortScan_ResultsToGui);
+        mPortScan_Engines.append(tEngine);
     }
-    mxAddToHistory(tHosts);
-    if (mPortScan_TotalQueries > 0)
-        mxSetRunning(tHostField, tSubmit);
+    mShared->mxAddToHistory(tHosts);
+    mxJob()->mxStart(tRows.size());
 }
 
-void cxToolsGui::mxPortScan_ResultsToGui(uint pxToolId, QString pxHost, QString pxIpAddress,
+void cxPortScanTab::mxPortScan_ResultsToGui(uint pxToolId, QString pxHost, QString pxIpAddress,
                                          QStringList pxResultPorts, QStringList pxResultStatuses,
                                          bool txIsFinal)
 {
     QTreeView* tTree = ui->uxTools_PortScan_QTreeView;
-    QStandardItem* tRow = cxRowFinder::mxFind(tTree, eRole_Id, pxToolId);
+    QStandardItem* tRow = mxRowOfId(pxToolId);
     if (!tRow)
         return; // the rows belong to a newer scan
 
@@ -111,16 +158,14 @@ void cxToolsGui::mxPortScan_ResultsToGui(uint pxToolId, QString pxHost, QString 
 
     if (txIsFinal)
         tRow->setData(QStringLiteral("<p>--<br>Finished."), eRole_DetailTail);
-    mxShowRowResult(tTree, tRow);
+    mxShowRowResult(tRow);
     if (tTree->selectionModel()->hasSelection() && tTree->currentIndex().row() == tRow->row())
         ui->uxTools_PortScan_QTextEdit->moveCursor(QTextCursor::End);
     if (txIsFinal)
-        mxMarkFinal(false, tRow->index(), ui->uxTools_PortScan_QLineEdit, tTree,
-                    ui->uxTools_PortScan_SubmitBtn, mPortScan_TotalQueries,
-                    mPortScan_FinishedQueries);
+        mxMarkFinal(false, tRow->index());
 }
 
-void cxToolsGui::mxPortScan_ShowPage(const QModelIndex& pxRow)
+void cxPortScanTab::mxShowPage(const QModelIndex& pxRow)
 {
     const QString tTitle = pxRow.data(eRole_PortScanTitle).toString();
     const QString tHead =
@@ -132,7 +177,7 @@ void cxToolsGui::mxPortScan_ShowPage(const QModelIndex& pxRow)
         pxRow.data(eRole_DetailTail).toString());
 }
 
-QString cxToolsGui::mxPortScan_TableRows(const cxPortTable& pxTable, int pxFirst)
+QString cxPortScanTab::mxPortScan_TableRows(const cxPortTable& pxTable, int pxFirst)
 {
     QString tRows;
     for (int tIndex = pxFirst; tIndex < pxTable.mxCount(); ++tIndex) {

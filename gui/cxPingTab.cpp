@@ -1,13 +1,16 @@
-// The Ping tab: one engine run per host, a live transcript per row, final values in the row.
+#include "gui/cxPingTab.h"
+
 #include "gui/cxHostRowIndex.h"
 #include "gui/cxIcmpPermissionNotice.h"
 #include "gui/cxPingRoundTrips.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxToolJob.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxIcmpProtocol.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QHeaderView>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -20,10 +23,72 @@ namespace {
 constexpr int MaxRowsPerHost = 10;
 }
 
-void cxToolsGui::mxPing_Start(bool pxInitiatedFromMenu)
+cxPingTab::cxPingTab(cxToolsGui* pxShared, std::function<QObject*()> pxToolsEngine)
+    : cxToolTab(pxShared,
+                {pxShared->mxForm()->uxTools_Ping_Tab, pxShared->mxForm()->uxTools_Ping_QTreeView,
+                 pxShared->mxForm()->uxTools_Ping_QTextEdit, pxShared->mxForm()->uxTools_Ping_QLineEdit,
+                 pxShared->mxForm()->uxTools_Ping_SubmitBtn,
+                 pxShared->mxForm()->uxTools_Ping_SaveReportBtn,
+                 pxShared->mxForm()->uxTools_Ping_ListEditBtn, nullptr},
+                "Ping", QT_TRANSLATE_NOOP("cxToolsGui", "Ping"), eFlag_PaneFollowsEnd),
+      mToolsEngine(std::move(pxToolsEngine))
+{
+}
+
+void cxPingTab::mxWire(QSettings& pxHistory)
+{
+    Q_UNUSED(pxHistory)
+    mxSetHeader({tr("Host"), tr("Avrg (ms)"), tr("Min (ms)"), tr("Max (ms)"), tr("Loss (%)"),
+                 tr("Jitter (ms)")},
+                {0, 62, 62, 62, 62, 62});
+    ui->uxTools_Ping_QTreeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    mPing_Rows = new cxHostRowIndex(
+        qobject_cast<QStandardItemModel*>(ui->uxTools_Ping_QTreeView->model()));
+    mPing_RoundTrips =
+        new cxPingRoundTrips(ui->uxTools_Ping_QTreeView, eRole_Id, ui->uxTools_Ping_Timeline);
+    ui->uxTools_Ping_DetailSplitter->setStretchFactor(0, 3);
+    ui->uxTools_Ping_DetailSplitter->setStretchFactor(1, 2);
+}
+
+cxToolTab::sxReportSource cxPingTab::mxReportSource(bool pxFullOrCompact) const
+{
+    sxReportSource tSource;
+    tSource.mTitle = tr("Ping Report");
+    tSource.mDetails = pxFullOrCompact;
+    tSource.mHead =
+        tr("<b>Options</b>: Rounds: %1, Reply Timeout: %2, Time Between Rounds: %3, Bytes: %4 <p>")
+            .arg(ui->uxTools_Ping_RetriesField->text(), ui->uxTools_Ping_ReplyTimeoutField->text(),
+                 ui->uxTools_Ping_TimeBetweenRetriesField->text(), ui->uxTools_Ping_BytesField->text());
+    if (pxFullOrCompact)
+        tSource.mRowPicture = [this](const QModelIndex& pxFirstCell) {
+            return mPing_RoundTrips->mxSvg(quint16(pxFirstCell.data(eRole_Id).toUInt()),
+                                           pxFirstCell.data().toString());
+        };
+    return tSource;
+}
+
+void cxPingTab::mxAddPaneMenuEntries(QMenu* pxMenu)
+{
+    QAction* tCancel = pxMenu->addAction(tr("Cancel Ping"));
+    const QModelIndex tCurrent = ui->uxTools_Ping_QTreeView->currentIndex();
+    // A ping whose average is shown has finished.
+    tCancel->setEnabled(!tCurrent.isValid() ||
+                        tCurrent.sibling(tCurrent.row(), 1).data().toString().isEmpty());
+    connect(tCancel, &QAction::triggered, this, &cxPingTab::mxCancelSelectedPing);
+}
+
+void cxPingTab::mxCancelSelectedPing()
+{
+    const QModelIndex tCurrent = ui->uxTools_Ping_QTreeView->currentIndex();
+    if (!tCurrent.isValid() || !tCurrent.sibling(tCurrent.row(), 1).data().toString().isEmpty())
+        return;
+    mxPing_Cancel(quint16(tCurrent.sibling(tCurrent.row(), 0).data(eRole_Id).toUInt()));
+}
+
+void cxPingTab::mxPing_Start(bool pxInitiatedFromMenu)
 {
     auto* tModel = qobject_cast<QStandardItemModel*>(ui->uxTools_Ping_QTreeView->model());
-    if (ui->uxTools_Ping_SubmitBtn->text() == tr("Cancel")) {
+    if (mxIsRunning()) {
         for (int tRow = 0; tRow < tModel->rowCount(); ++tRow) {
             QStandardItem* tFirst = tModel->item(tRow, 0);
             const quint16 tId = quint16(tFirst->data(eRole_Id).toUInt());
@@ -32,9 +97,7 @@ void cxToolsGui::mxPing_Start(bool pxInitiatedFromMenu)
             else
                 mxPing_Cancel(tId);
         }
-        ui->uxTools_Ping_QLineEdit->setEnabled(true);
-        mxMarkFinal(true, QModelIndex(), ui->uxTools_Ping_QLineEdit, ui->uxTools_Ping_QTreeView,
-                    ui->uxTools_Ping_SubmitBtn, mPing_TotalQueries, mPing_FinishedQueries);
+        mxMarkFinal(true, QModelIndex());
         if (!pxInitiatedFromMenu)
             return;
     }
@@ -42,36 +105,32 @@ void cxToolsGui::mxPing_Start(bool pxInitiatedFromMenu)
     const int tRounds = ui->uxTools_Ping_RetriesField->value() == 0
                             ? std::numeric_limits<int>::max()
                             : ui->uxTools_Ping_RetriesField->value();
-    const QStringList tHosts = mxReadHostList(ui->uxTools_Ping_QLineEdit, ui->uxTools_Ping_SubmitBtn);
+    const QStringList tHosts = mxReadHostList();
     if (tHosts.isEmpty())
         return;
-    mPing_TotalQueries = 0;
-    mPing_FinishedQueries = 0;
     // The host role is set by the engine's first call for the host.
     mxBuildHostRows(ui->uxTools_Ping_QTreeView, ui->uxTools_Ping_QTextEdit, tHosts, 3, false);
     mPing_RoundTrips->mxClear();
     const QList<double> tTriggers{900, ui->uxTools_Ping_ReplyTimeoutField->value() * 1000, 50, 95,
                                   ui->uxTools_Ping_TimeBetweenRetriesField->value() * 1000};
-    mPing_TotalQueries = quint32(tHosts.size());
     QMetaObject::invokeMethod(
         mxToolsEngine(), "mxSendPingInits", Qt::QueuedConnection, Q_ARG(QStringList, tHosts),
         Q_ARG(int, tRounds), Q_ARG(uchar, cxIcmpProtocol::ToolPing),
         Q_ARG(ushort, ushort(ui->uxTools_Ping_BytesField->value())),
         Q_ARG(QList<double>, tTriggers),
         Q_ARG(bool, ui->uxTools_Ping_ReverseDnsCheckMark->isChecked()));
-    mxAddToHistory(tHosts);
-    if (mPing_TotalQueries > 0)
-        mxSetRunning(ui->uxTools_Ping_QLineEdit, ui->uxTools_Ping_SubmitBtn);
-    cxIcmpPermissionNotice::mxShowOnceIfNeeded(mMainWindow, mxToolsEngine());
+    mShared->mxAddToHistory(tHosts);
+    mxJob()->mxStart(tHosts.size());
+    cxIcmpPermissionNotice::mxShowOnceIfNeeded(mShared->mxMainWindow(), mxToolsEngine());
 }
 
-void cxToolsGui::mxPing_Cancel(quint16 pxPingId)
+void cxPingTab::mxPing_Cancel(quint16 pxPingId)
 {
     QMetaObject::invokeMethod(mxToolsEngine(), "mxCancelPing", Qt::QueuedConnection,
                               Q_ARG(quint16, pxPingId));
 }
 
-void cxToolsGui::mxPingSetCell(QStandardItem* pxFirstCell, int pxColumn, const QString& pxText)
+void cxPingTab::mxPingSetCell(QStandardItem* pxFirstCell, int pxColumn, const QString& pxText)
 {
     // Through the model, a missing cell is made without announcing a new layout of the tree,
     // which setting a new item would do.
@@ -79,7 +138,7 @@ void cxToolsGui::mxPingSetCell(QStandardItem* pxFirstCell, int pxColumn, const Q
     tModel->setData(tModel->index(pxFirstCell->row(), pxColumn), pxText);
 }
 
-void cxToolsGui::mxPingAppendToPane(const QString& pxFragment)
+void cxPingTab::mxPingAppendToPane(const QString& pxFragment)
 {
     // A line that ends in a break starts a new paragraph instead: the pane then lays out only
     // the newest line, where one ever longer paragraph would be laid out again for every reply.
@@ -98,7 +157,7 @@ void cxToolsGui::mxPingAppendToPane(const QString& pxFragment)
     tPane->moveCursor(QTextCursor::End);
 }
 
-void cxToolsGui::mxPingBindRow(QStandardItem* pxFirstCell, ushort pxPingId, const QString& pxHost)
+void cxPingTab::mxPingBindRow(QStandardItem* pxFirstCell, ushort pxPingId, const QString& pxHost)
 {
     // No view shows these roles; telling the views would make the tree fit its host column to
     // the rows' contents again for every host that starts.
@@ -107,7 +166,7 @@ void cxToolsGui::mxPingBindRow(QStandardItem* pxFirstCell, ushort pxPingId, cons
     pxFirstCell->setData(pxHost, eRole_Host);
 }
 
-void cxToolsGui::mxPingDeferHostColumnFit()
+void cxPingTab::mxPingDeferHostColumnFit()
 {
     // Clearing a row's in-progress icon makes the tree fit the host column to the visible rows
     // at once; the last results of a thousand hosts come in one burst, which is fitted once.
@@ -122,14 +181,14 @@ void cxToolsGui::mxPingDeferHostColumnFit()
     });
 }
 
-void cxToolsGui::mxPingResultsBatch_ToGui(QVector<sxPingResult> pxResults)
+void cxPingTab::mxPingResultsBatch_ToGui(QVector<sxPingResult> pxResults)
 {
     for (const sxPingResult& tResult : qAsConst(pxResults))
         mxPingResults_ToGui(tResult.mHost, tResult.mPingId, tResult.mText, tResult.mFinalValues,
                             tResult.mAtStart);
 }
 
-void cxToolsGui::mxPingResults_ToGui(QString pxHost, ushort pxPingId,
+void cxPingTab::mxPingResults_ToGui(QString pxHost, ushort pxPingId,
                                      QString pxFormattedInstantResult,
                                      QStringList pxFinalResultValues, bool pxAtStart)
 {
@@ -140,7 +199,7 @@ void cxToolsGui::mxPingResults_ToGui(QString pxHost, ushort pxPingId,
             // A run that starts for a cancelled row, or once the tab is idle, is not shown: the
             // call below cancels it.
             if (tCell->data(eRole_PingCancelled).toBool()
-                || ui->uxTools_Ping_SubmitBtn->text() != tr("Cancel"))
+                || !mxIsRunning())
                 continue;
             mxPingBindRow(tCell, pxPingId, pxHost);
         } else if (tCell->data(eRole_Id).toUInt() != pxPingId)
@@ -167,8 +226,7 @@ void cxToolsGui::mxPingResults_ToGui(QString pxHost, ushort pxPingId,
         mxPingSetCell(tCell, 4, pxFinalResultValues.value(3));
         mxPingSetCell(tCell, 5, tLost ? tX : pxFinalResultValues.value(4));
         mxPingDeferHostColumnFit();
-        mxMarkFinal(false, tIndex, ui->uxTools_Ping_QLineEdit, tTree, ui->uxTools_Ping_SubmitBtn,
-                    mPing_TotalQueries, mPing_FinishedQueries);
+        mxMarkFinal(false, tIndex);
     }
     // The rows of this run have gone (a new run, "Run in Tool"): stop the orphaned run.
     if (!tAnyRow)

@@ -1,10 +1,11 @@
-// Blacklist Lookup tab: one DNS blacklist check (or mail-server test) per host, its progress and
-// final reports into the host's row.
+#include "gui/cxBlacklistTab.h"
+
 #include "app/kbGlobals.h"
+#include "gui/cxFormHistoryFile.h"
 #include "gui/cxHostList.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
-#include "gui/cxRowFinder.h"
+#include "gui/cxToolJob.h"
 #include "gui/cxToolsGui.h"
 #include "tools/cxDnsBlacklistCodes.h"
 #include "tools/cxDnsBlacklistHealth.h"
@@ -15,10 +16,12 @@
 #include "ui_cxQMainWindow.h"
 
 #include <QDir>
+#include <QHeaderView>
+#include <QSettings>
 #include <QStandardItemModel>
 #include <QTextCursor>
 #include <QTimer>
-#include <QToolTip>
+#include <QToolButton>
 
 namespace {
 enum eBlacklistRole {
@@ -29,12 +32,68 @@ enum eBlacklistRole {
 const char* const kHourglassHeading = "<img src=:r/img/hourglass_12.png>&nbsp;";
 } // namespace
 
-void cxToolsGui::mxBlacklist_SetDefBlacklists()
+cxBlacklistTab::cxBlacklistTab(cxToolsGui* pxShared, cxHostLookupPool* pxPool)
+    : cxToolTab(pxShared,
+                {pxShared->mxForm()->uxTools_Blacklist_Tab,
+                 pxShared->mxForm()->uxTools_Blacklist_QTreeView,
+                 pxShared->mxForm()->uxTools_Blacklist_QTextBrowser,
+                 pxShared->mxForm()->uxTools_Blacklist_QLineEdit,
+                 pxShared->mxForm()->uxTools_Blacklist_SubmitBtn,
+                 pxShared->mxForm()->uxTools_Blacklist_SaveReportBtn,
+                 pxShared->mxForm()->uxTools_Blacklist_ListEditBtn,
+                 pxShared->mxForm()->uxTools_Blacklist_CheckMailservers},
+                "Blacklist", QT_TRANSLATE_NOOP("cxToolsGui", "Blacklist Lookup"),
+                eFlag_PaneFollowsEnd),
+      mDefaultBlacklists(cxDnsBlacklistTable::mxWellKnown()),
+      mPool(pxPool)
+{
+}
+
+void cxBlacklistTab::mxWire(QSettings& pxHistory)
+{
+    mxSetHeader({tr("Host"), tr("Listed"), tr("Offline"), tr("Not Listed")}, {0, 55, 55, 55});
+    ui->uxTools_Blacklist_QTreeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    connect(ui->uxTools_BlackList_Servers, &QLineEdit::returnPressed,
+            ui->uxTools_Blacklist_SubmitBtn, &QPushButton::click, Qt::QueuedConnection);
+    connect(ui->uxTools_Blacklist_Servers_ListEditBtn, &QPushButton::clicked, mShared,
+            &cxToolsGui::mxOnListEditBtn);
+    mShared->mxWatchFieldLength(ui->uxTools_BlackList_Servers);
+    const QString tBlacklists =
+        cxFormHistoryFile::mxText(pxHistory.value(QStringLiteral("Blacklist_Dnsbl")));
+    if (tBlacklists.isEmpty())
+        mxBlacklist_SetDefBlacklists();
+    else
+        ui->uxTools_BlackList_Servers->setText(tBlacklists);
+    if (pxHistory.contains(QStringLiteral("Blacklist_CheckMx")))
+        ui->uxTools_Blacklist_CheckMailservers->setChecked(
+            pxHistory.value(QStringLiteral("Blacklist_CheckMx")).toBool());
+    connect(ui->uxTools_Blacklist_Servers_DefaultListBtn, &QToolButton::clicked, this,
+            &cxBlacklistTab::mxBlacklist_SetDefBlacklists);
+}
+
+void cxBlacklistTab::mxStoreHistory(QList<QPair<QString, QString>>& pxValues) const
+{
+    pxValues.append({QStringLiteral("Blacklist_Dnsbl"), ui->uxTools_BlackList_Servers->text()});
+    pxValues.append({QStringLiteral("Blacklist_CheckMx"),
+                     ui->uxTools_Blacklist_CheckMailservers->isChecked() ? QStringLiteral("true")
+                                                                          : QStringLiteral("false")});
+}
+
+cxToolTab::sxReportSource cxBlacklistTab::mxReportSource(bool pxFullOrCompact) const
+{
+    sxReportSource tSource;
+    tSource.mTitle = tr("DNS Blacklist Lookup Report");
+    tSource.mDetails = pxFullOrCompact;
+    tSource.mColours = true;
+    return tSource;
+}
+
+void cxBlacklistTab::mxBlacklist_SetDefBlacklists()
 {
     ui->uxTools_BlackList_Servers->setText(cxDnsBlacklistTable::mxDefaultZones(mDefaultBlacklists));
 }
 
-void cxToolsGui::mxBlacklist_Cancel()
+void cxBlacklistTab::mxBlacklist_Cancel()
 {
     for (const QPointer<cxToolCheckBase_DnsBlackList>& tCheck : qAsConst(mBlacklist_Checks))
         if (tCheck)
@@ -42,16 +101,12 @@ void cxToolsGui::mxBlacklist_Cancel()
     for (const QPointer<cxToolCheckBase_MxBlackListTest>& tTest : qAsConst(mBlacklist_MxTests))
         if (tTest)
             tTest->mxCancel();
-    ui->uxTools_Blacklist_QLineEdit->setEnabled(true);
-    ui->uxTools_Blacklist_CheckMailservers->setEnabled(true);
-    mxMarkFinal(true, QModelIndex(), ui->uxTools_Blacklist_QLineEdit, ui->uxTools_Blacklist_QTreeView,
-                ui->uxTools_Blacklist_SubmitBtn, mBlacklist_TotalQueries, mBlacklist_FinishedQueries);
+    mxMarkFinal(true, QModelIndex());
 }
 
-void cxToolsGui::mxBlacklist_Start(bool pxInitiatedFromMenu)
+void cxBlacklistTab::mxBlacklist_Start(bool pxInitiatedFromMenu)
 {
-    QPushButton* tSubmit = ui->uxTools_Blacklist_SubmitBtn;
-    if (tSubmit->text() == tr("Cancel")) {
+    if (mxIsRunning()) {
         mxBlacklist_Cancel();
         if (!pxInitiatedFromMenu)
             return;
@@ -60,13 +115,10 @@ void cxToolsGui::mxBlacklist_Start(bool pxInitiatedFromMenu)
     const QStringList tHosts = cxHostList::mxParse(ui->uxTools_Blacklist_QLineEdit->text());
     const QStringList tZones = cxHostList::mxParse(ui->uxTools_BlackList_Servers->text());
     if (tHosts.isEmpty() || tZones.isEmpty()) {
-        QToolTip::showText(tSubmit->mapToGlobal(tSubmit->rect().topRight()),
-                           tr("Please enter at least one DNS Blacklist Server."), tSubmit);
+        mxShowTooltip(tr("Please enter at least one DNS Blacklist Server."));
         return;
     }
 
-    mBlacklist_TotalQueries = 0;
-    mBlacklist_FinishedQueries = 0;
     mBlacklist_Checks.clear();
     mBlacklist_MxTests.clear();
     if (mBlacklist_Health)
@@ -77,39 +129,38 @@ void cxToolsGui::mxBlacklist_Start(bool pxInitiatedFromMenu)
     mBlacklist_Health = new cxDnsBlacklistHealth(this, tCodes, 10000, 1);
     const bool tMailServers = ui->uxTools_Blacklist_CheckMailservers->isChecked();
     const quint8 tMode = quint8(ui->uxTools_Blacklist_Mode->currentIndex());
-    const QList<QStandardItem*> tRows = mxBuildHostRows(
-        ui->uxTools_Blacklist_QTreeView, ui->uxTools_Blacklist_QTextBrowser, tHosts, 4);
-    for (int tIndex = 0; tIndex < tHosts.size(); ++tIndex) {
-        const QString& tHost = tHosts.at(tIndex);
-        ++mToolId;
-        ++mBlacklist_TotalQueries;
-        tRows.at(tIndex)->setData(mToolId, eRole_Id);
+    const QList<QStandardItem*> tRows = mxBuildRows(tHosts, 4);
+    for (int tIndex = 0; tIndex < tRows.size(); ++tIndex) {
+        const QString tHost = tRows.at(tIndex)->text();
+        const quint32 tRowId = tRows.at(tIndex)->data(eRole_Id).toUInt();
+        const auto tReport = [this, tRowId](QString pxError, QStringList pxListed,
+                                            QStringList pxNotListed, QStringList pxOffline,
+                                            QStringList pxInfo) {
+            mxBlacklist_ResultsToGui(tRowId, pxError, pxListed, pxNotListed, pxOffline, pxInfo);
+        };
         if (tMailServers) {
-            auto* tTest = new cxToolCheckBase_MxBlackListTest(this, tHost, tZones, tMode);
+            auto* tTest = new cxToolCheckBase_MxBlackListTest(this, mPool, tHost, tZones, tMode);
             tTest->mHealth = mBlacklist_Health;
             tTest->mCodes = tCodes;
             mBlacklist_MxTests.append(tTest);
-            connect(tTest, &cxToolCheckBase_MxBlackListTest::mxSig_Result, this,
-                    &cxToolsGui::mxBlacklist_ResultsToGui);
+            connect(tTest, &cxToolCheckBase_MxBlackListTest::mxSig_Result, this, tReport);
             QTimer::singleShot(tIndex * 1000, tTest, &cxToolCheckBase_MxBlackListTest::mxStart);
         } else {
-            auto* tCheck = new cxToolCheckBase_DnsBlackList(this, gHostLookupPool, tHost, tZones,
+            auto* tCheck = new cxToolCheckBase_DnsBlackList(this, mPool, tHost, tZones,
                                                             10000, 1, tMode, true);
             tCheck->mDetailedReporting = true;
             tCheck->mHealth = mBlacklist_Health;
             tCheck->mCodes = tCodes;
             mBlacklist_Checks.append(tCheck);
-            connect(tCheck, &cxToolCheckBase_DnsBlackList::mxSig_Result, this,
-                    &cxToolsGui::mxBlacklist_ResultsToGui);
+            connect(tCheck, &cxToolCheckBase_DnsBlackList::mxSig_Result, this, tReport);
             QTimer::singleShot(tIndex * 1000, tCheck, &cxToolCheckBase_DnsBlackList::mxStart);
         }
     }
-    mxAddToHistory(tHosts);
-    if (mBlacklist_TotalQueries > 0)
-        mxSetRunning(ui->uxTools_Blacklist_QLineEdit, tSubmit);
+    mShared->mxAddToHistory(tHosts);
+    mxJob()->mxStart(tRows.size());
 }
 
-QString cxToolsGui::mxBlacklist_Section(const QString& pxHeading, const QStringList& pxListed,
+QString cxBlacklistTab::mxBlacklist_Section(const QString& pxHeading, const QStringList& pxListed,
                                         const QStringList& pxNotListed,
                                         const QStringList& pxOffline) const
 {
@@ -142,7 +193,7 @@ QString cxToolsGui::mxBlacklist_Section(const QString& pxHeading, const QStringL
         .arg(pxHeading, tr("Blacklist"), tr("Status"), tr("Reason"), tr("Blacklist Site"), tRows);
 }
 
-void cxToolsGui::mxBlacklist_SetCounts(QStandardItem* pxFirstCell, const QStringList& pxCounts)
+void cxBlacklistTab::mxBlacklist_SetCounts(QStandardItem* pxFirstCell, const QStringList& pxCounts)
 {
     auto* tModel = qobject_cast<QStandardItemModel*>(ui->uxTools_Blacklist_QTreeView->model());
     const QIcon tIcons[] = {cxIconSet::mxIcons().x, cxIconSet::mxIcons().q, cxIconSet::mxIcons().ok};
@@ -157,14 +208,14 @@ void cxToolsGui::mxBlacklist_SetCounts(QStandardItem* pxFirstCell, const QString
     }
 }
 
-void cxToolsGui::mxBlacklist_ResultsToGui(QString txErrorString, QStringList mxServers_WhereIsListed,
+void cxBlacklistTab::mxBlacklist_ResultsToGui(quint32 pxRowId, QString txErrorString, QStringList mxServers_WhereIsListed,
                                           QStringList mxServers_WhereIsNotListed,
                                           QStringList mxServers_NotConnected,
                                           QStringList pxHost_ResolvedIp_MxRec)
 {
     const QStringList& tInfo = pxHost_ResolvedIp_MxRec;
     QTreeView* tTree = ui->uxTools_Blacklist_QTreeView;
-    QStandardItem* tFirst = cxRowFinder::mxFind(tTree, eRole_Host, tInfo.value(0));
+    QStandardItem* tFirst = mxRowOfId(pxRowId);
     if (!tFirst)
         return; // the tree was cleared by a new run
 
@@ -202,8 +253,7 @@ void cxToolsGui::mxBlacklist_ResultsToGui(QString txErrorString, QStringList mxS
                                        QString::number(mxServers_NotConnected.size()),
                                        QString::number(mxServers_WhereIsNotListed.size())});
         tTail = tr("<p>--<br>Finished.");
-        mxMarkFinal(false, tIndex, ui->uxTools_Blacklist_QLineEdit, tTree, ui->uxTools_Blacklist_SubmitBtn,
-                    mBlacklist_TotalQueries, mBlacklist_FinishedQueries);
+        mxMarkFinal(false, tIndex);
     } else if (txErrorString == QLatin1String("@C") || txErrorString.startsWith(QLatin1String("@E"))) {
         const int tServer = tFirst->data(eRole_Servers).toInt() + 1;
         const QString tNumber = QString::number(tServer) + QStringLiteral(". ");
@@ -218,8 +268,7 @@ void cxToolsGui::mxBlacklist_ResultsToGui(QString txErrorString, QStringList mxS
     } else {
         tPage += txErrorString.toHtmlEscaped();
         mxBlacklist_SetCounts(tFirst, {QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")});
-        mxMarkFinal(false, tIndex, ui->uxTools_Blacklist_QLineEdit, tTree, ui->uxTools_Blacklist_SubmitBtn,
-                    mBlacklist_TotalQueries, mBlacklist_FinishedQueries);
+        mxMarkFinal(false, tIndex);
     }
 
     tPage = cxWhoisText::mxLinkify(tPage);

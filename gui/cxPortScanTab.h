@@ -1,0 +1,54 @@
+#pragma once
+#include "gui/cxToolTab.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+
+class cxHostLookupPool;
+class cxPortScanGuiTool;
+class cxPortTable;
+class cxWellKnownPorts;
+
+// The Port Scan tab: starts one scanning engine per host, cancels them, and turns their results
+// into the host's row and page.
+class cxPortScanTab : public cxToolTab
+{
+    Q_OBJECT
+public:
+    // Port Scan: how many ports the row's page shows, and the title it shows them under.
+    enum {
+        eRole_PortScanShownPorts = eRole_ToolFirst,
+        eRole_PortScanTitle = eRole_ToolFirst + 1,
+        eRole_PortScanTable = eRole_ToolFirst + 2 // cxPortTablePtr: the rows the pane draws
+    };
+
+    // pxPool resolves the hosts.
+    cxPortScanTab(cxToolsGui* pxShared, cxHostLookupPool* pxPool);
+    ~cxPortScanTab() override;
+
+    void mxWire(QSettings& pxHistory) override;
+    void mxSubmit() override { mxPortScan_Start(); }
+    sxReportSource mxReportSource(bool pxFullOrCompact) const override;
+    void mxStoreHistory(QList<QPair<QString, QString>>& pxValues) const override;
+    // The row's page in the pane, its table drawn by the pane.
+    void mxShowPage(const QModelIndex& pxRow) override;
+    QString mxPageToSave() const override;
+
+public Q_SLOTS:
+    // While a scan runs this cancels it; from a menu it then starts the new one at once.
+    void mxPortScan_Start(bool pxInitiatedFromMenu = false);
+    // Called by an engine after every port and once at the end (txIsFinal).
+    void mxPortScan_ResultsToGui(uint pxToolId, QString pxHost, QString pxIpAddress,
+                                 QStringList pxResultPorts, QStringList pxResultStatuses,
+                                 bool txIsFinal);
+
+private:
+    // The page's table rows of pxTable from pxFirst on.
+    static QString mxPortScan_TableRows(const cxPortTable& pxTable, int pxFirst);
+
+    cxHostLookupPool* mPool;
+    QList<QPointer<cxPortScanGuiTool>> mPortScan_Engines; // engines of the current scan
+    std::unique_ptr<cxWellKnownPorts> mPortScan_WellKnown; // uses of defaultports.dat
+};

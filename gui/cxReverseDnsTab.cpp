@@ -1,0 +1,80 @@
+#include "gui/cxReverseDnsTab.h"
+
+#include "gui/cxQMainWindow.h"
+#include "gui/cxToolsGui.h"
+#include "tools/cxAddressText.h"
+#include "tools/cxReverseDns.h"
+#include "ui_cxQMainWindow.h"
+
+#include <QIcon>
+#include <QStandardItemModel>
+
+cxReverseDnsTab::cxReverseDnsTab(cxToolsGui* pxShared, cxHostLookupPool* pxPool)
+    : cxToolTab(pxShared,
+                {pxShared->mxForm()->uxTools_ReverseDns_Tab,
+                 pxShared->mxForm()->uxTools_ReverseDns_QTreeView,
+                 pxShared->mxForm()->uxTools_ReverseDns_QTextEdit,
+                 pxShared->mxForm()->uxTools_ReverseDns_QLineEdit,
+                 pxShared->mxForm()->uxTools_ReverseDns_SubmitBtn,
+                 pxShared->mxForm()->uxTools_ReverseDns_SaveReportBtn,
+                 pxShared->mxForm()->uxTools_ReverseDns_ListEditBtn, nullptr},
+                "ReverseDns", QT_TRANSLATE_NOOP("cxToolsGui", "Reverse DNS"), 0),
+      mPool(pxPool)
+{
+}
+
+void cxReverseDnsTab::mxWire(QSettings& pxHistory)
+{
+    Q_UNUSED(pxHistory)
+    mxSetHeader({tr("IP Address"), tr("Hostname (PTR record)"), tr("IP Match")}, {140, 155, 40});
+}
+
+cxToolTab::sxReportSource cxReverseDnsTab::mxReportSource(bool pxFullOrCompact) const
+{
+    sxReportSource tSource;
+    tSource.mTitle = tr("Reverse DNS Report");
+    tSource.mDetails = pxFullOrCompact;
+    return tSource;
+}
+
+void cxReverseDnsTab::mxReverseDns_Query()
+{
+    const QStringList tHosts = mxReadHostList();
+    if (tHosts.isEmpty())
+        return;
+    const QList<QStandardItem*> tRows = mxBuildRows(tHosts, 3);
+    for (int tIndex = 0; tIndex < tRows.size(); ++tIndex) {
+        const quint32 tRowId = tRows.at(tIndex)->data(eRole_Id).toUInt();
+        auto* tLookup = new cxReverseDns(this, tRows.at(tIndex)->text(), mPool, tIndex * 1000);
+        connect(tLookup, &cxReverseDns::mxSig_Result, this,
+                [this, tRowId](QString pxHost, QString pxHostIp, QString pxHostName,
+                               QString pxHostNameIp, QString pxFinalResult) {
+                    mxReverseDns_ResultsToGui(tRowId, pxHost, pxHostIp, pxHostName, pxHostNameIp,
+                                              pxFinalResult);
+                });
+    }
+    mShared->mxAddToHistory(tHosts);
+}
+
+void cxReverseDnsTab::mxReverseDns_ResultsToGui(quint32 pxRowId, QString pxHost, QString pxHostIp,
+                                                QString pxHostName, QString pxHostNameIp,
+                                                QString pxFinalResult)
+{
+    QStandardItem* tRow = mxRowOfId(pxRowId);
+    if (!tRow)
+        return; // the rows belong to a newer run
+    auto* tModel = qobject_cast<QStandardItemModel*>(mxWidgets().mTree->model());
+    tRow->setIcon(QIcon());
+    tRow->setData(mxDetailHead(tr("Translating IP Address %1into Hostname")
+                                   .arg((pxHostIp + QLatin1Char(' ')).toHtmlEscaped()),
+                               pxFinalResult),
+                  eRole_DetailHead);
+    if (pxHost != pxHostIp)
+        tRow->setText(pxHostIp + " (" + pxHost + ")");
+    tModel->item(tRow->row(), 1)->setText(pxHostName);
+    QString tMatch;
+    if (!pxHostName.isEmpty())
+        tMatch = cxAddressText::mxSame(pxHostIp, pxHostNameIp) ? tr("Yes") : tr("No");
+    tModel->item(tRow->row(), 2)->setText(tMatch);
+    mxShowRowResult(tRow);
+}

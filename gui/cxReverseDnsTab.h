@@ -1,0 +1,26 @@
+#pragma once
+#include "gui/cxToolTab.h"
+
+class cxHostLookupPool;
+
+// The Reverse DNS tab: one engine per entry, started a second apart; each reports once.
+class cxReverseDnsTab : public cxToolTab
+{
+    Q_OBJECT
+public:
+    // pxPool resolves the entries' names and addresses.
+    cxReverseDnsTab(cxToolsGui* pxShared, cxHostLookupPool* pxPool);
+
+    void mxWire(QSettings& pxHistory) override;
+    void mxSubmit() override { mxReverseDns_Query(); }
+    sxReportSource mxReportSource(bool pxFullOrCompact) const override;
+
+public Q_SLOTS:
+    void mxReverseDns_Query();
+    // Called once by each engine; ignored when its row has gone with a newer run.
+    void mxReverseDns_ResultsToGui(quint32 pxRowId, QString pxHost, QString pxHostIp,
+                                   QString pxHostName, QString pxHostNameIp, QString pxFinalResult);
+
+private:
+    cxHostLookupPool* mPool;
+};

@@ -1,0 +1,203 @@
+#include "gui/cxToolTab.h"
+
+#include "gui/cxHostList.h"
+#include "gui/cxIconSet.h"
+#include "gui/cxQMainWindow.h"
+#include "gui/cxRowFinder.h"
+#include "gui/cxToolJob.h"
+#include "gui/cxToolsGui.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolTip>
+#include <QTreeView>
+
+cxToolTab::cxToolTab(cxToolsGui* pxShared, const sxWidgets& pxWidgets, const char* pxHistoryKey,
+                     const char* pxRunText, int pxFlags)
+    : QObject(pxShared),
+      mShared(pxShared),
+      ui(pxShared->mxForm()),
+      mWidgets(pxWidgets),
+      mHistoryKey(pxHistoryKey),
+      mRunText(pxRunText),
+      mFlags(pxFlags),
+      mJob(new cxToolJob(this))
+{
+    connect(mJob, &cxToolJob::mxSig_Started, this, [this] { mxShowRunning(true); });
+    connect(mJob, &cxToolJob::mxSig_Finished, this, [this] { mxShowRunning(false); });
+}
+
+cxToolTab::~cxToolTab() = default;
+
+bool cxToolTab::mxIsRunning() const
+{
+    return mJob->mxIsRunning();
+}
+
+void cxToolTab::mxWire(QSettings& pxHistory)
+{
+    Q_UNUSED(pxHistory)
+}
+
+void cxToolTab::mxStoreHistory(QList<QPair<QString, QString>>& pxValues) const
+{
+    Q_UNUSED(pxValues)
+}
+
+void cxToolTab::mxShowPage(const QModelIndex& pxRow)
+{
+    mWidgets.mPane->setHtml(pxRow.data(eRole_DetailHead).toString() +
+                            pxRow.data(eRole_DetailTail).toString());
+}
+
+void cxToolTab::mxAddPaneMenuEntries(QMenu* pxMenu)
+{
+    Q_UNUSED(pxMenu)
+}
+
+QString cxToolTab::mxPageToSave() const
+{
+    return QString();
+}
+
+void cxToolTab::mxShowRunning(bool pxRunning)
+{
+    // The idle caption is the Submit button's object name, given it when the tab was wired.
+    mWidgets.mSubmit->setText(pxRunning ? tr("Cancel") : mWidgets.mSubmit->objectName());
+    mWidgets.mHost->setEnabled(!pxRunning);
+    if (mWidgets.mRunOption)
+        mWidgets.mRunOption->setEnabled(!pxRunning);
+}
+
+void cxToolTab::mxMarkFinal(bool pxForce, const QModelIndex& pxRow)
+{
+    if (pxRow.isValid())
+        mWidgets.mTree->model()->setData(pxRow, QIcon(), Qt::DecorationRole);
+    mJob->mxQueryFinished();
+    if (pxForce)
+        mJob->mxCancel();
+}
+
+QStringList cxToolTab::mxReadHostList() const
+{
+    const QStringList tHosts = cxHostList::mxParse(mWidgets.mHost->text());
+    if (tHosts.isEmpty())
+        mxShowTooltip(tr("Please enter at least one target host."));
+    return tHosts;
+}
+
+void cxToolTab::mxShowTooltip(const QString& pxText) const
+{
+    QPushButton* tSubmit = mWidgets.mSubmit;
+    QToolTip::showText(tSubmit->mapToGlobal(tSubmit->rect().topRight()), pxText, tSubmit);
+}
+
+QList<QStandardItem*> cxToolTab::mxBuildHostRows(QTreeView* pxTree, QTextEdit* pxPane,
+                                                 const QStringList& pxHosts, int pxColumns,
+                                                 bool pxSetHostRole)
+{
+    if (pxPane)
+        pxPane->clear();
+    auto* tModel = qobject_cast<QStandardItemModel*>(pxTree->model());
+    tModel->removeRows(0, tModel->rowCount());
+    QList<QStandardItem*> tFirstCells;
+    for (const QString& tHost : pxHosts) {
+        if (tHost.isEmpty())
+            continue;
+        auto* tFirst = new QStandardItem(cxIconSet::mxIcons().hourglass, tHost);
+        if (pxSetHostRole)
+            tFirst->setData(tHost, eRole_Host);
+        QList<QStandardItem*> tRow{tFirst};
+        for (int tColumn = 1; tColumn < pxColumns; ++tColumn)
+            tRow.append(new QStandardItem());
+        tModel->appendRow(tRow);
+        tFirstCells.append(tFirst);
+    }
+    return tFirstCells;
+}
+
+QList<QStandardItem*> cxToolTab::mxBuildRows(const QStringList& pxHosts, int pxColumns,
+                                             bool pxSetHostRole)
+{
+    const QList<QStandardItem*> tRows =
+        mxBuildHostRows(mWidgets.mTree, mWidgets.mPane, pxHosts, pxColumns, pxSetHostRole);
+    for (QStandardItem* tRow : tRows)
+        tRow->setData(mNextId++, eRole_Id);
+    return tRows;
+}
+
+QStandardItem* cxToolTab::mxRowOfId(quint32 pxId) const
+{
+    return cxRowFinder::mxFind(mWidgets.mTree, eRole_Id, pxId);
+}
+
+void cxToolTab::mxAppendToDetailHead(QStandardItem* pxFirstCell, const QString& pxFragment,
+                                     int pxBeforeLast)
+{
+    // Taking the text out of the item first leaves its buffer unshared, so the append does not
+    // copy it, and setting it back finds no old value to compare with. No view shows this role,
+    // and the caller feeds the pane itself: telling the views of every line would only make the
+    // tree fit its columns to their contents again.
+    const QSignalBlocker tQuiet(pxFirstCell->model());
+    QString tText = pxFirstCell->data(eRole_DetailHead).toString();
+    pxFirstCell->setData(QVariant(), eRole_DetailHead);
+    tText.insert(tText.size() - pxBeforeLast, pxFragment);
+    pxFirstCell->setData(tText, eRole_DetailHead);
+}
+
+void cxToolTab::mxShowRowResult(QStandardItem* pxFirstCell)
+{
+    QTreeView* tTree = mWidgets.mTree;
+    const QModelIndex tIndex = pxFirstCell->index();
+    if (!tTree->selectionModel()->hasSelection()) {
+        tTree->setCurrentIndex(tIndex); // shown through mxSelectionChanged
+        return;
+    }
+    if (tTree->currentIndex().row() == tIndex.row() && mWidgets.mPane)
+        mxShowPage(tIndex);
+}
+
+QString cxToolTab::mxDetailHead(const QString& pxTitle, const QString& pxText)
+{
+    return QStringLiteral("<img src=:r/img/info_12.png>&nbsp; <B>") + pxTitle +
+           QStringLiteral("</B><p>") + pxText;
+}
+
+void cxToolTab::mxSelectionChanged(QModelIndex pxQModelIndex)
+{
+    if (!pxQModelIndex.isValid() || !mWidgets.mPane)
+        return;
+    if (pxQModelIndex.column() != 0) {
+        mWidgets.mTree->setCurrentIndex(pxQModelIndex.sibling(pxQModelIndex.row(), 0));
+        return;
+    }
+    mxShowPage(pxQModelIndex);
+    // These panes grow line by line while the run goes on; keep the newest lines in view.
+    if (mFlags & eFlag_PaneFollowsEnd)
+        mWidgets.mPane->moveCursor(QTextCursor::End);
+}
+
+void cxToolTab::mxSelectionChanged(QModelIndex pxQModelIndex, QModelIndex pxQModelIndex_Previous)
+{
+    Q_UNUSED(pxQModelIndex_Previous)
+    mxSelectionChanged(pxQModelIndex);
+}
+
+void cxToolTab::mxSetHeader(const QStringList& pxLabels, const QList<int>& pxWidths)
+{
+    QTreeView* tTree = mWidgets.mTree;
+    qobject_cast<QStandardItemModel*>(tTree->model())->setHorizontalHeaderLabels(pxLabels);
+    tTree->header()->setSectionResizeMode(QHeaderView::Interactive);
+    // Columns that fit their contents measure the visible rows only: measuring every row on
+    // every change costs a thousand-host run far more than the runs themselves.
+    tTree->header()->setResizeContentsPrecision(0);
+    QHeaderView* tHeader = tTree->header();
+    for (int tColumn = 0; tColumn < pxWidths.size(); ++tColumn)
+        if (pxWidths.at(tColumn) > 0)
+            tHeader->resizeSection(tColumn, qMax(pxWidths.at(tColumn), tHeader->sectionSizeHint(tColumn)));
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include "gui/cxToolTab.h"
+
+#include <functional>
+
+// The Traceroute+ tab: one trace at a time, one row per hop refreshed round after round, and a
+// closing marker row that says how the route ended. The tools engine reaches it through queued
+// calls by method name.
+class cxTraceTab : public cxToolTab
+{
+    Q_OBJECT
+public:
+    // pxToolsEngine: the engine's receiver of queued calls while its thread runs, else null.
+    cxTraceTab(cxToolsGui* pxShared, std::function<QObject*()> pxToolsEngine);
+
+    void mxWire(QSettings& pxHistory) override;
+    void mxSubmit() override { mxTrace_Query(); }
+    sxReportSource mxReportSource(bool pxFullOrCompact) const override;
+    void mxShowRunning(bool pxRunning) override;
+
+public Q_SLOTS:
+    void mxTrace_Query(QString pxHost = QString());
+    void mxTraceButtonsState(bool pxEnabledOrNot);
+    void mxTraceCancelClean(bool pxCleanGui = true);
+    // Calls from the tools engine; only those carrying the current trace id touch the rows,
+    // except the marker row and reverse names.
+    void mxTraceUpdateTraceId(ushort pxTraceId);
+    void mxTraceAppendInfoRow(ushort pxPingId, uchar pxHop, QString pxInfoText);
+    void mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, QStringList pxResultList);
+    void mxTraceResults_ReverseDns(QString pxOriginalIp, QString pxReverseDnsHost);
+    void mxTraceMarkFinalHop(uchar pxHop, uchar pxTraceFinalHopType);
+    void mxTraceComplete(ushort pxPingId, uchar pxFinalRow);
+
+private:
+    QObject* mxToolsEngine() const { return mToolsEngine ? mToolsEngine() : nullptr; }
+
+    std::function<QObject*()> mToolsEngine;
+    quint16 mTraceId = 0; // the trace the tab is showing
+    // Traces cancelled before their start call came back; those calls come in start order.
+    quint32 mTraceStartsToCancel = 0;
+};

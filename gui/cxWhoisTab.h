@@ -1,0 +1,29 @@
+#pragma once
+#include "gui/cxToolTab.h"
+
+class cxHostLookupPool;
+
+// The Domain Whois or the IP Whois tab, one tool in two modes: one cxWhois query per entry,
+// its result into the entry's row.
+class cxWhoisTab : public cxToolTab
+{
+    Q_OBJECT
+public:
+    // pxDomainMode: the Domain Whois tab, else the IP Whois tab. pxPool resolves the servers.
+    cxWhoisTab(cxToolsGui* pxShared, bool pxDomainMode, cxHostLookupPool* pxPool);
+
+    void mxWire(QSettings& pxHistory) override;
+    void mxSubmit() override { mxWhoisQuery(QString(), mDomainMode); }
+    sxReportSource mxReportSource(bool pxFullOrCompact) const override;
+
+public Q_SLOTS:
+    void mxWhoisQuery(QString pxHost, bool pxDomainOrIp);
+    void mxWhoisDomain_DblClick(QModelIndex pxQModelIndex);
+    // Called once by each query; ignored when its row has gone with a newer run.
+    void mxWhoisResults_ToGui(quint32 pxRowId, QString pxFirstCell, QString pxPage,
+                              QString pxColumn1, QString pxColumn2);
+
+private:
+    bool mDomainMode;
+    cxHostLookupPool* mPool;
+};
