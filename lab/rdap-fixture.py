@@ -8,7 +8,10 @@ Paths (every address it names uses --host, else the Host header of the request):
   /registry/domain/NAME   the TLD's registry; by the name's first label:
         kitebox-lab (taken, links to the registrar), available* (404), malformed (cut-off JSON),
         wrongshape (a JSON array), markup (markup in every string), downgrade (302 to http://),
-        loop (302 to itself), big (2 MiB), slow (never answers), html (a text/html page)
+        loop (302 to itself), big* (2 MiB), slow (never answers), html (a text/html page);
+        taken, with the registrar link elsewhere: elsewhere (https://data.iana.org/registrar/...,
+        the same server under its other name), toport (port 8443), toloopback
+        (https://127.0.0.1/admin/delete?all=1), tolocalname (https://localhost/registrar/...)
   /registrar/domain/NAME  the registrar's answer with its own expiration date
   /rir/ip/ADDRESS         198.51.100.128/25 and 2001:db8:5::/48: a network with a registrant;
                           other addresses 404
@@ -44,11 +47,18 @@ def vcard(name, country=""):
     return ["vcard", props]
 
 
-def domain_answer(base, name):
+def registrar_links(base, host, name):
+    return {"elsewhere": "https://data.iana.org/registrar/domain/" + name,
+            "toport": "https://" + host + ":8443/registrar/domain/" + name,
+            "toloopback": "https://127.0.0.1/admin/delete?all=1",
+            "tolocalname": "https://localhost/registrar/domain/" + name}
+
+
+def domain_answer(base, name, registrar=""):
     return {"objectClassName": "domain", "handle": "KBLAB-" + name.upper(), "ldhName": name,
             "status": ["active"],
             "links": [{"rel": "self", "href": base + "/registry/domain/" + name, "type": "application/rdap+json"},
-                      {"rel": "related", "href": base + "/registrar/domain/" + name,
+                      {"rel": "related", "href": registrar or base + "/registrar/domain/" + name,
                        "type": "application/rdap+json"}],
             "events": [{"eventAction": "registration", "eventDate": "2020-01-01T00:00:00Z"},
                        {"eventAction": "expiration", "eventDate": TAKEN_EXPIRY_REGISTRY}],
@@ -131,6 +141,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             label = name.split(".")[0]
             if label == "kitebox-lab":
                 return self.reply(200, domain_answer(base, name))
+            links = registrar_links(base, host, name)
+            if label in links:
+                return self.reply(200, domain_answer(base, name, links[label]))
             if label.startswith("available"):
                 return self.reply(404, {"errorCode": 404, "title": "Not Found"})
             if label == "malformed":
@@ -143,7 +156,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self.reply(302, b"", headers=[("Location", "http://" + host + "/registry/domain/kitebox-lab.rdap")])
             if label == "loop":
                 return self.reply(302, b"", headers=[("Location", url.path)])
-            if label == "big":
+            if label.startswith("big"):
                 return self.reply(200, b'{"objectClassName": "domain", "handle": "' + b"x" * (2 * 1024 * 1024) + b'"}')
             if label == "slow":
                 return fixture_server.stall(self, STALL_SECONDS)

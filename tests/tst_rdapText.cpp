@@ -2,6 +2,7 @@
 #include "tools/cxRdapBootstrap.h"
 #include "tools/cxRdapBootstrapFiles.h"
 #include "tools/cxRdapJson.h"
+#include "tools/cxRdapLinkPolicy.h"
 #include "tst_rdapText_data.h"
 
 #include <QtTest>
@@ -301,6 +302,46 @@ private Q_SLOTS:
         QVERIFY(!cxRdapBootstrapFiles::mxRefreshDue(dir.path(), "dns.json", QDateTime::currentDateTimeUtc()));
         QVERIFY(cxRdapBootstrapFiles::mxRefreshDue(dir.path(), "dns.json", now.addSecs(25 * 3600)));
         QVERIFY(!cxRdapBootstrapFiles::mxRefreshDue(QString(), "dns.json", now));
+    }
+    void registrarLinkReach_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("address"); // what its host resolves to
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("documentation v4") << "https://rdap.example/d/x" << "203.0.113.61" << true;
+        QTest::newRow("global v6") << "https://rdap.example/d/x" << "2001:db8::1" << true;
+        QTest::newRow("port 443 spelled out") << "https://rdap.example:443/d/x" << "203.0.113.61" << true;
+        QTest::newRow("other port") << "https://rdap.example:8443/d/x" << "203.0.113.61" << false;
+        QTest::newRow("loopback") << "https://rdap.example/d/x" << "127.0.0.1" << false;
+        QTest::newRow("loopback far in") << "https://rdap.example/d/x" << "127.9.9.9" << false;
+        QTest::newRow("loopback v6") << "https://rdap.example/d/x" << "::1" << false;
+        QTest::newRow("v4-mapped loopback") << "https://rdap.example/d/x" << "::ffff:127.0.0.1" << false;
+        QTest::newRow("this host") << "https://rdap.example/d/x" << "0.0.0.0" << false;
+        QTest::newRow("unspecified v6") << "https://rdap.example/d/x" << "::" << false;
+        QTest::newRow("10/8") << "https://rdap.example/d/x" << "10.1.2.3" << false;
+        QTest::newRow("172.16/12") << "https://rdap.example/d/x" << "172.31.255.1" << false;
+        QTest::newRow("172.32 is public") << "https://rdap.example/d/x" << "172.32.0.1" << true;
+        QTest::newRow("192.168/16") << "https://rdap.example/d/x" << "192.168.1.1" << false;
+        QTest::newRow("link-local") << "https://rdap.example/d/x" << "169.254.169.254" << false;
+        QTest::newRow("link-local v6") << "https://rdap.example/d/x" << "fe80::1" << false;
+        QTest::newRow("unique local") << "https://rdap.example/d/x" << "fd12:3456::1" << false;
+    }
+    void registrarLinkReach()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, address);
+        QFETCH(bool, asked);
+        const QString refusal = cxRdapLinkPolicy::mxPortRefusal(QUrl(link)) +
+                                cxRdapLinkPolicy::mxAddressRefusal(QHostAddress(address));
+        QVERIFY2(refusal.isEmpty() == asked, qPrintable(refusal));
+    }
+    void bootstrapServerIsTrusted()
+    {
+        const QUrl named("https://rdap.registry.example:8443/rdap/");
+        QVERIFY(cxRdapLinkPolicy::mxSameServer(QUrl("https://RDAP.registry.example:8443/registrar/x"), named));
+        QVERIFY(!cxRdapLinkPolicy::mxSameServer(QUrl("https://rdap.registry.example/registrar/x"), named));
+        QVERIFY(!cxRdapLinkPolicy::mxSameServer(QUrl("https://other.example:8443/registrar/x"), named));
+        QVERIFY(cxRdapLinkPolicy::mxSameServer(QUrl("https://rdap.example:443/x"), QUrl("https://rdap.example/")));
     }
 };
 

@@ -1,7 +1,17 @@
 #include "tools/cxRdapFetch.h"
 
+#include "tools/cxRdapLinkPolicy.h"
+
+#include <QHostInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+
+namespace {
+QString runBudgetSpentText()
+{
+    return cxRdapFetch::tr("The answers of this run reached 8 MiB.");
+}
+} // namespace
 
 cxRdapFetch::cxRdapFetch(QObject* pxParent, QNetworkAccessManager* pxManager, int pxTimeLimitMs)
     : QObject(pxParent), mManager(pxManager), mTimeLimitMs(pxTimeLimitMs)
@@ -12,6 +22,8 @@ cxRdapFetch::cxRdapFetch(QObject* pxParent, QNetworkAccessManager* pxManager, in
 
 cxRdapFetch::~cxRdapFetch()
 {
+    if (mLookupId != -1)
+        QHostInfo::abortHostLookup(mLookupId);
     // Ended early by its owner: the reply belongs to the shared manager, so stop it here.
     if (mReply) {
         mReply->disconnect(this);
@@ -25,25 +37,77 @@ void cxRdapFetch::mxGet(const QUrl& pxUrl)
     mUrl = pxUrl;
     mTimeLimit.start(mTimeLimitMs);
     if (!mManager) {
-        QMetaObject::invokeMethod(this, [this] { mxFinish(0, tr("No network access.")); },
-                                  Qt::QueuedConnection);
+        mxFinishQueued(tr("No network access."));
         return;
     }
     mxRequest();
+}
+
+void cxRdapFetch::mxGetLink(const QUrl& pxLink, const QUrl& pxNamedServer)
+{
+    mLink = true;
+    mNamedServer = pxNamedServer;
+    mxGet(pxLink);
+}
+
+void cxRdapFetch::mxFinishQueued(const QString& pxError)
+{
+    // Reported from the event loop, so that the caller has connected before the answer.
+    QMetaObject::invokeMethod(this, [this, pxError] { mxFinish(0, pxError); }, Qt::QueuedConnection);
 }
 
 void cxRdapFetch::mxRequest()
 {
     mBody.clear();
     if (mUrl.scheme() != QLatin1String("https") || mUrl.host().isEmpty()) {
-        const QString address = mUrl.toString();
-        // Reported from the event loop, so that the caller has connected before the answer.
-        QMetaObject::invokeMethod(this, [this, address] {
-            mxFinish(0, tr("RDAP is asked over HTTPS only, not at %1.").arg(address));
-        }, Qt::QueuedConnection);
+        mxFinishQueued(tr("RDAP is asked over HTTPS only, not at %1.").arg(mUrl.toString()));
         return;
     }
-    QNetworkRequest request(mUrl);
+    if (mRunBudget && *mRunBudget <= 0) {
+        mxFinishQueued(runBudgetSpentText());
+        return;
+    }
+    if (!mLink || cxRdapLinkPolicy::mxSameServer(mUrl, mNamedServer)) {
+        mxSend(QString());
+        return;
+    }
+    const QString portRefusal = cxRdapLinkPolicy::mxPortRefusal(mUrl);
+    if (!portRefusal.isEmpty()) {
+        mxFinishQueued(portRefusal);
+        return;
+    }
+    mLookupId = QHostInfo::lookupHost(mUrl.host(), this, &cxRdapFetch::mxOnLookedUp);
+}
+
+void cxRdapFetch::mxOnLookedUp(const QHostInfo& pxInfo)
+{
+    mLookupId = -1;
+    if (pxInfo.error() != QHostInfo::NoError || pxInfo.addresses().isEmpty()) {
+        mxFinish(0, tr("The RDAP server cannot be reached: %1").arg(pxInfo.errorString()));
+        return;
+    }
+    for (const QHostAddress& address : pxInfo.addresses()) {
+        const QString refusal = cxRdapLinkPolicy::mxAddressRefusal(address);
+        if (!refusal.isEmpty()) {
+            mxFinish(0, refusal);
+            return;
+        }
+    }
+    mxSend(pxInfo.addresses().constFirst().toString());
+}
+
+void cxRdapFetch::mxSend(const QString& pxCheckedAddress)
+{
+    QUrl target = mUrl;
+    QNetworkRequest request;
+    if (!pxCheckedAddress.isEmpty()) {
+        // Connected to the address checked, not to what a second look-up might give; the
+        // certificate and the request still name the host.
+        target.setHost(pxCheckedAddress);
+        request.setPeerVerifyName(mUrl.host());
+        request.setRawHeader("Host", mUrl.host(QUrl::FullyEncoded).toLatin1());
+    }
+    request.setUrl(target);
     request.setRawHeader("Accept", "application/rdap+json, application/json;q=0.9");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -60,9 +124,17 @@ void cxRdapFetch::mxRequest()
 
 void cxRdapFetch::mxOnReadyRead()
 {
-    mBody += mReply->read(cMaxBytes + 1 - mBody.size());
+    qint64 room = cMaxBytes + 1 - mBody.size();
+    if (mRunBudget)
+        room = qMin(room, qMax<qint64>(*mRunBudget, 0) + 1);
+    const QByteArray read = mReply->read(room);
+    mBody += read;
+    if (mRunBudget)
+        *mRunBudget -= read.size();
     if (mBody.size() > cMaxBytes)
         mxFinish(0, tr("The RDAP answer is larger than 1 MiB."));
+    else if (mRunBudget && *mRunBudget < 0)
+        mxFinish(0, runBudgetSpentText());
 }
 
 void cxRdapFetch::mxOnTimeLimit()

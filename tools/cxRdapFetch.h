@@ -7,11 +7,16 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+
+class QHostInfo;
 class QNetworkAccessManager;
 
 // One GET of an RDAP server or bootstrap file over HTTPS, within the RDAP limits: every
 // address HTTPS (redirects to anything else are refused), at most cMaxRedirects redirects,
-// at most cMaxBytes of answer and one time limit for the whole request. Reports once through
+// at most cMaxBytes of answer and one time limit for the whole request; with a run's budget,
+// every byte read counts against it. An address a remote answer named is asked only where
+// cxRdapLinkPolicy allows, and at the address that was checked. Reports once through
 // mxSig_Done, then deletes itself. GUI thread; the manager is shared.
 class cxRdapFetch : public QObject
 {
@@ -24,7 +29,11 @@ public:
     cxRdapFetch(QObject* pxParent, QNetworkAccessManager* pxManager, int pxTimeLimitMs = cTimeLimitMs);
     ~cxRdapFetch() override;
 
+    // Bytes the answers of the whole run may still have, shared by its fetches.
+    void mxSetRunBudget(const std::shared_ptr<qint64>& pxBudget) { mRunBudget = pxBudget; }
     void mxGet(const QUrl& pxUrl);
+    // pxLink came in a remote answer; pxNamedServer is the server the bootstrap named.
+    void mxGetLink(const QUrl& pxLink, const QUrl& pxNamedServer);
 
 Q_SIGNALS:
     // pxStatus: HTTP status of the last answer, 0 when there was none. pxError is empty for a
@@ -33,6 +42,9 @@ Q_SIGNALS:
 
 private:
     void mxRequest();
+    void mxOnLookedUp(const QHostInfo& pxInfo);
+    void mxSend(const QString& pxCheckedAddress);
+    void mxFinishQueued(const QString& pxError);
     void mxOnReadyRead();
     void mxOnFinished();
     void mxOnTimeLimit();
@@ -41,6 +53,10 @@ private:
     QNetworkAccessManager* mManager;  // shared, not owned
     QPointer<QNetworkReply> mReply;   // reply of the current hop
     QUrl mUrl;                        // address of the current hop
+    bool mLink = false;               // the first address came in a remote answer
+    QUrl mNamedServer;                // the bootstrap's server, trusted as it is
+    int mLookupId = -1;               // host look-up of a link's hop, -1 when none runs
+    std::shared_ptr<qint64> mRunBudget; // the run's bytes left, or null
     int mRedirects = 0;               // redirects followed so far
     int mTimeLimitMs;                 // for the whole request, redirects included, ms
     QTimer mTimeLimit;                // single-shot

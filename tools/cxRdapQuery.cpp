@@ -35,9 +35,16 @@ cxRdapQuery::cxRdapQuery(QObject* pxParent, QNetworkAccessManager* pxManager, co
                                                                               : QStringLiteral("ipv6.json");
 }
 
-cxRdapFetch* cxRdapQuery::mxFetch(const QString& pxUrl)
+cxRdapFetch* cxRdapQuery::mxNewFetch()
 {
     auto* fetch = new cxRdapFetch(this, mManager);
+    fetch->mxSetRunBudget(mRunBudget);
+    return fetch;
+}
+
+cxRdapFetch* cxRdapQuery::mxFetch(const QString& pxUrl)
+{
+    cxRdapFetch* fetch = mxNewFetch();
     fetch->mxGet(QUrl(pxUrl));
     return fetch;
 }
@@ -131,8 +138,10 @@ void cxRdapQuery::mxOnRegistry(int pxStatus, const QByteArray& pxBody, const QSt
         mxFinish();
         return;
     }
-    connect(mxFetch(mRegistry.mRegistrarUrl), &cxRdapFetch::mxSig_Done, this,
-            &cxRdapQuery::mxOnRegistrar);
+    // The registry's answer chose this address: it is asked only where such a link may lead.
+    cxRdapFetch* fetch = mxNewFetch();
+    connect(fetch, &cxRdapFetch::mxSig_Done, this, &cxRdapQuery::mxOnRegistrar);
+    fetch->mxGetLink(QUrl(mRegistry.mRegistrarUrl), QUrl(mResult.mServiceUrl));
 }
 
 void cxRdapQuery::mxOnRegistrar(int pxStatus, const QByteArray& pxBody, const QString& pxError)

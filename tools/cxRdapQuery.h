@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QNetworkAccessManager;
 class cxRdapFetch;
 
@@ -21,6 +23,8 @@ public:
     cxRdapQuery(QObject* pxParent, QNetworkAccessManager* pxManager, const QString& pxDataDir,
                 const QString& pxBootstrapBase, const QString& pxQuery);
 
+    // Bytes the answers of the whole run may still have; this query's answers count too.
+    void mxSetRunBudget(const std::shared_ptr<qint64>& pxBudget) { mRunBudget = pxBudget; }
     void mxStart();
 
 Q_SIGNALS:
@@ -33,6 +37,7 @@ private:
     void mxOnRegistrar(int pxStatus, const QByteArray& pxBody, const QString& pxError);
     void mxRefreshInBackground();
     void mxFinish();
+    cxRdapFetch* mxNewFetch();
     cxRdapFetch* mxFetch(const QString& pxUrl);
 
     QNetworkAccessManager* mManager; // shared, not owned
@@ -43,4 +48,5 @@ private:
     QString mFileName;               // bootstrap file for the query: dns.json, ipv4.json, ipv6.json
     sxRdapAnswer mRegistry;          // the registry's answer, once read
     sxRdapResult mResult;            // what is reported
+    std::shared_ptr<qint64> mRunBudget; // the run's bytes left, or null
 };

@@ -291,6 +291,7 @@ void cxWhois::mxAskRdap(bool pxPortSuccessful)
     auto* rdap = new cxRdapQuery(this, gNetworkAccessManager, gDataDirectory,
                                  kbBuildSettings::RdapBootstrapUrl, mQuery);
     connect(rdap, &cxRdapQuery::mxSig_Result, this, &cxWhois::mxOnRdapResult);
+    rdap->mxSetRunBudget(mRunBudget);
     rdap->mxStart();
 }
 

@@ -106,6 +106,54 @@ private Q_SLOTS:
         }
     }
 
+    void registrarLinksStayOffThisMachine()
+    {
+        const QString tld = "." + lab("KB_LAB_RDAP_TLD");
+        const QString elsewhere = "elsewhere" + tld;
+        const QHash<QString, QString> refused = {
+            {"toport" + tld, "Not asked: port 8443 (a registrar's RDAP is asked on port 443 only)."},
+            {"toloopback" + tld, "Not asked: 127.0.0.1 is a loopback, link-local or private address."},
+            {"tolocalname" + tld, " is a loopback, link-local or private address."},
+        };
+        QHash<QString, QStringList> rows;
+        QVERIFY(kbWhoisTabs::mxRun(true, QStringList{elsewhere} + refused.keys(), rows));
+        // Another name of a public server is asked, at the address that was checked.
+        QVERIFY2(rows.value(elsewhere).mid(1, 2) == (QStringList{"Taken", lab("KB_LAB_RDAP_EXPIRY").left(10)}),
+                 qPrintable(rows.value(elsewhere).join(" | ")));
+        QVERIFY(readLines(lab("KB_LAB_RDAP_LOG")).contains("/registrar/domain/" + elsewhere));
+        // The registry's own answer stands; the registrar's link is not followed.
+        for (auto it = refused.cbegin(); it != refused.cend(); ++it) {
+            const QStringList& row = rows.value(it.key());
+            const QString shown = mxShown(row.value(3));
+            QVERIFY2(row.value(1) == "Taken" && row.value(2) == lab("KB_LAB_RDAP_REGISTRY_EXPIRY").left(10),
+                     qPrintable(it.key() + ": " + row.join(" | ")));
+            QVERIFY2(shown.contains("gave no answer: Not asked: ") && shown.contains(it.value()),
+                     qPrintable(it.key() + ": " + shown));
+        }
+    }
+
+    void answersCountInTheRunsBudget()
+    {
+        // Twelve answers of 2 MiB, each cut at 1 MiB: the run's 8 MiB end the later ones, while
+        // they are read or before they are asked for.
+        QStringList big;
+        for (int i = 0; i < 12; ++i)
+            big << QString("big%1.%2").arg(i).arg(lab("KB_LAB_RDAP_TLD"));
+        QHash<QString, QStringList> rows;
+        QVERIFY(kbWhoisTabs::mxRun(true, big, rows));
+        int cut = 0;
+        int overBudget = 0;
+        QStringList cells;
+        for (const QString& name : big) {
+            const QStringList& row = rows.value(name);
+            cut += row.value(1) == "The RDAP answer is larger than 1 MiB.";
+            overBudget += mxShown(row.value(3)).contains("The answers of this run reached 8 MiB");
+            cells << row.mid(0, 3).join(" | ");
+        }
+        QVERIFY2(cut + overBudget == big.size() && cut <= 8 && overBudget >= 4,
+                 qPrintable(QString("%1 cut, %2 over the budget: ").arg(cut).arg(overBudget) + cells.join("; ")));
+    }
+
     void ipWhois()
     {
         const QString v4 = lab("KB_LAB_RDAP_IP_V4");
