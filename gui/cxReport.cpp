@@ -120,13 +120,20 @@ QString cxReport::mxHtmlPage(const QString& pxTitle, const QString& pxRows,
     return kPage.arg(pxTitle, pxRows, pxDateAndHead, pxProductName, pxProductUrl);
 }
 
-QString cxReport::mxCsvField(const QString& pxField)
+QString cxReport::mxCsvField(const QString& pxField, QChar pxSeparator)
 {
     QString tField = pxField;
+    // A spreadsheet would run a cell that starts so as a formula.
+    static const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
+    if (!tField.isEmpty() && kFormulaStarts.contains(tField.front()))
+        tField.prepend(QLatin1Char('\''));
+    const bool tQuoted = tField.contains(QLatin1Char(',')) || tField.contains(pxSeparator) ||
+                         tField.contains(QLatin1Char('"')) || tField.contains(QLatin1Char('\r')) ||
+                         tField.contains(QLatin1Char('\n'));
+    if (!tQuoted)
+        return tField;
     tField.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    if (tField.contains(QLatin1Char(',')))
-        return QLatin1Char('"') + tField + QLatin1Char('"');
-    return tField;
+    return QLatin1Char('"') + tField + QLatin1Char('"');
 }
 
 QString cxReport::mxCsvDetail(QString pxDetail)
@@ -148,7 +155,7 @@ QString cxReport::mxCsv(const sxReportTable& pxTable, QChar pxSeparator)
         if (r > 0 && r - 1 < pxTable.mDetails.size())
             tFields.append(mxCsvDetail(pxTable.mDetails.at(r - 1)));
         for (QString& tField : tFields)
-            tField = mxCsvField(tField);
+            tField = mxCsvField(tField, pxSeparator);
         tCsv += tFields.join(pxSeparator) + QLatin1Char('\n');
     }
     return tCsv;

@@ -32,8 +32,10 @@ public:
                               const QString& pxDateAndHead, const QString& pxProductName,
                               const QString& pxProductUrl);
     static QString mxCsv(const sxReportTable& pxTable, QChar pxSeparator);
-    // Doubles quotes; encloses the field in quotes only if it holds a comma.
-    static QString mxCsvField(const QString& pxField);
+    // Encloses the field in quotes, its own quotes doubled, when it holds a comma, the
+    // separator, a quote, CR or LF; puts "'" before a field that starts with =, +, -, @, tab
+    // or CR, which a spreadsheet would take for a formula.
+    static QString mxCsvField(const QString& pxField, QChar pxSeparator);
 
     static QString mxDateLine(const QDateTime& pxNow);
     // The title with date and time, every blank turned into "_".
