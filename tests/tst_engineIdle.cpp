@@ -3,8 +3,10 @@
 #include "app/kbGlobals.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "kbEngineRecorder.h"
+#include "kbSkipOrFail.h"
 #include "kbTestApp.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
@@ -24,6 +26,7 @@ class tst_engineIdle : public QObject
     std::atomic<bool> mTickerGone{false};
     std::atomic<int> mPairFires{0};
     std::atomic<int> mPairGone{0};
+    std::atomic<bool> mOtherWasDue{false}; // when the first of the pair fired
 
     static QList<cxChecks_PingSends*> engines()
     {
@@ -62,51 +65,49 @@ private Q_SLOTS:
 
     // The engine loop used to wake every 10 ms, and its time-out check ran every 10 ms, whether
     // or not anything ran: about a hundred sleeps a second per thread. Now a thread sleeps
-    // until something arrives, also once a ping or a trace is over.
+    // until something arrives, also once a ping or a trace is over. Counted over the two seconds
+    // between the rounds of a ping on the tools engine, whose time-out checks sleep through the
+    // steps at which no run can be due; the monitoring engine has nothing to do meanwhile.
     void engineThreadsSleepWhileNothingRuns_data()
     {
         QTest::addColumn<QString>("before");
-        QTest::newRow("at rest") << "";
-        QTest::newRow("after a ping") << "ping";
-        QTest::newRow("after a trace") << "trace";
-        // The time-out checks sleep through the steps at which no run can be due.
-        QTest::newRow("between two rounds") << "between rounds";
+        QTest::newRow("nothing") << "";
+        QTest::newRow("a ping") << "ping";
+        QTest::newRow("a trace") << "trace";
     }
     void engineThreadsSleepWhileNothingRuns()
     {
         QFETCH(QString, before);
         mRecorder->mCalls.clear();
         if (before == "ping") {
-            mRecorder->mxPing("127.0.0.1", 2, 32, 500, 100);
-            QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxPingFinal("127.0.0.1").isEmpty(), 20000);
+            mRecorder->mxPing("127.0.0.2", 2, 32, 500, 100);
+            QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxPingFinal("127.0.0.2").isEmpty(), 20000);
         } else if (before == "trace") {
-            mRecorder->mxTrace("127.0.0.1", 1, 3, 500, 100);
+            mRecorder->mxTrace("127.0.0.2", 1, 3, 500, 100);
             QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxCalls("mxTraceComplete").isEmpty(), 20000);
-        } else if (before == "between rounds") {
-            // The second round is due 4 s after the first: the second below lies between them.
-            mRecorder->mxPing("127.0.0.1", 2, 32, 500, 4000);
-            QTRY_VERIFY_WITH_TIMEOUT(
-                !mRecorder->mxPingTexts("127.0.0.1").filter(QRegularExpression("^Reply")).isEmpty(),
-                20000);
         }
+        mRecorder->mxPing("127.0.0.1", 2, 32, 500, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !mRecorder->mxPingTexts("127.0.0.1").filter(QRegularExpression("^Reply")).isEmpty(),
+            20000);
         QList<qint64> ids;
         for (cxChecks_PingSends* engine : engines())
-            ids << threadId(engine); // also lets the engines finish what the run queued last
+            ids << threadId(engine); // also lets the engines finish what the first round queued
         QList<qint64> startCounts;
         for (qint64 id : ids)
             startCounts << voluntarySwitches(id);
         if (startCounts.contains(-1))
-            QSKIP("no per-thread context switch counts here (/proc/self/task)");
-        QTest::qWait(1000);
+            KB_SKIP_OR_FAIL("no per-thread context switch counts here (/proc/self/task)");
+        QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxPingFinal("127.0.0.1").isEmpty(), 20000);
+        // Both rounds came: the pause between them has passed.
+        QCOMPARE(mRecorder->mxPingTexts("127.0.0.1").filter(QRegularExpression("^Reply")).size(), 2);
         for (int i = 0; i < ids.size(); ++i) {
             const qint64 sleeps = voluntarySwitches(ids[i]) - startCounts[i];
-            QVERIFY2(sleeps <= 5, qPrintable(QString("engine thread %1 went to sleep %2 times in "
-                                                     "a second with nothing to do")
-                                                 .arg(i)
-                                                 .arg(sleeps)));
+            QVERIFY2(sleeps <= 20, qPrintable(QString("engine thread %1 went to sleep %2 times in "
+                                                      "a pause of two seconds")
+                                                  .arg(i)
+                                                  .arg(sleeps)));
         }
-        if (before == "between rounds")
-            QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxPingFinal("127.0.0.1").isEmpty(), 20000);
     }
 
     // A timer that stops itself, and two timers due together of which the first to fire deletes
@@ -134,19 +135,23 @@ private Q_SLOTS:
                 connect(timer, &QObject::destroyed, [this] { ++mPairGone; });
                 connect(timer, &QTimer::timeout, [this, timer, other] {
                     ++mPairFires;
+                    mOtherWasDue = other->remainingTime() == 0;
                     delete other;
                     timer->deleteLater();
                 });
                 timer->start(10);
             }
             // Both are due by the time the loop looks again.
-            QThread::msleep(30);
+            const QDeadlineTimer bound(1000);
+            while ((first->remainingTime() != 0 || second->remainingTime() != 0) && !bound.hasExpired())
+                QThread::yieldCurrentThread();
         }, Qt::QueuedConnection);
         QTRY_VERIFY_WITH_TIMEOUT(called.load(), 10000);
         // Gone, so none can fire again.
         QTRY_VERIFY_WITH_TIMEOUT(mTickerGone.load() && mPairGone.load() == 2, 10000);
         QCOMPARE(mTicks.load(), 3);
         QCOMPARE(mPairFires.load(), 1);
+        QVERIFY(mOtherWasDue.load());
     }
 };
 

@@ -219,18 +219,24 @@ private Q_SLOTS:
         QCOMPARE(mRecorder->mxPingFinal("198.51.100.7").value(3), QString("100"));
     }
 
-    // A cancelled run ends after its current request and still sends its final values.
+    // A cancelled run ends after its current request and still sends its final values: the
+    // cancel comes while the first request's answer is held back.
     void cancelledRunEnds()
     {
-        makeEngine({}, kbFakeIcmpTransport::eEnd_Answers, false, false);
+        makeEngine({}, kbFakeIcmpTransport::eEnd_Answers, false, true);
         mRecorder->mxPing("198.51.100.7", 1000000, 32, 2000, 20);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            mRecorder->mxPingTexts("198.51.100.7").filter("Reply from").size() >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(mTransport->mHeld.size() == 1 && mRecorder->mxPingId("198.51.100.7") != 0,
+                                 10000);
         mRecorder->mxCancelPing(mRecorder->mxPingId("198.51.100.7"));
+        bool cancelled = false; // queued after the cancel, so run after it
+        QMetaObject::invokeMethod(this, [&] { cancelled = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(cancelled);
+        mTransport->mxReleaseHeld();
         QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxPingFinal("198.51.100.7").isEmpty(), 10000);
-        const int replies = mRecorder->mxPingTexts("198.51.100.7").filter("Reply from").size();
-        QCOMPARE(mTransport->mSent.size(), replies);
-        QVERIFY2(replies < 100, qPrintable(QString::number(replies)));
+        const QStringList texts = mRecorder->mxPingTexts("198.51.100.7");
+        QCOMPARE(texts.filter("Reply from").size(), 1);
+        QCOMPARE(mTransport->mSent.size(), 1);
+        QVERIFY2(texts.last().contains("1 packets sent, 1 received"), qPrintable(texts.last()));
     }
 };
 

@@ -120,12 +120,16 @@ private Q_SLOTS:
     {
         mRecorder->mxPing("127.0.0.1", 2147483647, 32, 2000, 200);
         QTRY_VERIFY_WITH_TIMEOUT(count(mRecorder->mxPingTexts("127.0.0.1"), "^Reply") >= 1, 20000);
+        const int repliesBefore = count(mRecorder->mxPingTexts("127.0.0.1"), "^Reply");
         mRecorder->mxCancelPing(mRecorder->mxPingId("127.0.0.1"));
         QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxPingFinal("127.0.0.1").isEmpty(), 20000);
         kbTestApp::mxDrainToolsEngine();
+        // Every request sent has its reply counted, the one in flight at the cancel too, and the
+        // endless run has ended (which request is the last, tst_engineTables shows with an answer
+        // held back).
         const QStringList texts = mRecorder->mxPingTexts("127.0.0.1");
         const int replies = count(texts, "^Reply");
-        QVERIFY2(replies >= 1 && replies <= 3, qPrintable(texts.join('\n')));
+        QVERIFY2(replies >= repliesBefore, qPrintable(texts.join('\n')));
         QVERIFY2(texts.last().contains(QString("%1 packets sent, %1 received").arg(replies)),
                  qPrintable(texts.last()));
         QCOMPARE(texts.size(), replies + 2); // nothing after the final values

@@ -26,6 +26,15 @@ struct sxAttemptLog
     QStringList mTargets;
 };
 
+// Returns once every call queued to pxObject so far has run: a further attempt that a probe
+// queues before it reports would have started by then.
+bool runQueuedCalls(QObject* pxObject)
+{
+    bool ran = false;
+    QMetaObject::invokeMethod(pxObject, [&ran] { ran = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&ran] { return ran; }, 5000);
+}
+
 // A loopback port on which nothing listens: connecting is refused at once.
 quint16 closedLoopbackPort()
 {
@@ -96,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(results[0][2].toString(), QString("Error: Port number cannot be 0"));
         QCOMPARE(results[0][3].toDouble(), -1.0);
         QVERIFY(results[0][4].value<QHostAddress>().isNull());
-        QCoreApplication::processEvents();
+        QVERIFY(runQueuedCalls(&probe));
         QVERIFY2(attempts.mTargets.isEmpty(), qPrintable(attempts.mTargets.join(',')));
     }
 
@@ -156,8 +165,7 @@ private Q_SLOTS:
         QSignalSpy results(&probe, &cxQTcpSocketPlus::mxSig_ConnectionResult);
         probe.mxConnectToHost("127.0.0.1", port, nullptr, true);
         QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 5000);
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents(); // a further attempt would be queued by now
+        QVERIFY(runQueuedCalls(&probe));
         QCOMPARE(results.count(), 1);
         QCOMPARE(attempts.mTargets.count(), retries + 1);
         QCOMPARE(results[0][0].toBool(), false);
