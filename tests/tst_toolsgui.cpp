@@ -15,7 +15,10 @@
 #include "kbMessageBoxCatcher.h"
 #include "kbModalDriver.h"
 
+#include <cmath>
+
 #include <QAbstractItemView>
+#include <QTabBar>
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
@@ -153,6 +156,41 @@ private Q_SLOTS:
         QCOMPARE(tImage.size(), QSize(size, size));
         QVERIFY(!cxIconSet::mxIcons().hourglass.isNull());
         QCOMPARE(cxIconSet::mxIcons().x.availableSizes().size(), 3);
+    }
+
+    // The window fits a small screen (its pages scroll), every tab's title shows at 1366 pixels,
+    // and the tabs' text stands out from their colour as WCAG AA asks (4.5:1).
+    void windowFitsCommonScreens()
+    {
+        QVERIFY2(mWindow->minimumSizeHint().width() <= 800 && mWindow->minimumSizeHint().height() <= 600,
+                 qPrintable(QStringLiteral("%1x%2").arg(mWindow->minimumSizeHint().width()).arg(mWindow->minimumSizeHint().height())));
+        const QSize tBefore = mWindow->size();
+        mWindow->resize(1366, 800);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QTabBar* tBar = ui->uxTools_TabWidget->tabBar();
+        for (int tTab = 0; tTab < tBar->count(); ++tTab)
+            QVERIFY2(tBar->tabRect(tTab).right() < tBar->width(), qPrintable(tBar->tabText(tTab)));
+        mWindow->resize(tBefore);
+
+        const auto tLuminance = [](const QColor& pxColour) {
+            const auto tLinear = [](qreal pxValue) {
+                return pxValue <= 0.03928 ? pxValue / 12.92 : std::pow((pxValue + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * tLinear(pxColour.redF()) + 0.7152 * tLinear(pxColour.greenF())
+                   + 0.0722 * tLinear(pxColour.blueF());
+        };
+        const QString tSheet = mWindow->styleSheet();
+        const QRegularExpression tRule(QStringLiteral("QTabBar::tab(:hover:!selected)? \\{([^}]*)\\}"));
+        int tRules = 0;
+        for (auto tMatch = tRule.globalMatch(tSheet); tMatch.hasNext(); ++tRules) {
+            const QString tBody = tMatch.next().captured(2);
+            const QColor tBackground(QRegularExpression(QStringLiteral("background: (#\\w+)")).match(tBody).captured(1));
+            QVERIFY2(tBackground.isValid(), qPrintable(tBody));
+            const qreal tWhite = tLuminance(Qt::white);
+            const qreal tRatio = (tWhite + 0.05) / (tLuminance(tBackground) + 0.05);
+            QVERIFY2(tRatio >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(tBackground.name()).arg(tRatio)));
+        }
+        QCOMPARE(tRules, 2); // the tab and the tab under the pointer
     }
 
     void wiringPreparesEveryTab()
