@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the whois answer rules and arbitrary addresses to the blacklist query
 // prefix; the first byte picks the function. Aborts when a result breaks the rules' own promises.
 #include "tools/cxToolCheckBase_DnsBlackList.h"
+#include "gui/cxWhoisPage.h"
 #include "tools/cxWhoisExpiry.h"
 #include "tools/cxWhoisText.h"
 
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     case 1: {
         // Only our own tags survive: line breaks and links with a quote-free address.
-        QString html = cxWhoisText::mxAnswerToHtml(text);
+        QString html = cxWhoisPage::mxAnswerToHtml(text);
         html.remove(QRegularExpression(QStringLiteral("<a href=\"[^\"<>]*\">|</a>|<BR>")));
         if (html.contains(QLatin1Char('<')) || html.contains(QLatin1Char('>')) || html.contains(QLatin1Char('"')))
             std::abort();

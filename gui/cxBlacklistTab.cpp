@@ -12,7 +12,7 @@
 #include "tools/cxDnsBlacklistTable.h"
 #include "tools/cxToolCheckBase_DnsBlackList.h"
 #include "tools/cxToolCheckBase_MxBlackListTest.h"
-#include "tools/cxWhoisText.h"
+#include "gui/cxWhoisPage.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QDir>
@@ -271,7 +271,7 @@ void cxBlacklistTab::mxBlacklist_ResultsToGui(quint32 pxRowId, QString txErrorSt
         mxMarkFinal(false, tIndex);
     }
 
-    tPage = cxWhoisText::mxLinkify(tPage);
+    tPage = cxWhoisPage::mxLinkify(tPage);
     tFirst->setData(tPage, eRole_DetailHead);
     tFirst->setData(tTail, eRole_DetailTail);
     QTextEdit* tPane = ui->uxTools_Blacklist_QTextBrowser;

@@ -1,11 +1,15 @@
 #include "gui/cxWhoisTab.h"
 
 #include "gui/cxQMainWindow.h"
+#include "gui/cxToolJob.h"
 #include "gui/cxToolsGui.h"
+#include "gui/cxWhoisCells.h"
+#include "gui/cxWhoisPage.h"
 #include "platform/cxPlatform.h"
 #include "tools/cxWhois.h"
 #include "ui_cxQMainWindow.h"
 
+#include <QDateTime>
 #include <QStandardItemModel>
 #include <QUrl>
 
@@ -55,39 +59,50 @@ cxToolTab::sxReportSource cxWhoisTab::mxReportSource(bool pxFullOrCompact) const
     return tSource;
 }
 
+void cxWhoisTab::mxCancel()
+{
+    for (const QPointer<cxWhois>& tQuery : qAsConst(mQueries))
+        delete tQuery.data();
+    mQueries.clear();
+    mxMarkFinal(true, QModelIndex());
+}
+
 void cxWhoisTab::mxWhoisQuery(QString pxHost, bool pxDomainOrIp)
 {
     Q_UNUSED(pxHost) // the entries always come from the tab's field
+    if (mxIsRunning()) {
+        mxCancel();
+        return;
+    }
     const QStringList tEntries = mxReadHostList();
     if (tEntries.isEmpty())
         return;
     const QList<QStandardItem*> tRows = mxBuildRows(tEntries, 3);
     const cxWhois::tRunBudget tBudget = cxWhois::mxNewRunBudget();
+    mQueries.clear();
     for (int tIndex = 0; tIndex < tRows.size(); ++tIndex) {
         const quint32 tRowId = tRows.at(tIndex)->data(eRole_Id).toUInt();
         auto* tWhois = new cxWhois(this, pxDomainOrIp, tRows.at(tIndex)->text(), mPool, tIndex * 1000);
         tWhois->mxSetRunBudget(tBudget);
         connect(tWhois, &cxWhois::mxSig_Result, this,
-                [this, tRowId](bool, QString, QString pxFirstCell, QString pxPage,
-                               QString pxColumn1, QString pxColumn2) {
-                    mxWhoisResults_ToGui(tRowId, pxFirstCell, pxPage, pxColumn1, pxColumn2);
-                });
+                [this, tRowId](const sxWhoisResult& pxResult) { mxWhoisResults_ToGui(tRowId, pxResult); });
+        mQueries.append(tWhois);
     }
     mShared->mxAddToHistory(tEntries);
+    mxJob()->mxStart(tRows.size());
 }
 
-void cxWhoisTab::mxWhoisResults_ToGui(quint32 pxRowId, QString pxFirstCell, QString pxPage,
-                                      QString pxColumn1, QString pxColumn2)
+void cxWhoisTab::mxWhoisResults_ToGui(quint32 pxRowId, const sxWhoisResult& pxResult)
 {
     QStandardItem* tFirst = mxRowOfId(pxRowId);
     if (!tFirst)
         return; // the tab has started a new run since
     auto* tModel = qobject_cast<QStandardItemModel*>(mxWidgets().mTree->model());
-    tFirst->setIcon(QIcon());
-    tFirst->setData(pxPage, eRole_DetailHead);
-    tFirst->setText(pxFirstCell);
-    tModel->item(tFirst->row(), 1)->setText(pxColumn1);
-    tModel->item(tFirst->row(), 2)->setText(pxColumn2);
+    tFirst->setData(cxWhoisPage::mxPage(pxResult), eRole_DetailHead);
+    tFirst->setText(cxWhoisCells::mxFirstCell(pxResult));
+    cxWhoisCells::mxFill(pxResult, tModel->item(tFirst->row(), 1), tModel->item(tFirst->row(), 2),
+                         QDateTime::currentDateTimeUtc().date());
+    mxMarkFinal(false, tFirst->index());
     mxShowRowResult(tFirst);
 }
 

@@ -6,7 +6,8 @@ Paths (every address it names uses --host, else the Host header of the request):
         older IANA file would be): TLD "rdap"
         -> /registry/; 198.51.100.128/25 and 2001:db8::/32 -> /rir/
   /registry/domain/NAME   the TLD's registry; by the name's first label:
-        kitebox-lab (taken, links to the registrar), available* (404), malformed (cut-off JSON),
+        kitebox-lab (taken, links to the registrar), redemption (the same in its redemption period:
+        status "redemption period", "pending delete"), available* (404), malformed (cut-off JSON),
         wrongshape (a JSON array), markup (markup in every string), downgrade (302 to http://),
         loop (302 to itself), big* (2 MiB), slow (never answers), html (a text/html page);
         taken, with the registrar link elsewhere: elsewhere (https://data.iana.org/registrar/...,
@@ -144,6 +145,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             links = registrar_links(base, host, name)
             if label in links:
                 return self.reply(200, domain_answer(base, name, links[label]))
+            if label == "redemption":
+                return self.reply(200, dict(domain_answer(base, name), status=["redemption period", "pending delete"]))
             if label.startswith("available"):
                 return self.reply(404, {"errorCode": 404, "title": "Not Found"})
             if label == "malformed":

@@ -14,7 +14,7 @@ Each ROLE=ADDRESS argument starts one server on ADDRESS, port 43:
              "No match for"; names starting with "nul-" get an answer with a NUL byte inside
   registrar  the registrar: "Registrar Registration Expiration Date: 2030-01-01T00:00:00Z"
              (names starting with "nodate": the label without a date; with "textnotfound": a
-             field reading "not found")
+             field reading "not found"; with "hold": "Domain Status: clientHold")
   rir        a regional address registry: 203.0.113.0/24 and 2001:db8::/32 with "OrgName:" and
              "Country: us", 198.51.100.0/24 with "netname:" and "country: DE"; in ARIN's form,
              2001:db8:10::/48 and 2001:db8:12::/48 refer to ripe ("ReferralServer: whois://"),
@@ -152,6 +152,8 @@ def registrar_answer(query):
              "Registrant Country: DE"]
     if name.startswith("textnotfound"):
         lines.append("Registrar Abuse Contact Phone: not found")
+    if name.startswith("hold"):
+        lines.append("Domain Status: clientHold https://icann.org/epp#clientHold")
     return text(*lines)
 
 

@@ -1,3 +1,5 @@
+#include "gui/cxWhoisPage.h"
+#include "tools/cxEppStatus.h"
 #include "tools/cxWhoisText.h"
 
 #include <QtTest>
@@ -165,6 +167,37 @@ private Q_SLOTS:
         QCOMPARE(cxWhoisText::mxIsAvailable(answer), available);
     }
 
+    // The EPP states that change what a user should do, from whois status lines and RDAP values.
+    void eppStatus_data()
+    {
+        QTest::addColumn<QString>("answer");  // whois answer, or RDAP values one per line
+        QTest::addColumn<bool>("rdap");
+        QTest::addColumn<QString>("notable");
+        QTest::newRow("ICANN, with the code's link")
+            << "Domain Status: clientTransferProhibited https://icann.org/epp#clientTransferProhibited\r\n"
+               "Domain Status: clientHold https://icann.org/epp#clientHold\r\n" << false << "clientHold";
+        QTest::newRow("redemption beside pendingDelete") << "Domain Status: pendingDelete\nDomain Status: redemptionPeriod\n"
+                                                         << false << "redemptionPeriod";
+        QTest::newRow("pendingDelete over a hold") << "Domain Status: serverHold\nDomain Status: pendingDelete\n"
+                                                   << false << "pendingDelete";
+        QTest::newRow("serverHold over clientHold") << "Status: clientHold\nStatus: serverHold\n" << false << "serverHold";
+        QTest::newRow("ccTLD status line, upper case") << "status:       PENDINGDELETE\n" << false << "pendingDelete";
+        QTest::newRow("several on one line") << "status: ok, serverHold\n" << false << "serverHold";
+        QTest::newRow("nothing to do") << "Domain Status: ok https://icann.org/epp#ok\n" << false << "";
+        QTest::newRow("only in the terms") << "NOTICE: a domain on clientHold does not resolve.\n" << false << "";
+        QTest::newRow("RDAP names") << "active\nclient hold\n" << true << "clientHold";
+        QTest::newRow("RDAP redemption") << "redemption period\npending delete\n" << true << "redemptionPeriod";
+        QTest::newRow("RDAP nothing to do") << "active\nclient transfer prohibited\n" << true << "";
+    }
+    void eppStatus()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, rdap);
+        QFETCH(QString, notable);
+        const QStringList codes = rdap ? answer.split('\n', Qt::SkipEmptyParts) : cxEppStatus::mxWhoisCodes(answer);
+        QCOMPARE(cxEppStatus::mxNotable(codes), notable);
+    }
+
     void answerToHtml_data()
     {
         QTest::addColumn<QString>("answer");
@@ -187,7 +220,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, answer);
         QFETCH(QString, html);
-        QCOMPARE(cxWhoisText::mxAnswerToHtml(answer), html);
+        QCOMPARE(cxWhoisPage::mxAnswerToHtml(answer), html);
     }
 
     void saysDiscontinued_data()

@@ -140,6 +140,8 @@ sxRdapAnswer cxRdapJson::mxRead(const QByteArray& pxJson, bool pxDomain)
     for (const auto& field : pxDomain ? kDomainFields : kNetworkFields)
         lines << mxLine(QLatin1String(field.first), object.value(QLatin1String(field.second)).toString());
     lines << mxLine(QStringLiteral("status"), mxStrings(object.value(QLatin1String("status")).toArray()));
+    for (const QJsonValue& status : object.value(QLatin1String("status")).toArray())
+        answer.mStatuses << oneLine(status.toString());
     mxEvents(object.value(QLatin1String("events")).toArray(), lines, answer.mExpiration);
     for (const QJsonValue& item : object.value(QLatin1String("nameservers")).toArray())
         lines << mxLine(QStringLiteral("nameserver"), item.toObject().value(QLatin1String("ldhName")).toString());

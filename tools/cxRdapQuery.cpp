@@ -132,6 +132,7 @@ void cxRdapQuery::mxOnRegistry(int pxStatus, const QByteArray& pxBody, const QSt
     mResult.mOutcome = sxRdapResult::eAnswered;
     mResult.mText = mRegistry.mText;
     mResult.mExpiration = mRegistry.mExpiration;
+    mResult.mStatuses = mRegistry.mStatuses;
     mResult.mUser = mRegistry.mUser;
     mResult.mCountry = mRegistry.mCountry;
     if (mRegistry.mRegistrarUrl.isEmpty()) {

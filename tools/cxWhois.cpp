@@ -4,7 +4,7 @@
 #include "app/kbGlobals.h"
 #include "kbBuildSettings.h"
 #include "tools/cxAddressText.h"
-#include "tools/cxLists.h"
+#include "tools/cxEppStatus.h"
 #include "tools/cxQTcpSocketPlus.h"
 #include "tools/cxRdapQuery.h"
 #include "tools/cxRemoteText.h"
@@ -21,8 +21,10 @@ const int kReferralsAllowed = 5; // referrals followed after the root server's
 
 cxWhois::cxWhois(QObject* pxParent, bool pxDomainMode, const QString& pxEntry,
                  cxHostLookupPool* pxPool, qint32 pxStartDelayMs)
-    : QObject(pxParent), mPool(pxPool), mQuery(pxEntry), mDomainMode(pxDomainMode)
+    : QObject(pxParent), mPool(pxPool)
 {
+    mResult.mDomainMode = pxDomainMode;
+    mResult.mQuery = pxEntry;
     connect(&mTimeoutTimer, &QTimer::timeout, this, &cxWhois::mxTimeout);
     mAnswerTimer.setSingleShot(true);
     connect(&mAnswerTimer, &QTimer::timeout, this, &cxWhois::mxCloseNoSuccess);
@@ -37,13 +39,13 @@ cxWhois::cxWhois(QObject* pxParent, bool pxDomainMode, const QString& pxEntry,
 
 void cxWhois::mxStartPrepareDomain()
 {
-    const bool isAddress = !QHostAddress(mQuery).isNull();
-    if (mDomainMode == !isAddress)
+    const bool isAddress = !QHostAddress(mResult.mQuery).isNull();
+    if (mResult.mDomainMode == !isAddress)
         mxStartFinal();
-    else if (mDomainMode)
-        mLookupId = mPool->mxReverseLookup(this, mQuery, true);
+    else if (mResult.mDomainMode)
+        mLookupId = mPool->mxReverseLookup(this, mResult.mQuery, true);
     else
-        mLookupId = mPool->mxLookup(this, mQuery, true);
+        mLookupId = mPool->mxLookup(this, mResult.mQuery, true);
 }
 
 void cxWhois::mxOnHostLookupResult(QHostInfo pxQHostInfo)
@@ -51,12 +53,12 @@ void cxWhois::mxOnHostLookupResult(QHostInfo pxQHostInfo)
     if (mDone || pxQHostInfo.lookupId() != mLookupId)
         return;
     if (pxQHostInfo.addresses().isEmpty()) {
-        mNoticeHtml = tr("Cannot resolve Hostname to IP Address");
+        mResult.mNotice = sxWhoisResult::eUnresolvable;
         mxProcessResult(false);
         return;
     }
-    mEntry = mQuery;
-    mQuery = pxQHostInfo.addresses().first().toString();
+    mResult.mEntry = mResult.mQuery;
+    mResult.mQuery = pxQHostInfo.addresses().first().toString();
     mxStartFinal();
 }
 
@@ -64,13 +66,11 @@ void cxWhois::mxOnReverseHostLookupResult(QHostInfo pxQHostInfo)
 {
     if (mDone || pxQHostInfo.lookupId() != mLookupId)
         return;
-    if (cxAddressText::mxIsNoName(pxQHostInfo.hostName(), mQuery)) {
-        mNoticeHtml = tr("<B>You entered an IP address for a Domain Whois lookup. This is fine as "
-                         "long as the IP address can be resolved to a<BR>domain name by a reverse "
-                         "lookup. However the lookup failed so we will do IP Whois instead:</B><P>");
+    if (cxAddressText::mxIsNoName(pxQHostInfo.hostName(), mResult.mQuery)) {
+        mResult.mNotice = sxWhoisResult::eNoPtrName;
     } else {
-        mEntry = mQuery;
-        mQuery = pxQHostInfo.hostName();
+        mResult.mEntry = mResult.mQuery;
+        mResult.mQuery = pxQHostInfo.hostName();
     }
     mxStartFinal();
 }
@@ -85,7 +85,7 @@ void cxWhois::mxConnectStep(int pxStep, const sxWhoisReferral& pxServer)
     mxDropProbe();
     if (pxStep >= 2 && mRunBudget && *mRunBudget <= 0) {
         // The run holds all it may: what came so far is shown, nothing more is asked for.
-        mErrorHtml = mxRunLimitNote();
+        mResult.mFailure = sxWhoisResult::eRunLimit;
         mxProcessResult(false);
         return;
     }
@@ -135,8 +135,8 @@ void cxWhois::mxConnected()
 {
     mReconnectsSoFar = 0;
     mTimeoutTimer.stop();
-    QString line = mQuery;
-    if (mStep == 2 && mDomainMode && mReferralServer.mHost.contains("verisign"))
+    QString line = mResult.mQuery;
+    if (mStep == 2 && mResult.mDomainMode && mReferralServer.mHost.contains("verisign"))
         line.prepend("domain ");
     mProbe->write((line + "\r\n").toUtf8());
     mAnswerTimer.start(kAnswerTimeoutMs);
@@ -202,23 +202,19 @@ void cxWhois::mxFinished()
     mxKeepAnswer(answer);
     if (mStep == 1) {
         mReferralServer = cxWhoisText::mxReferral(answer);
-        if (!mDomainMode)
-            mRegistryStatus = cxWhoisText::mxLineValue(answer, "status:");
+        if (!mResult.mDomainMode)
+            mResult.mRegistryStatus = cxWhoisText::mxLineValue(answer, "status:");
         if (mReferralServer.mHost.isEmpty()) {
-            if (!mRegistryStatus.isEmpty()) {
-                mNoticeHtml.clear();
+            if (!mResult.mRegistryStatus.isEmpty()) {
+                mResult.mNotice = sxWhoisResult::eNoNotice;
                 mResultText = answer;
-            } else if (mDomainMode && !mEntry.isEmpty()) {
-                mNoticeHtml = tr("You entered an IP address for a Domain Whois lookup. This is fine "
-                                 "as long as the IP address can be resolved to a<BR>domain name by a "
-                                 "reverse lookup. However the lookup returned hostname which is not "
-                                 "a valid domain name.<BR>Try to exclude the sub-domain parts and try "
-                                 "again. <P>");
+            } else if (mResult.mDomainMode && !mResult.mEntry.isEmpty()) {
+                mResult.mNotice = sxWhoisResult::eNotADomain;
             } else {
-                mNoticeHtml = tr("Invalid request.");
+                mResult.mNotice = sxWhoisResult::eInvalidRequest;
             }
             // The root's own status (reserved blocks) is an answer; no whois server is none.
-            if (mRegistryStatus.isEmpty())
+            if (mResult.mRegistryStatus.isEmpty())
                 mxAskRdap(false);
             else
                 mxProcessResult(false);
@@ -269,10 +265,7 @@ void cxWhois::mxCloseNoSuccess()
         if (!partial.isEmpty())
             mxKeepAnswer(partial);
     }
-    mErrorHtml = tr("Network error while trying to query the Domain's Whois server. The possible "
-                    "reasons are: <UL><LI> This machine cannot connect to the outgoing(remote) TCP "
-                    "port 43.</LI><LI> You are sending too many whois requests in one run. Please "
-                    "try again in a few minutes.</LI></UL>");
+    mResult.mFailure = sxWhoisResult::eNetworkError;
     if (mStep == 2)
         mxAskRdap(false);
     else
@@ -289,7 +282,7 @@ void cxWhois::mxAskRdap(bool pxPortSuccessful)
     mAnswerTimer.stop();
     mxDropProbe();
     auto* rdap = new cxRdapQuery(this, gNetworkAccessManager, gDataDirectory,
-                                 kbBuildSettings::RdapBootstrapUrl, mQuery);
+                                 kbBuildSettings::RdapBootstrapUrl, mResult.mQuery);
     connect(rdap, &cxRdapQuery::mxSig_Result, this, &cxWhois::mxOnRdapResult);
     rdap->mxSetRunBudget(mRunBudget);
     rdap->mxStart();
@@ -308,27 +301,26 @@ void cxWhois::mxOnRdapResult(const sxRdapResult& pxResult)
     QString text = pxResult.mOutcome == sxRdapResult::eAnswered ? pxResult.mText : pxResult.mError;
     if (!pxResult.mRegistrarText.isEmpty())
         text += QLatin1Char('\n') + QLatin1String(kSeparator) + QLatin1Char('\n') + pxResult.mRegistrarText;
-    const QString body = tr("(whois unavailable, answer from RDAP: %1)").arg(pxResult.mServiceUrl.toHtmlEscaped())
-                         + "<BR>" + cxWhoisText::mxAnswerToHtml(text);
-    QString column1;
-    QString column2;
+    // The answer is RDAP's alone: no notice, failure or root status of port 43 goes with it.
+    mResult.mNotice = sxWhoisResult::eNoNotice;
+    mResult.mFailure = sxWhoisResult::eNoFailure;
+    mResult.mRegistryStatus.clear();
+    mResult.mText = text;
+    mResult.mRdapUrl = pxResult.mServiceUrl;
     if (pxResult.mOutcome == sxRdapResult::eFailed) {
-        column1 = pxResult.mError;
-    } else if (mDomainMode) {
-        column1 = pxResult.mOutcome == sxRdapResult::eNotFound ? tr("Available") : QStringLiteral("Taken");
-        column2 = cxWhoisExpiry::mxReadDate(pxResult.mExpiration).toString(Qt::ISODate);
+        mResult.mState = sxWhoisResult::eRdapFailed;
+        mResult.mRdapError = pxResult.mError;
+    } else if (mResult.mDomainMode) {
+        mResult.mState = pxResult.mOutcome == sxRdapResult::eNotFound ? sxWhoisResult::eAvailable
+                                                                      : sxWhoisResult::eTaken;
+        mResult.mExpiry = {pxResult.mExpiration.trimmed(), cxWhoisExpiry::mxReadDate(pxResult.mExpiration)};
+        mResult.mEppStatus = cxEppStatus::mxNotable(pxResult.mStatuses);
     } else {
-        column1 = pxResult.mUser;
+        mResult.mUser = pxResult.mUser;
         if (!pxResult.mCountry.isEmpty())
-            column2 = mxLocation(pxResult.mCountry);
+            mResult.mCountryCode = pxResult.mCountry;
     }
-    mxReport(body, column1, column2);
-}
-
-QString cxWhois::mxLocation(const QString& pxCountryCode)
-{
-    const QStringList country = gLists->mxCountry(pxCountryCode.toUpper());
-    return country.at(0) + " (" + country.at(1) + ")";
+    mxReport();
 }
 
 void cxWhois::mxProcessResult(bool pxSuccessful)
@@ -342,44 +334,32 @@ void cxWhois::mxProcessResult(bool pxSuccessful)
 
     // After a network failure the answers of the servers beyond the root still tell the
     // columns; the root's answer alone speaks of the registry, not of the entry.
-    const bool answered = pxSuccessful || (!mErrorHtml.isEmpty() && !mResultText.isEmpty());
-    QString column1;
-    QString column2;
-    if (mDomainMode) {
+    const bool failed = mResult.mFailure != sxWhoisResult::eNoFailure;
+    const bool answered = pxSuccessful || (failed && !mResultText.isEmpty());
+    if (mResult.mDomainMode) {
         if (!answered) {
-            column1 = "?";
+            mResult.mState = sxWhoisResult::eNoAnswer;
         } else if (cxWhoisText::mxIsAvailable(mResultText)) {
-            column1 = tr("Available");
+            mResult.mState = sxWhoisResult::eAvailable;
         } else {
-            column1 = "Taken";
-            column2 = cxWhoisExpiry::mxFind(mResultText).mDate.toString(Qt::ISODate);
+            mResult.mState = sxWhoisResult::eTaken;
+            mResult.mExpiry = cxWhoisExpiry::mxFind(mResultText);
+            mResult.mEppStatus = cxEppStatus::mxNotable(cxEppStatus::mxWhoisCodes(mResultText));
         }
-    } else {
-        if (answered) {
-            const QString code = cxWhoisText::mxFieldValue(mResultText, "country:");
-            if (!code.isNull())
-                column2 = mxLocation(code);
-            column1 = cxWhoisText::mxUser(mResultText);
-        }
-        if (column1.isEmpty())
-            column1 = mRegistryStatus;
+    } else if (answered) {
+        mResult.mCountryCode = cxWhoisText::mxFieldValue(mResultText, "country:");
+        mResult.mUser = cxWhoisText::mxUser(mResultText);
     }
 
     // A failure at the referred server leaves the root's answer as all there is to show.
-    const QString& shownText =
-        mResultText.isEmpty() && !mErrorHtml.isEmpty() ? mRootAnswer : mResultText;
-    mxReport(mNoticeHtml + cxWhoisText::mxAnswerToHtml(shownText) + mErrorHtml, column1, column2);
+    mResult.mText = mResultText.isEmpty() && failed ? mRootAnswer : mResultText;
+    mxReport();
 }
 
-void cxWhois::mxReport(const QString& pxBodyHtml, const QString& pxColumn1, const QString& pxColumn2)
+void cxWhois::mxReport()
 {
-    const QString title = mDomainMode ? tr("Whois Result for ") : tr("Whois Result for IP address ");
-    QString page = "<img src=:/r/img/info_12.png>&nbsp; <B>" + title + mQuery.toHtmlEscaped()
-                   + "</B><p>" + pxBodyHtml;
-    // The row keeps this string: without the room its growth left, a long page costs its size.
-    page.squeeze();
-    const QString rowEntry = mEntry.isEmpty() ? mQuery : mEntry;
-    const QString firstCell = mEntry.isEmpty() ? mQuery : mQuery + " (" + mEntry + ")";
-    emit mxSig_Result(mDomainMode, rowEntry, firstCell, page, pxColumn1, pxColumn2);
+    // The row keeps the page made of it: without the room its growth left, a long one costs its size.
+    mResult.mText.squeeze();
+    emit mxSig_Result(mResult);
     deleteLater();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "tools/cxWhoisText.h"
+#include "tools/sxWhoisResult.h"
 
 struct sxRdapResult;
 class cxHostLookupPool;
@@ -18,8 +19,8 @@ class cxQTcpSocketPlus;
 // One whois query: asks the root whois server and follows the referrals from there (the
 // responsible registry, a thin registry's registrar, a regional registry's national one), at
 // most five and never back to a server already asked; when that chain yields no registry
-// answer, it asks RDAP (cxRdapQuery). Reports once through mxSig_Result with the page and the
-// row summary, then deletes itself. Lives on the GUI thread.
+// answer, it asks RDAP (cxRdapQuery). Reports once through mxSig_Result with the answers and
+// the row summary, then deletes itself. Lives on the GUI thread.
 class cxWhois : public QObject
 {
     Q_OBJECT
@@ -36,6 +37,8 @@ public:
     static tRunBudget mxNewRunBudget() { return std::make_shared<qint64>(kRunLimitBytes); }
     void mxSetRunBudget(const tRunBudget& pxBudget) { mRunBudget = pxBudget; }
     static const int kAnswerTimeoutMs = 30000;        // for an answer that never ends
+    // Says that the run's answers reached kRunLimitBytes, where an answer was cut.
+    static QString mxRunLimitNote();
 
 public Q_SLOTS:
     void mxStartPrepareDomain();
@@ -49,20 +52,15 @@ public Q_SLOTS:
     void mxCloseNoSuccess();
 
 Q_SIGNALS:
-    // pxRowEntry names the row (its first-cell text); pxFirstCell is its new text, pxPage the
-    // detail HTML; the columns are status and date (domain) or user and location (address).
-    void mxSig_Result(bool pxDomainMode, QString pxRowEntry, QString pxFirstCell, QString pxPage,
-                      QString pxColumn1, QString pxColumn2);
+    void mxSig_Result(const sxWhoisResult& pxResult);
 
 private:
     void mxOnProbeResult(bool pxSuccessful, QAbstractSocket::SocketError pxSocketError);
     void mxAskRdap(bool pxPortSuccessful);
     void mxOnRdapResult(const sxRdapResult& pxResult);
-    void mxReport(const QString& pxBodyHtml, const QString& pxColumn1, const QString& pxColumn2);
-    static QString mxLocation(const QString& pxCountryCode);
+    void mxReport();
     void mxReadAvailable();
     bool mxReadAnswer(); // true when a limit is reached
-    static QString mxRunLimitNote();
     void mxConnectStep(int pxStep, const QString& pxServer);
     void mxConnectStep(int pxStep, const sxWhoisReferral& pxServer);
     // "host" or "host:port" in lower case, naming a server in the asked list and the page.
@@ -74,17 +72,12 @@ private:
     cxHostLookupPool* mPool;            // name lookups
     cxQTcpSocketPlus* mProbe = nullptr; // connection of the current step
     qint32 mStep = 0;                   // 1 = root server, 2 = its referral, 3 and on = further ones
-    QString mQuery;                     // text sent to the servers; starts as the entry
     QString mRootAnswer;                // the root server's answer (plain text)
     QString mResultText;                // collected answers beyond the root (plain text)
-    QString mNoticeHtml;                // our own message shown above the answers (HTML)
-    QString mErrorHtml;                 // the network error shown below them (HTML)
+    sxWhoisResult mResult;              // what is reported; its mQuery is sent to the servers
     QTimer mStartTimer;                 // delays the start
     QTimer mTimeoutTimer;               // limit of one connection attempt, repeating
     QTimer mAnswerTimer;                // limit of one answer once the query is sent
-    bool mDomainMode;                   // Domain Whois (true) or IP Whois
-    QString mRegistryStatus;            // IP Whois: "status:" of the root server's answer
-    QString mEntry;                     // the entry when the query replaced it, else empty
     quint8 mReconnectsSoFar = 0;
     quint8 mReconnectsAllowed = 2;
     qint32 mTimeoutMs = 10000;          // per connection attempt

@@ -1,5 +1,7 @@
 #include "tools/cxWhoisExpiry.h"
 
+#include "tools/cxWhoisText.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
@@ -7,8 +9,8 @@
 
 namespace {
 
-// Expiry labels, by rank (0 wins over 1), each in its folded form (foldLabel): the registries'
-// and registrars' published whois formats, in English and in their own languages.
+// Expiry labels, by rank (0 wins over 1), each in its folded form (cxWhoisText::mxFolded): the
+// registries' and registrars' published whois formats, in English and in their own languages.
 const QHash<QString, int>& expiryLabels()
 {
     static const QHash<QString, int> labels = [] {
@@ -52,18 +54,6 @@ const QHash<QString, int>& expiryLabels()
         return table;
     }();
     return labels;
-}
-
-// The label in a form where case, padding (runs of dots, blanks, dashes, underscores) and fill
-// characters do not count: its letters alone, lower case.
-QString foldLabel(const QString& pxLabel)
-{
-    QString folded;
-    for (const QChar character : pxLabel) {
-        if (character.isLetter())
-            folded += character.toLower();
-    }
-    return folded;
 }
 
 // A line split into its label and value: "[label] value", or "label: value" at the first colon
@@ -227,7 +217,7 @@ sxWhoisExpiry cxWhoisExpiry::mxFind(const QString& pxText)
         int rank = 1;
         QDate date;
         const bool labelled = splitLabel(line, &label, &value);
-        const auto found = labelled ? expiryLabels().constFind(foldLabel(label)) : expiryLabels().constEnd();
+        const auto found = labelled ? expiryLabels().constFind(cxWhoisText::mxFolded(label)) : expiryLabels().constEnd();
         if (found != expiryLabels().constEnd()) {
             rank = found.value();
             value = value.trimmed();

@@ -143,23 +143,6 @@ bool cxWhoisText::mxIsAvailable(const QString& pxText)
     return noMatch.match(pxText).hasMatch();
 }
 
-QString cxWhoisText::mxAnswerToHtml(const QString& pxText)
-{
-    static const QRegularExpression paragraph("\\r\\n\\r\\n\\r\\n|\\n\\n\\n");
-    static const QRegularExpression lineBreak("\\r\\n|\\n");
-    QString html = pxText.toHtmlEscaped();
-    html.replace(paragraph, " <BR><BR>");
-    html.replace(lineBreak, " <BR>");
-    return mxLinkify(html);
-}
-
-QString cxWhoisText::mxLinkify(const QString& pxHtml)
-{
-    static const QRegularExpression address("((?:https?|ftp)://\\S+)");
-    QString html = pxHtml;
-    return html.replace(address, "<a href=\"\\1\">\\1</a>");
-}
-
 bool cxWhoisText::mxSaysDiscontinued(const QString& pxText)
 {
     // A registry's notice that sends its users to RDAP, not a record that mentions whois.
@@ -170,4 +153,14 @@ bool cxWhoisText::mxSaysDiscontinued(const QString& pxText)
                                            QRegularExpression::CaseInsensitiveOption
                                                | QRegularExpression::MultilineOption);
     return pxText.contains(notice) && !pxText.contains(record);
+}
+
+QString cxWhoisText::mxFolded(const QString& pxText)
+{
+    QString letters;
+    for (const QChar character : pxText) {
+        if (character.isLetter())
+            letters += character.toLower();
+    }
+    return letters;
 }

@@ -8,8 +8,8 @@ struct sxWhoisReferral
     quint16 mPort = 43;  // TCP port, 43 unless the referral names another
 };
 
-// Pure text rules over whois answers: referral and field values, availability and the
-// conversion of an answer into page HTML. No state, no I/O.
+// Pure text rules over whois answers: referral and field values and availability. No state,
+// no I/O.
 class cxWhoisText
 {
 public:
@@ -33,12 +33,10 @@ public:
     // True when the answer is a registry's no-match answer.
     static bool mxIsAvailable(const QString& pxText);
 
+    // A label or code in a form where case, padding (runs of dots, blanks, dashes, underscores)
+    // and fill characters do not count: its letters alone, lower case.
+    static QString mxFolded(const QString& pxText);
+
     // True when the answer says that the server no longer serves whois (and holds no record).
     static bool mxSaysDiscontinued(const QString& pxText);
-
-    // Escapes a plain-text answer, turns its line breaks into <BR> and links its addresses.
-    static QString mxAnswerToHtml(const QString& pxText);
-
-    // Turns every http, https or ftp address of an HTML text into a link.
-    static QString mxLinkify(const QString& pxHtml);
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // Final report of one cxRdapQuery.
 struct sxRdapResult
@@ -17,6 +18,7 @@ struct sxRdapResult
                             // the registry links to no registrar
     QString mError;      // failed: what went wrong, for the row
     QString mExpiration; // domain: the registrar's expiration date, else the registry's
+    QStringList mStatuses; // domain: the registry's status values
     QString mUser;       // address: registrant's fn or the network's name
     QString mCountry;    // address: the network's country code as given
 };

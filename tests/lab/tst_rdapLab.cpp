@@ -48,6 +48,7 @@ private Q_SLOTS:
         const QString taken = lab("KB_LAB_RDAP_DOMAIN_TAKEN");
         const QString free = lab("KB_LAB_RDAP_DOMAIN_FREE");
         const QString markup = lab("KB_LAB_RDAP_DOMAIN_MARKUP");
+        const QString redemption = lab("KB_LAB_RDAP_DOMAIN_REDEMPTION");
         const QHash<QString, QString> failures = {
             {lab("KB_LAB_RDAP_DOMAIN_MALFORMED"), "The RDAP answer is not valid JSON: unterminated string at byte 48."},
             {lab("KB_LAB_RDAP_DOMAIN_WRONGSHAPE"), "The RDAP answer is not a domain object."},
@@ -59,8 +60,8 @@ private Q_SLOTS:
             {lab("KB_LAB_RDAP_DOMAIN_SLOW"), "No RDAP answer within 30 s."},
         };
         QHash<QString, QStringList> rows;
-        QVERIFY(kbWhoisTabs::mxRun(true, QStringList{taken, free, markup} + failures.keys(), rows));
-        QCOMPARE(rows.size(), 3 + failures.size());
+        QVERIFY(kbWhoisTabs::mxRun(true, QStringList{taken, free, markup, redemption} + failures.keys(), rows));
+        QCOMPARE(rows.size(), 4 + failures.size());
 
         // Port 43 first: the root names the TLD's server, which refuses.
         QVERIFY2(readLines(lab("KB_LAB_WHOIS_LOG")).contains("root\t" + taken), qPrintable(lab("KB_LAB_WHOIS_LOG")));
@@ -85,6 +86,8 @@ private Q_SLOTS:
                  qPrintable(page));
 
         QCOMPARE(rows.value(free).mid(1, 2), (QStringList{"Available", ""}));
+        QCOMPARE(rows.value(redemption).mid(1, 2),
+                 (QStringList{"Taken (redemptionPeriod)", lab("KB_LAB_RDAP_EXPIRY").left(10)}));
         QVERIFY2(rows.value(free).at(3).contains("The RDAP server has no record of it (HTTP 404)."),
                  qPrintable(rows.value(free).at(3)));
 

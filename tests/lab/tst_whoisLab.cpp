@@ -3,6 +3,7 @@
 // never answers, one that never accepts, one that never stops and one that sends markup.
 #include "app/kbGlobals.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxToolsGui.h"
 #include "kbTestApp.h"
 #include "kbWhoisTabs.h"
 #include "tools/cxWhois.h"
@@ -172,7 +173,8 @@ private Q_SLOTS:
         const QString noDate = lab("KB_LAB_WHOIS_DOMAIN_NODATE");
         const QString notFoundText = lab("KB_LAB_WHOIS_DOMAIN_NOTFOUND_TEXT");
         const QString capitals = lab("KB_LAB_PTR_NONE_V6").toUpper();
-        QStringList entries{noDate, notFoundText, capitals};
+        const QString hold = lab("KB_LAB_WHOIS_DOMAIN_HOLD");
+        QStringList entries{noDate, notFoundText, capitals, hold};
         QHash<QString, QString> ccTldDates;
         for (const QString& pair : lab("KB_LAB_WHOIS_CCTLD_DOMAINS").split(',')) {
             ccTldDates.insert(pair.section('=', 0, 0), pair.section('=', 1));
@@ -184,6 +186,7 @@ private Q_SLOTS:
 
         QCOMPARE(rows.value(noDate).mid(1, 2), (QStringList{"Taken", labDay("KB_LAB_WHOIS_REGISTRY_EXPIRY")}));
         QCOMPARE(rows.value(notFoundText).mid(1, 2), (QStringList{"Taken", labDay("KB_LAB_WHOIS_EXPIRY")}));
+        QCOMPARE(rows.value(hold).mid(1, 2), (QStringList{"Taken (clientHold)", labDay("KB_LAB_WHOIS_EXPIRY")}));
         for (auto it = ccTldDates.cbegin(); it != ccTldDates.cend(); ++it) {
             const QStringList& taken = rows.value(it.key());
             QCOMPARE(taken.at(1), QString("Taken"));
@@ -196,6 +199,36 @@ private Q_SLOTS:
         QCOMPARE(rows.value(capitals).at(0), capitals);
         QVERIFY2(rows.value(capitals).at(3).contains("However the lookup failed so we will do IP Whois instead:"),
                  qPrintable(rows.value(capitals).at(3)));
+    }
+
+    // Submit reads "Cancel" while a run goes on; a click on it ends every query of the run at once.
+    // Five clicks on 200 entries leave one run of 200 queries, and a new run answers in its rows.
+    void cancelEndsTheRun()
+    {
+        QStringList entries;
+        for (int i = 1; i <= 200; ++i)
+            entries << QString("kb%1-").arg(i) + lab("KB_LAB_WHOIS_DOMAIN_SILENT");
+        QPushButton* submit = ui->uxTools_WhoisDomain_SubmitBtn;
+        const QString caption = submit->text();
+        ui->uxTools_WhoisDomain_QLineEdit->setText(entries.join(','));
+        for (int click = 1; click <= 5; ++click) {
+            submit->click();
+            const int live = gToolsGui->findChildren<cxWhois*>().size();
+            const int expected = click % 2 ? 200 : 0;
+            QVERIFY2(live == expected, qPrintable(QString("click %1: %2 queries").arg(click).arg(live)));
+            QCOMPARE(submit->text(), click % 2 ? QString("Cancel") : caption);
+            QCOMPARE(ui->uxTools_WhoisDomain_QLineEdit->isEnabled(), click % 2 == 0);
+        }
+        submit->click();
+        QCOMPARE(gToolsGui->findChildren<cxWhois*>().size(), 0);
+        QCOMPARE(submit->text(), caption);
+
+        const QString taken = lab("KB_LAB_WHOIS_DOMAIN_TAKEN");
+        QHash<QString, QStringList> rows;
+        QVERIFY(kbWhoisTabs::mxRun(true, {taken}, rows));
+        QCOMPARE(rows.value(taken).mid(1, 2), (QStringList{"Taken", labDay("KB_LAB_WHOIS_EXPIRY")}));
+        QTRY_COMPARE(submit->text(), caption);
+        QVERIFY(ui->uxTools_WhoisDomain_QLineEdit->isEnabled());
     }
 
     void ipWhois()
