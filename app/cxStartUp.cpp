@@ -104,7 +104,7 @@ void cxStartUp::mxCreateProcessObjects()
     gHostLookupPool = new cxHostLookupPool(gMainWindow, 2);
     gNetworkAccessManager = new QNetworkAccessManager(gMainWindow);
     gLists = new cxLists(gMainWindow);
-    gToolsGui = new cxToolsGui(gMainWindow, []() -> QObject* {
+    gToolsGui = new cxToolsGui(gMainWindow, []() -> cxIcmpToolEngine* {
         return gThreadPingSendsTools ? gThreadPingSendsTools->mxEngine() : nullptr;
     });
     QObject::connect(gMainWindow, &QObject::destroyed, qApp, &QCoreApplication::quit,

@@ -64,21 +64,26 @@
 // shows them with one decimal.
 class cxRoundTrips : public QObject
 {
-    Q_OBJECT
 public:
-    explicit cxRoundTrips(cxChecks_PingSends* pxEngine) : mEngine(pxEngine) { mxSetReceiver(this); }
-    ~cxRoundTrips() override { mxSetReceiver(nullptr); }
+    explicit cxRoundTrips(cxChecks_PingSends* pxEngine) : mEngine(pxEngine)
+    {
+        mxSetHandler(this, [this](quint16, double pxMs) {
+            mMicroseconds << QString::number(pxMs * 1000.0, 'f', 1);
+        });
+    }
+    ~cxRoundTrips() override { mxSetHandler(nullptr, {}); }
 
     QStringList mMicroseconds;
 
-public Q_SLOTS:
-    void mxRoundTrip(ushort, double pxMs) { mMicroseconds << QString::number(pxMs * 1000.0, 'f', 1); }
-
 private:
-    void mxSetReceiver(QObject* pxReceiver)
+    void mxSetHandler(QObject* pxContext, cxChecks_PingSends::RoundTripHandler pxHandler)
     {
-        QMetaObject::invokeMethod(mEngine, "mxSetRoundTripReceiver", Qt::BlockingQueuedConnection,
-                                  Q_ARG(QObject*, pxReceiver));
+        QMetaObject::invokeMethod(
+            mEngine,
+            [engine = mEngine, pxContext, pxHandler] {
+                engine->mxSetRoundTripReceiver(pxContext, pxHandler);
+            },
+            Qt::BlockingQueuedConnection);
     }
 
     cxChecks_PingSends* mEngine;
@@ -551,4 +556,3 @@ int main(int argc, char* argv[])
     return status;
 }
 
-#include "kbBench.moc"

@@ -74,10 +74,11 @@ kb_glob(KB_DESKTOP_SOURCES platform/*_qt.cpp)
 kb_view(kb_view_lookups ${KB_LOOKUP_HEADERS})
 kb_view(kb_view_icmp icmp platform)
 kb_view(kb_view_platform platform)
-# What the layers above see of icmp/: the protocol's numbers, the time stamp, the transcript's
-# format and the Ping results' record, not the engine (and with it asio), which only app/ builds.
-kb_view(kb_view_icmp_face icmp/cxIcmpProtocol.h icmp/cxMicroTime.h icmp/cxPingTranscript.h
-        icmp/sxPingResult.h platform)
+# What the layers above see of icmp/: the protocol's numbers, the time stamp, the results'
+# records, what the tabs may ask of the tools engine and how they hear its results, not the engine
+# (and with it asio), which only app/ builds.
+kb_view(kb_view_icmp_face icmp/cxIcmpProtocol.h icmp/cxMicroTime.h icmp/cxIcmpResultReceiver.h
+        icmp/cxIcmpToolEngine.h icmp/sxPingResult.h icmp/sxTraceHop.h platform)
 # The process-wide objects and the records that every layer above icmp/ names.
 kb_view(kb_view_process app/kbGlobals.h app/cxQuit.h app/cxBlockingModalDialogsContainer.h
         app/cxMonitoringRecords.h)

@@ -1,14 +1,16 @@
 #include "gui/cxIcmpPermissionNotice.h"
 
 #include "dialogs/cxStatusPopup.h"
+#include "icmp/cxIcmpToolEngine.h"
 
 #include <QCoreApplication>
 
-void cxIcmpPermissionNotice::mxShowOnceIfNeeded(QWidget* pxMainWindow, const QObject* pxEngine)
+void cxIcmpPermissionNotice::mxShowOnceIfNeeded(QWidget* pxMainWindow,
+                                                const cxIcmpToolEngine* pxEngine)
 {
     static bool tShown = false;
-    // The property is fixed while the engine is built, before its thread reports ready.
-    if (tShown || !pxEngine || pxEngine->property("icmpPermitted").toBool())
+    // Fixed while the engine is built, before its thread reports ready.
+    if (tShown || !pxEngine || pxEngine->mxIsIcmpPermitted())
         return;
     tShown = true;
     new cxStatusPopup(

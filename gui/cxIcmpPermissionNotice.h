@@ -1,7 +1,7 @@
 #pragma once
 
-class QObject;
 class QWidget;
+class cxIcmpToolEngine;
 
 // Tells the user once per run, when the Ping or Traceroute tab starts, that the tools engine
 // could open no ICMP socket for a family: requests then simply time out, which alone would
@@ -10,5 +10,5 @@ class cxIcmpPermissionNotice
 {
 public:
     // pxEngine is the tools engine, or null while none runs.
-    static void mxShowOnceIfNeeded(QWidget* pxMainWindow, const QObject* pxEngine);
+    static void mxShowOnceIfNeeded(QWidget* pxMainWindow, const cxIcmpToolEngine* pxEngine);
 };

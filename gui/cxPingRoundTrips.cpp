@@ -3,7 +3,7 @@
 #include "gui/cxChartSvg.h"
 #include "gui/cxPingTimeline.h"
 #include "gui/cxRoundTripSeries.h"
-#include "icmp/cxPingTranscript.h"
+#include "icmp/sxPingResult.h"
 
 #include <QItemSelectionModel>
 #include <QPainter>
@@ -32,18 +32,14 @@ void cxPingRoundTrips::mxClear()
     mxShowSelection();
 }
 
-void cxPingRoundTrips::mxAddPiece(quint16 pxPingId, const QString& pxPiece)
+void cxPingRoundTrips::mxAddSample(quint16 pxPingId, const sxPingSample& pxSample)
 {
-    double tMs = 0;
-    const cxPingTranscript::eRoundTrip tKind = cxPingTranscript::mxRoundTripOf(pxPiece, &tMs);
-    if (tKind == cxPingTranscript::eRoundTrip_None)
-        return;
     QSharedPointer<cxRoundTripSeries>& tSeries = mSeries[pxPingId];
     const bool tNew = tSeries.isNull();
     if (tNew)
         tSeries = QSharedPointer<cxRoundTripSeries>::create();
-    if (tKind == cxPingTranscript::eRoundTrip_Reply)
-        tSeries->mxAddReply(tMs);
+    if (pxSample.mAnswered)
+        tSeries->mxAddReply(pxSample.mRoundTripUs / 1000.0);
     else
         tSeries->mxAddLoss();
     if (tNew)

@@ -4,12 +4,14 @@
 #include <QSharedPointer>
 #include <QString>
 
+struct sxPingSample;
+
 class cxPingTimeline;
 class cxRoundTripSeries;
 class QTreeView;
 
-// The round trips of the Ping tab's runs, kept per ping id from the transcript pieces the rows
-// receive, and the timeline that shows those of the selected rows.
+// The round trips of the Ping tab's runs, kept per ping id from the samples the rows receive,
+// and the timeline that shows those of the selected rows.
 class cxPingRoundTrips : public QObject
 {
     Q_OBJECT
@@ -18,8 +20,8 @@ public:
     cxPingRoundTrips(QTreeView* pxTree, int pxIdRole, cxPingTimeline* pxTimeline);
 
     void mxClear(); // a new run replaces every row
-    // A piece of run pxPingId's transcript: a reply or a lost request adds a sample.
-    void mxAddPiece(quint16 pxPingId, const QString& pxPiece);
+    // A request of run pxPingId, answered or lost.
+    void mxAddSample(quint16 pxPingId, const sxPingSample& pxSample);
     // The samples of run pxPingId; null before its first.
     QSharedPointer<const cxRoundTripSeries> mxSeries(quint16 pxPingId) const;
     // The timeline of run pxPingId alone as an inline SVG picture, for reports; empty without

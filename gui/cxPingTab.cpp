@@ -3,6 +3,7 @@
 #include "gui/cxHostRowIndex.h"
 #include "gui/cxIcmpPermissionNotice.h"
 #include "gui/cxPingRoundTrips.h"
+#include "gui/cxPingTranscript.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolJob.h"
 #include "gui/cxToolsGui.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr int MaxRowsPerHost = 10;
 }
 
-cxPingTab::cxPingTab(cxToolsGui* pxShared, std::function<QObject*()> pxToolsEngine)
+cxPingTab::cxPingTab(cxToolsGui* pxShared, cxToolsEngineHandle pxToolsEngine)
     : cxToolTab(pxShared,
                 {pxShared->mxForm()->uxTools_Ping_Tab, pxShared->mxForm()->uxTools_Ping_QTreeView,
                  pxShared->mxForm()->uxTools_Ping_QTextEdit, pxShared->mxForm()->uxTools_Ping_QLineEdit,
@@ -113,21 +114,20 @@ void cxPingTab::mxPing_Start(bool pxInitiatedFromMenu)
     mPing_RoundTrips->mxClear();
     const QList<double> tTriggers{900, ui->uxTools_Ping_ReplyTimeoutField->value() * 1000, 50, 95,
                                   ui->uxTools_Ping_TimeBetweenRetriesField->value() * 1000};
-    QMetaObject::invokeMethod(
-        mxToolsEngine(), "mxSendPingInits", Qt::QueuedConnection, Q_ARG(QStringList, tHosts),
-        Q_ARG(int, tRounds), Q_ARG(uchar, cxIcmpProtocol::ToolPing),
-        Q_ARG(ushort, ushort(ui->uxTools_Ping_BytesField->value())),
-        Q_ARG(QList<double>, tTriggers),
-        Q_ARG(bool, ui->uxTools_Ping_ReverseDnsCheckMark->isChecked()));
+    const ushort tBytes = ushort(ui->uxTools_Ping_BytesField->value());
+    const bool tResolveIp = ui->uxTools_Ping_ReverseDnsCheckMark->isChecked();
+    mToolsEngine.mxCall([=](cxIcmpToolEngine& pxEngine) {
+        pxEngine.mxSendPingInits(tHosts, tRounds, cxIcmpProtocol::ToolPing, tBytes, tTriggers,
+                                 tResolveIp);
+    });
     mShared->mxAddToHistory(tHosts);
     mxJob()->mxStart(tHosts.size());
-    cxIcmpPermissionNotice::mxShowOnceIfNeeded(mShared->mxMainWindow(), mxToolsEngine());
+    cxIcmpPermissionNotice::mxShowOnceIfNeeded(mShared->mxMainWindow(), mToolsEngine.mxEngine());
 }
 
 void cxPingTab::mxPing_Cancel(quint16 pxPingId)
 {
-    QMetaObject::invokeMethod(mxToolsEngine(), "mxCancelPing", Qt::QueuedConnection,
-                              Q_ARG(quint16, pxPingId));
+    mToolsEngine.mxCall([pxPingId](cxIcmpToolEngine& pxEngine) { pxEngine.mxCancelPing(pxPingId); });
 }
 
 void cxPingTab::mxPingSetCell(QStandardItem* pxFirstCell, int pxColumn, const QString& pxText)
@@ -184,53 +184,54 @@ void cxPingTab::mxPingDeferHostColumnFit()
 void cxPingTab::mxPingResultsBatch_ToGui(QVector<sxPingResult> pxResults)
 {
     for (const sxPingResult& tResult : qAsConst(pxResults))
-        mxPingResults_ToGui(tResult.mHost, tResult.mPingId, tResult.mText, tResult.mFinalValues,
-                            tResult.mAtStart);
+        mxPingResults_ToGui(tResult);
 }
 
-void cxPingTab::mxPingResults_ToGui(QString pxHost, ushort pxPingId,
-                                     QString pxFormattedInstantResult,
-                                     QStringList pxFinalResultValues, bool pxAtStart)
+void cxPingTab::mxPingResults_ToGui(const sxPingResult& pxResult)
 {
     QTreeView* tTree = ui->uxTools_Ping_QTreeView;
+    const QString tPiece = cxPingTranscript::mxPiece(pxResult);
+    const QStringList tFinalValues = cxPingTranscript::mxFinalValues(pxResult);
     bool tAnyRow = false;
-    for (QStandardItem* tCell : mPing_Rows->mxRows(pxHost, MaxRowsPerHost)) {
-        if (pxAtStart) {
+    for (QStandardItem* tCell : mPing_Rows->mxRows(pxResult.mHost, MaxRowsPerHost)) {
+        if (pxResult.mxIsStart()) {
             // A run that starts for a cancelled row, or once the tab is idle, is not shown: the
             // call below cancels it.
             if (tCell->data(eRole_PingCancelled).toBool()
                 || !mxIsRunning())
                 continue;
-            mxPingBindRow(tCell, pxPingId, pxHost);
-        } else if (tCell->data(eRole_Id).toUInt() != pxPingId)
+            mxPingBindRow(tCell, pxResult.mPingId, pxResult.mHost);
+        } else if (tCell->data(eRole_Id).toUInt() != pxResult.mPingId)
             continue;
         tAnyRow = true;
-        mxAppendToDetailHead(tCell, pxFormattedInstantResult);
+        mxAppendToDetailHead(tCell, tPiece);
 
         const QModelIndex tIndex = tCell->index();
         if (tTree->selectionModel()->hasSelection()) {
             if (tTree->currentIndex() == tIndex) {
-                mxPingAppendToPane(pxFormattedInstantResult);
+                mxPingAppendToPane(tPiece);
             }
         } else {
             tTree->setCurrentIndex(tIndex); // shows the whole transcript
         }
 
-        if (pxFinalResultValues.isEmpty())
+        if (tFinalValues.isEmpty())
             continue;
-        const bool tLost = pxFinalResultValues.value(3) == QLatin1String("100");
+        // Without a reply the times say nothing; a run that could not start shows its "?".
+        const bool tLost =
+            pxResult.mKind == sxPingResult::eFinished && pxResult.mSummary.mReceived == 0;
         const QString tX = QStringLiteral("X");
-        mxPingSetCell(tCell, 1, tLost ? tX : pxFinalResultValues.value(0));
-        mxPingSetCell(tCell, 2, tLost ? tX : pxFinalResultValues.value(1));
-        mxPingSetCell(tCell, 3, tLost ? tX : pxFinalResultValues.value(2));
-        mxPingSetCell(tCell, 4, pxFinalResultValues.value(3));
-        mxPingSetCell(tCell, 5, tLost ? tX : pxFinalResultValues.value(4));
+        mxPingSetCell(tCell, 1, tLost ? tX : tFinalValues.value(0));
+        mxPingSetCell(tCell, 2, tLost ? tX : tFinalValues.value(1));
+        mxPingSetCell(tCell, 3, tLost ? tX : tFinalValues.value(2));
+        mxPingSetCell(tCell, 4, tFinalValues.value(3));
+        mxPingSetCell(tCell, 5, tLost ? tX : tFinalValues.value(4));
         mxPingDeferHostColumnFit();
         mxMarkFinal(false, tIndex);
     }
     // The rows of this run have gone (a new run, "Run in Tool"): stop the orphaned run.
     if (!tAnyRow)
-        mxPing_Cancel(pxPingId);
-    else
-        mPing_RoundTrips->mxAddPiece(pxPingId, pxFormattedInstantResult);
+        mxPing_Cancel(pxResult.mPingId);
+    else if (pxResult.mKind == sxPingResult::eSample)
+        mPing_RoundTrips->mxAddSample(pxResult.mPingId, pxResult.mSample);
 }

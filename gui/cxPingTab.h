@@ -1,16 +1,15 @@
 #pragma once
 #include "gui/cxToolTab.h"
+#include "gui/cxToolsEngineHandle.h"
 #include "icmp/sxPingResult.h"
 
 #include <QVector>
-
-#include <functional>
 
 class cxHostRowIndex;
 class cxPingRoundTrips;
 
 // The Ping tab: one engine run per host, a live transcript per row, final values in the row.
-// The tools engine reaches it through queued calls by method name.
+// The tools engine's results reach it through the controller.
 class cxPingTab : public cxToolTab
 {
     Q_OBJECT
@@ -19,8 +18,7 @@ public:
     // its start call comes.
     enum { eRole_PingCancelled = eRole_ToolFirst };
 
-    // pxToolsEngine: the engine's receiver of queued calls while its thread runs, else null.
-    cxPingTab(cxToolsGui* pxShared, std::function<QObject*()> pxToolsEngine);
+    cxPingTab(cxToolsGui* pxShared, cxToolsEngineHandle pxToolsEngine);
 
     void mxWire(QSettings& pxHistory) override;
     void mxSubmit() override { mxPing_Start(); }
@@ -29,12 +27,10 @@ public:
 
 public Q_SLOTS:
     void mxPing_Start(bool pxInitiatedFromMenu = false);
-    // The pieces of the ping runs' output that the tools engine sent together, in order.
+    // The steps of the ping runs that the tools engine sent together, in order.
     void mxPingResultsBatch_ToGui(QVector<sxPingResult> pxResults);
-    // One piece of a ping run's output.
-    void mxPingResults_ToGui(QString pxHost, ushort pxPingId, QString pxFormattedInstantResult,
-                             QStringList pxFinalResultValues = QStringList(),
-                             bool pxAtStart = false);
+    // One step of a ping run, into the rows of its run.
+    void mxPingResults_ToGui(const sxPingResult& pxResult);
     // Stops the engine's run after its current request; it still sends its final values.
     void mxPing_Cancel(quint16 pxPingId);
 
@@ -44,9 +40,7 @@ private:
     void mxPingBindRow(QStandardItem* pxFirstCell, ushort pxPingId, const QString& pxHost);
     void mxPingDeferHostColumnFit();
     void mxCancelSelectedPing();
-    QObject* mxToolsEngine() const { return mToolsEngine ? mToolsEngine() : nullptr; }
-
-    std::function<QObject*()> mToolsEngine;
+    cxToolsEngineHandle mToolsEngine;
     bool mPing_FitPending = false; // the host column is fitted once the current burst is shown
     cxHostRowIndex* mPing_Rows = nullptr; // the Ping rows by host; made with the tree's model
     cxPingRoundTrips* mPing_RoundTrips = nullptr; // each run's round trips, for the timeline

@@ -1,4 +1,5 @@
 #include "gui/cxToolsGui.h"
+#include "gui/cxToolsEngineHandle.h"
 
 #include "app/kbGlobals.h"
 #include "dialogs/cxHostFieldValidator.h"
@@ -25,18 +26,20 @@
 #include <QTabBar>
 #include <QTimer>
 
-cxToolsGui::cxToolsGui(cxQMainWindow* pxMainWindow, std::function<QObject*()> pxToolsEngine)
-    : QObject(pxMainWindow), mMainWindow(pxMainWindow), ui(pxMainWindow->ui)
+cxToolsGui::cxToolsGui(cxQMainWindow* pxMainWindow,
+                       std::function<cxIcmpToolEngine*()> pxToolsEngine)
+    : cxIcmpResultReceiver(pxMainWindow), mMainWindow(pxMainWindow), ui(pxMainWindow->ui)
 {
     mxRegisterTabs(std::move(pxToolsEngine));
 }
 
 cxToolsGui::~cxToolsGui() = default;
 
-void cxToolsGui::mxRegisterTabs(std::function<QObject*()> pxToolsEngine)
+void cxToolsGui::mxRegisterTabs(std::function<cxIcmpToolEngine*()> pxToolsEngine)
 {
-    mTabs = {new cxPingTab(this, pxToolsEngine),
-             new cxTraceTab(this, pxToolsEngine),
+    const cxToolsEngineHandle tEngine(std::move(pxToolsEngine));
+    mTabs = {new cxPingTab(this, tEngine),
+             new cxTraceTab(this, tEngine),
              new cxDnsLookupTab(this),
              new cxReverseDnsTab(this, gHostLookupPool),
              new cxWhoisTab(this, false, gHostLookupPool),

@@ -1,5 +1,7 @@
 #pragma once
+#include "icmp/cxIcmpResultReceiver.h"
 #include "icmp/sxPingResult.h"
+#include "icmp/sxTraceHop.h"
 
 #include <QList>
 #include <QObject>
@@ -10,6 +12,7 @@
 
 #include <functional>
 
+class cxIcmpToolEngine;
 class cxQMainWindow;
 class cxToolTab;
 class QAction;
@@ -30,13 +33,14 @@ class cxQMainWindow;
 // The controller behind the tool tabs: it registers one cxToolTab per tool and keeps what they
 // share (form history, keys of the window, context menus, list editor, reports). Lives on the
 // GUI thread.
-class cxToolsGui : public QObject
+class cxToolsGui : public cxIcmpResultReceiver
 {
     Q_OBJECT
 public:
-    // pxToolsEngine finds the engine of the Ping and Traceroute tabs: the receiver of their
-    // queued calls while its thread runs, else null (and always null when not given).
-    explicit cxToolsGui(cxQMainWindow* pxMainWindow, std::function<QObject*()> pxToolsEngine = {});
+    // pxToolsEngine finds the engine of the Ping and Traceroute tabs while its thread runs, else
+    // null (and always null when not given).
+    explicit cxToolsGui(cxQMainWindow* pxMainWindow,
+                        std::function<cxIcmpToolEngine*()> pxToolsEngine = {});
     ~cxToolsGui() override;
 
     void mxWireWindow(); // models, headers, stored field values, connections
@@ -77,23 +81,19 @@ public Q_SLOTS:
     void mxOnSaveReportBtnMenu(QAction* pxQAction);
     void mxSaveReport(bool pxFullOrCompact); // true = Full, false = Compact
 
-    // The tools engine reports here by queued calls by method name; each call goes on to the
-    // Ping or the Traceroute tab (cxPingTab, cxTraceTab), which says what it does.
-    void mxPingResultsBatch_ToGui(QVector<sxPingResult> pxResults);
-    void mxPingResults_ToGui(QString pxHost, ushort pxPingId, QString pxFormattedInstantResult,
-                             QStringList pxFinalResultValues = QStringList(),
-                             bool pxAtStart = false);
-    void mxTraceUpdateTraceId(ushort pxTraceId);
-    void mxTraceAppendInfoRow(ushort pxPingId, uchar pxHop, QString pxInfoText);
-    void mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, QStringList pxResultList);
-    void mxTraceResults_ReverseDns(QString pxOriginalIp, QString pxReverseDnsHost);
-    void mxTraceMarkFinalHop(uchar pxHop, uchar pxTraceFinalHopType);
-    void mxTraceComplete(ushort pxPingId, uchar pxFinalRow);
+    // The tools engine reports here by queued calls; each call goes on to the Ping or the
+    // Traceroute tab (cxPingTab, cxTraceTab), which says what it does.
+    void mxPingResultsBatch_ToGui(QVector<sxPingResult> pxResults) override;
+    void mxTraceUpdateTraceId(ushort pxTraceId) override;
+    void mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, sxTraceHop pxResult) override;
+    void mxTraceResults_ReverseDns(QString pxOriginalIp, QString pxReverseDnsHost) override;
+    void mxTraceMarkFinalHop(uchar pxHop, uchar pxTraceFinalHopType) override;
+    void mxTraceComplete(ushort pxPingId, uchar pxFinalRow) override;
 
 private:
     void mxClearFormHistory();
     // The one registration of every tool, in menu order.
-    void mxRegisterTabs(std::function<QObject*()> pxToolsEngine);
+    void mxRegisterTabs(std::function<cxIcmpToolEngine*()> pxToolsEngine);
     void mxWireTab(QSettings& pxHistory, cxToolTab* pxTab);
     cxToolTab* mxTabOfPage(const QWidget* pxPage) const;
     cxToolTab* mxTabOfPane(const QTextEdit* pxPane) const;

@@ -10,30 +10,12 @@
 #include <QtMath>
 
 namespace {
-// Columns of the Traceroute tree that the chart reads.
-enum eColumn {
-    eColumn_Hop = 0,
-    eColumn_Loss = 2,
-    eColumn_Average = 3,
-    eColumn_Received = 6,
-    eColumn_Last = 7,
-    eColumn_Min = 8,
-    eColumn_Max = 9
-};
 constexpr int Margin = 6;       // around the chart, px
 constexpr int LossWidth = 36;   // the loss bar, px
 
 const QColor TextColour(69, 69, 75);
 const QColor RangeColour(31, 119, 180);
 const QColor LossColour(213, 37, 48);
-
-double number(const QAbstractItemModel* pxModel, int pxRow, int pxColumn, bool* pxOk = nullptr)
-{
-    QString tText = pxModel->index(pxRow, pxColumn).data().toString().trimmed();
-    if (tText.endsWith(QLatin1Char('%')))
-        tText.chop(1);
-    return tText.toDouble(pxOk);
-}
 
 int labelWidth(const QFontMetrics& pxMetrics)
 {
@@ -81,27 +63,26 @@ QVector<sxHopBar> cxTraceHopChart::mxHopsOf(const QAbstractItemModel* pxModel)
     if (!pxModel)
         return tHops;
     for (int tRow = 0; tRow < pxModel->rowCount(); ++tRow) {
-        // Hop rows read "3."; the marker row reads "" or "-- ".
-        const QString tLabel = pxModel->index(tRow, eColumn_Hop).data().toString();
-        bool tIsHop = false;
-        if (tLabel.endsWith(QLatin1Char('.')))
-            tLabel.leftRef(tLabel.size() - 1).toInt(&tIsHop);
-        if (!tIsHop)
+        // The marker row of the route's end carries no hop.
+        const QModelIndex tFirst = pxModel->index(tRow, 0);
+        const QVariant tResult = tFirst.data(HopRole);
+        if (!tResult.canConvert<sxTraceHop>())
             continue;
+        const sxTraceHop tResultHop = tResult.value<sxTraceHop>();
+        const sxPingSummary& tCounts = tResultHop.mCounts;
         sxHopBar tHop;
         tHop.mRow = tRow;
-        tHop.mLabel = tLabel;
-        bool tHasCounts = false;
-        const double tReceived = number(pxModel, tRow, eColumn_Received, &tHasCounts);
-        tHop.mAnswered = tHasCounts && tReceived > 0;
-        tHop.mLossPercent = qBound(0.0, number(pxModel, tRow, eColumn_Loss), 100.0);
+        tHop.mLabel = tFirst.data().toString();
+        const bool tCounted = tResultHop.mKind == sxTraceHop::eCounted;
+        tHop.mAnswered = tCounted && tCounts.mReceived > 0;
+        if (tCounted && tCounts.mSent > 0)
+            tHop.mLossPercent =
+                qBound(0.0, 100.0 - double(tCounts.mReceived) / double(tCounts.mSent) * 100.0, 100.0);
         if (tHop.mAnswered) {
-            tHop.mMinMs = qMax(0.0, number(pxModel, tRow, eColumn_Min));
-            tHop.mAverageMs = qMax(0.0, number(pxModel, tRow, eColumn_Average));
-            tHop.mMaxMs = qMax(tHop.mMinMs, number(pxModel, tRow, eColumn_Max));
-            bool tHasLast = false;
-            const double tLast = number(pxModel, tRow, eColumn_Last, &tHasLast);
-            tHop.mLastMs = tHasLast && tLast >= 0 ? tLast : -1;
+            tHop.mMinMs = qMax(0.0, tCounts.mMinMs);
+            tHop.mAverageMs = qMax(0.0, tCounts.mAverageMs);
+            tHop.mMaxMs = qMax(tHop.mMinMs, tCounts.mMaxMs);
+            tHop.mLastMs = tResultHop.mLast == sxTraceHop::eLast_Reply ? tResultHop.mLastMs : -1;
         }
         tHops.append(tHop);
     }
@@ -215,7 +196,7 @@ void cxTraceHopChart::mxPaint(QPainter& pxPainter, const QRect& pxRect,
         pxPainter.drawText(QRectF(tLoss.right() + 4, tBar.top(), lossTextWidth(tMetrics) + 2,
                                   tBar.height()),
                            Qt::AlignRight | Qt::AlignVCenter,
-                           QString::number(qRound(tHop.mLossPercent)) + QLatin1Char('%'));
+                           QString::number(tHop.mLossPercent, 'f', 0) + QLatin1Char('%'));
     }
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "icmp/sxTraceHop.h"
+
 #include <QVector>
 #include <QWidget>
 
@@ -6,7 +8,7 @@ class QAbstractItemModel;
 class QItemSelectionModel;
 class QPainter;
 
-// One hop of the route as the chart draws it, read from the Traceroute tree's row.
+// One hop of the route as the chart draws it, from the hop result its tree row carries.
 struct sxHopBar {
     int mRow = 0;          // row of the hop in the tree
     QString mLabel;        // "3." as the Hop column shows it
@@ -27,10 +29,13 @@ class cxTraceHopChart : public QWidget
 public:
     explicit cxTraceHopChart(QWidget* pxParent = nullptr);
 
+    // The role of a hop row's first cell that holds its newest sxTraceHop.
+    static constexpr int HopRole = Qt::UserRole + 4;
+
     // The tree whose rows the chart shows; the chart follows its changes and its selection.
     void mxFollow(QAbstractItemModel* pxModel, QItemSelectionModel* pxSelection);
 
-    // The hop rows of a Traceroute tree: the marker and placeholder rows are left out.
+    // The hop rows of a Traceroute tree: the marker row is left out.
     static QVector<sxHopBar> mxHopsOf(const QAbstractItemModel* pxModel);
     // The whole chart into pxRect; pxSelectedRow (or -1) is highlighted.
     static void mxPaint(QPainter& pxPainter, const QRect& pxRect, const QVector<sxHopBar>& pxHops,

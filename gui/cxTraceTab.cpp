@@ -1,6 +1,5 @@
 #include "gui/cxTraceTab.h"
 
-#include "app/cxMonitoringRecords.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxIcmpPermissionNotice.h"
 #include "gui/cxQMainWindow.h"
@@ -8,6 +7,7 @@
 #include "gui/cxToolJob.h"
 #include "gui/cxToolsGui.h"
 #include "gui/cxTraceHopChart.h"
+#include "gui/cxTraceHopResult.h"
 #include "icmp/cxIcmpProtocol.h"
 #include "ui_cxQMainWindow.h"
 
@@ -15,9 +15,6 @@
 #include <QStandardItemModel>
 
 #include <limits>
-
-// The start calls name the record type; a ping or trace of the window passes none.
-struct sxPingStruct;
 
 namespace {
 constexpr int TraceColumns = 11;
@@ -28,7 +25,7 @@ QString hopLabel(int pxNumber)
 }
 }
 
-cxTraceTab::cxTraceTab(cxToolsGui* pxShared, std::function<QObject*()> pxToolsEngine)
+cxTraceTab::cxTraceTab(cxToolsGui* pxShared, cxToolsEngineHandle pxToolsEngine)
     : cxToolTab(pxShared,
                 {pxShared->mxForm()->uxTools_Trace_Tab, pxShared->mxForm()->uxTools_Trace_QTreeView,
                  nullptr, pxShared->mxForm()->uxTools_Trace_HostQLineEdit,
@@ -87,14 +84,13 @@ void cxTraceTab::mxTrace_Query(QString pxHost)
     mxJob()->mxStart(1);
     const QList<double> tTriggers{900, ui->uxTools_Trace_ReplyTimeoutField->value() * 1000, 50, 95,
                                   ui->uxTools_Trace_TimeBetweenRetriesField->value() * 1000};
-    QMetaObject::invokeMethod(
-        mxToolsEngine(), "mxTraceSendPing", Qt::QueuedConnection, Q_ARG(QString, tHost),
-        Q_ARG(sxPingStruct*, nullptr), Q_ARG(int, tRounds), Q_ARG(uchar, cxIcmpProtocol::ToolTrace), Q_ARG(ushort, 0),
-        Q_ARG(ushort, ushort(ui->uxTools_Trace_HopsField->value())),
-        Q_ARG(QList<double>, tTriggers), Q_ARG(cxCheckItemStruct*, nullptr),
-        Q_ARG(bool, ui->uxTools_Trace_ReverseDnsCheckMark->isChecked()));
+    const ushort tMaxHops = ushort(ui->uxTools_Trace_HopsField->value());
+    const bool tResolveIp = ui->uxTools_Trace_ReverseDnsCheckMark->isChecked();
+    mToolsEngine.mxCall([=](cxIcmpToolEngine& pxEngine) {
+        pxEngine.mxTraceStartTool(tHost, tRounds, tMaxHops, tTriggers, tResolveIp);
+    });
     mShared->mxAddToHistory({tHost});
-    cxIcmpPermissionNotice::mxShowOnceIfNeeded(mShared->mxMainWindow(), mxToolsEngine());
+    cxIcmpPermissionNotice::mxShowOnceIfNeeded(mShared->mxMainWindow(), mToolsEngine.mxEngine());
 }
 
 void cxTraceTab::mxTraceButtonsState(bool pxEnabledOrNot)
@@ -110,14 +106,20 @@ void cxTraceTab::mxTraceButtonsState(bool pxEnabledOrNot)
 void cxTraceTab::mxTraceCancelClean(bool pxCleanGui)
 {
     if (mTraceId != 0)
-        QMetaObject::invokeMethod(mxToolsEngine(), "mxCancelToolTrace", Qt::QueuedConnection,
-                                  Q_ARG(quint16, mTraceId));
+        mxCancelTrace(mTraceId);
     mTraceId = 0;
     if (!pxCleanGui)
         return;
     auto* tModel = qobject_cast<QStandardItemModel*>(ui->uxTools_Trace_QTreeView->model());
     tModel->removeRows(0, tModel->rowCount());
-    mxTraceAppendInfoRow(0, 0, QStringLiteral("Pinging..."));
+    sxTraceHop tPinging;
+    tPinging.mKind = sxTraceHop::ePinging;
+    mxTraceResults_ToGui(0, 0, tPinging);
+}
+
+void cxTraceTab::mxCancelTrace(quint16 pxTraceId)
+{
+    mToolsEngine.mxCall([pxTraceId](cxIcmpToolEngine& pxEngine) { pxEngine.mxCancelToolTrace(pxTraceId); });
 }
 
 void cxTraceTab::mxTraceUpdateTraceId(ushort pxTraceId)
@@ -126,38 +128,31 @@ void cxTraceTab::mxTraceUpdateTraceId(ushort pxTraceId)
     if (mTraceStartsToCancel > 0 || !mxIsRunning()) {
         if (mTraceStartsToCancel > 0)
             --mTraceStartsToCancel;
-        QMetaObject::invokeMethod(mxToolsEngine(), "mxCancelToolTrace", Qt::QueuedConnection,
-                                  Q_ARG(quint16, pxTraceId));
+        mxCancelTrace(pxTraceId);
         return;
     }
     mTraceId = pxTraceId;
 }
 
-void cxTraceTab::mxTraceAppendInfoRow(ushort pxPingId, uchar pxHop, QString pxInfoText)
-{
-    QStringList tList{pxInfoText};
-    for (int i = 0; i < 10; ++i)
-        tList << QString();
-    mxTraceResults_ToGui(pxPingId, pxHop, tList);
-}
-
-void cxTraceTab::mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, QStringList pxResultList)
+void cxTraceTab::mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, sxTraceHop pxResult)
 {
     if (pxPingId != mTraceId)
         return;
     auto* tModel = qobject_cast<QStandardItemModel*>(ui->uxTools_Trace_QTreeView->model());
     const int tRow = pxHop;
-    const QString tHostText = pxResultList.value(0);
+    const QStringList tCells = cxTraceHopResult::mxCells(pxResult);
+    const QString tHostText = tCells.value(0);
     if (tModel->rowCount() < tRow + 1) {
         if (tRow > tModel->rowCount())
             return; // hops arrive in ascending order; a gap cannot be filled
         QList<QStandardItem*> tItems{new QStandardItem(hopLabel(tRow + 1)),
                                      new QStandardItem(QIcon(), tHostText)};
         for (int tColumn = 2; tColumn < TraceColumns; ++tColumn)
-            tItems << new QStandardItem(pxResultList.value(tColumn - 1));
+            tItems << new QStandardItem(tCells.value(tColumn - 1));
         for (QStandardItem* tItem : tItems)
             tItem->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         tItems[1]->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        tItems[0]->setData(QVariant::fromValue(pxResult), cxTraceHopChart::HopRole);
         tModel->insertRow(tRow, tItems);
     } else {
         QStandardItem* tHost = tModel->item(tRow, 1);
@@ -165,10 +160,11 @@ void cxTraceTab::mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, QStringList 
         if (!tHost->text().startsWith(tHostText))
             tHost->setText(tHostText);
         for (int tColumn = 2; tColumn < TraceColumns; ++tColumn)
-            tModel->item(tRow, tColumn)->setText(pxResultList.value(tColumn - 1));
+            tModel->item(tRow, tColumn)->setText(tCells.value(tColumn - 1));
+        tModel->item(tRow, 0)->setData(QVariant::fromValue(pxResult), cxTraceHopChart::HopRole);
     }
     QStandardItem* tHop = tModel->item(tRow, 0);
-    if (!tHop->data(eRole_Host).isValid() && !tHostText.startsWith(QLatin1String("Pinging")))
+    if (!tHop->data(eRole_Host).isValid() && pxResult.mKind != sxTraceHop::ePinging)
         tHop->setData(tHostText, eRole_Host);
 }
 
@@ -196,6 +192,7 @@ void cxTraceTab::mxTraceMarkFinalHop(uchar pxHop, uchar pxTraceFinalHopType)
 
     QStandardItem* tHop = tModel->item(tRow, 0);
     QStandardItem* tHost = tModel->item(tRow, 1);
+    tHop->setData(QVariant(), cxTraceHopChart::HopRole); // a marker, not a hop
     tHost->setForeground(QBrush(Qt::darkRed));
     switch (pxTraceFinalHopType) {
     case cxIcmpProtocol::FinalReached:

@@ -1,17 +1,16 @@
 #pragma once
 #include "gui/cxToolTab.h"
-
-#include <functional>
+#include "gui/cxToolsEngineHandle.h"
+#include "icmp/sxTraceHop.h"
 
 // The Traceroute+ tab: one trace at a time, one row per hop refreshed round after round, and a
-// closing marker row that says how the route ended. The tools engine reaches it through queued
-// calls by method name.
+// closing marker row that says how the route ended. The tools engine's results reach it through
+// the controller.
 class cxTraceTab : public cxToolTab
 {
     Q_OBJECT
 public:
-    // pxToolsEngine: the engine's receiver of queued calls while its thread runs, else null.
-    cxTraceTab(cxToolsGui* pxShared, std::function<QObject*()> pxToolsEngine);
+    cxTraceTab(cxToolsGui* pxShared, cxToolsEngineHandle pxToolsEngine);
 
     void mxWire(QSettings& pxHistory) override;
     void mxSubmit() override { mxTrace_Query(); }
@@ -25,16 +24,15 @@ public Q_SLOTS:
     // Calls from the tools engine; only those carrying the current trace id touch the rows,
     // except the marker row and reverse names.
     void mxTraceUpdateTraceId(ushort pxTraceId);
-    void mxTraceAppendInfoRow(ushort pxPingId, uchar pxHop, QString pxInfoText);
-    void mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, QStringList pxResultList);
+    void mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, sxTraceHop pxResult);
     void mxTraceResults_ReverseDns(QString pxOriginalIp, QString pxReverseDnsHost);
     void mxTraceMarkFinalHop(uchar pxHop, uchar pxTraceFinalHopType);
     void mxTraceComplete(ushort pxPingId, uchar pxFinalRow);
 
 private:
-    QObject* mxToolsEngine() const { return mToolsEngine ? mToolsEngine() : nullptr; }
+    void mxCancelTrace(quint16 pxTraceId);
 
-    std::function<QObject*()> mToolsEngine;
+    cxToolsEngineHandle mToolsEngine;
     quint16 mTraceId = 0; // the trace the tab is showing
     // Traces cancelled before their start call came back; those calls come in start order.
     quint32 mTraceStartsToCancel = 0;

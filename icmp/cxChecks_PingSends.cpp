@@ -10,7 +10,7 @@
 
 cxChecks_PingSends::cxChecks_PingSends(bool pxMonitoring, sxEngineLinks pxLinks,
                                        QObject* pxParent)
-    : QObject(pxParent),
+    : cxIcmpToolEngine(pxParent),
       mIoService(cxEngineEventDispatcher::mxIoServiceOfThisThread()),
       mTransport(pxLinks.mMakeTransport(*mIoService)),
       mMonitoring(pxMonitoring),
@@ -58,10 +58,16 @@ void cxChecks_PingSends::mxEngineLoop()
     mTransport->mxClose();
 }
 
-void cxChecks_PingSends::mxSetReportReceiver(QObject* pxReceiver)
+void cxChecks_PingSends::mxSetReportReceiver(cxIcmpResultReceiver* pxReceiver)
 {
     mPingResults->mxFlush();
     mReportReceiver = pxReceiver;
+}
+
+void cxChecks_PingSends::mxSetRoundTripReceiver(QObject* pxContext, RoundTripHandler pxHandler)
+{
+    mRoundTripContext = pxContext;
+    mRoundTripHandler = std::move(pxHandler);
 }
 
 void cxChecks_PingSends::mxQuit()
@@ -92,12 +98,13 @@ void cxChecks_PingSends::mxOnArrival(const sxIcmpArrival& pxArrival)
                             pxArrival.mSource, pxArrival.mBytes, pxArrival.mTtl);
         return;
     }
-    mJointGotPingReplyCall.mxInvoke(owner, Q_ARG(ushort, pxArrival.mSequence), Q_ARG(bool, true),
-                                    Q_ARG(cxMicroTime, pxArrival.mStamp),
-                                    Q_ARG(uchar, pxArrival.mType),
-                                    Q_ARG(QString, pxArrival.mSource),
-                                    Q_ARG(ushort, pxArrival.mBytes),
-                                    Q_ARG(uint, pxArrival.mTtl));
+    QMetaObject::invokeMethod(
+        owner,
+        [owner, arrival = pxArrival] {
+            owner->mxJointGotPingReply(arrival.mSequence, true, arrival.mStamp, arrival.mType,
+                                       arrival.mSource, arrival.mBytes, arrival.mTtl);
+        },
+        Qt::QueuedConnection);
 }
 
 void cxChecks_PingSends::mxSendEchoRequest(const sxRecordPtr& pxRecord, int pxTtl)

@@ -1,9 +1,12 @@
 #pragma once
+#include "icmp/cxIcmpResultReceiver.h"
+#include "icmp/cxIcmpToolEngine.h"
 #include "icmp/cxIcmpTransport.h"
 #include "icmp/cxMicroTime.h"
-#include "icmp/cxQueuedMethod.h"
 #include "icmp/sxEngineLinks.h"
+#include "icmp/sxPingResult.h"
 #include "icmp/sxPingStruct.h"
+#include "icmp/sxTraceHop.h"
 
 #include <asio/io_context.hpp>
 #include <asio/ip/icmp.hpp>
@@ -17,6 +20,7 @@
 #include <QWeakPointer>
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 class cxHostLookupPool;
@@ -29,14 +33,11 @@ Q_DECLARE_METATYPE(asio::ip::icmp::endpoint)
 // The ICMP probe engine. One instance lives on each ICMP worker thread and is touched only
 // there: asio completions and the thread's queued Qt calls and timers all run inside
 // mxEngineLoop(), through the thread's cxEngineEventDispatcher.
-// Everything that reaches the engine from another thread is a queued call by method name, and
-// the engine reports to the window the same way; it declares no signals.
-class cxChecks_PingSends : public QObject
+// Everything that reaches the engine from another thread is a queued call, and the engine reports
+// to the window by queued calls to its cxIcmpResultReceiver; it declares no signals.
+class cxChecks_PingSends : public cxIcmpToolEngine
 {
     Q_OBJECT
-    // Sockets for both families could be opened. Fixed before the engine's thread reports
-    // ready, so that the window may read it from its own thread.
-    Q_PROPERTY(bool icmpPermitted READ mxIsIcmpPermitted CONSTANT)
 public:
     cxChecks_PingSends(bool pxMonitoring, sxEngineLinks pxLinks, QObject* pxParent = nullptr);
     ~cxChecks_PingSends() override;
@@ -51,19 +52,18 @@ public:
     bool mxIsIpv6Available() const { return mTransport->mxIsAvailable(true); }
     bool mxIsIpv4Datagram() const { return mTransport->mxIsDatagram(false); }
     bool mxIsIpv6Datagram() const { return mTransport->mxIsDatagram(true); }
-    bool mxIsIcmpPermitted() const { return mxIsIpv4Available() && mxIsIpv6Available(); }
+    bool mxIsIcmpPermitted() const override { return mxIsIpv4Available() && mxIsIpv6Available(); }
     bool mxIsMonitoring() const { return mMonitoring; }
     cxHostLookupPool* mxHostLookupPool() const { return mHostLookupPool; }
     // The identifier of this engine's echo requests.
     quint16 mxIdentifier() const { return quint16(mBaseIdentifier + (mMonitoring ? 0 : 1)); }
-    // The object whose result slots (mxPingResultsBatch_ToGui, mxTrace...) hear from this engine;
-    // the one of its links unless set otherwise. Call it on the engine's thread; what the old
-    // one was still to hear goes to it at once.
-    Q_INVOKABLE void mxSetReportReceiver(QObject* pxReceiver);
-    // An object whose slot mxRoundTrip(ushort pxPingId, double pxMs) hears every measured ping
-    // round-trip time at full precision (the transcript shows one decimal); none unless set.
-    // Call it on the engine's thread.
-    Q_INVOKABLE void mxSetRoundTripReceiver(QObject* pxReceiver) { mRoundTripReceiver = pxReceiver; }
+    // Who hears this engine's results; the one of its links unless set otherwise. Call it on
+    // the engine's thread; what the old one was still to hear goes to it at once.
+    void mxSetReportReceiver(cxIcmpResultReceiver* pxReceiver) override;
+    // pxHandler hears every measured ping round trip (ping id, ms at full precision) on
+    // pxContext's thread; none unless set. Call it on the engine's thread.
+    using RoundTripHandler = std::function<void(quint16 pxPingId, double pxMs)>;
+    void mxSetRoundTripReceiver(QObject* pxContext, RoundTripHandler pxHandler);
 
 public Q_SLOTS:
     void mxQuit();
@@ -82,10 +82,10 @@ public Q_SLOTS:
     // each: one queued call for the whole list keeps a list of thousands from holding up the
     // window with a call per host.
     void mxSendPingInits(QStringList pxHosts, int pxTotalRetries, uchar pxPingType, ushort pxBytes,
-                         QList<double> pxQListTriggers, bool pxResolveIp);
+                         QList<double> pxQListTriggers, bool pxResolveIp) override;
     void mxOnHostLookupResult(QHostInfo pxQHostInfo);
     void mxTimeOutCheck();
-    void mxCancelPing(ushort pxPingId);
+    void mxCancelPing(ushort pxPingId) override;
     void mxRemovePing(ushort pxPingId);
     void mxRemovePingTool(ushort pxPingId);
     void mxPrioritizeHostToBeLookedFirst(QString pxHost);
@@ -97,8 +97,11 @@ public Q_SLOTS:
                          bool pxResolveIp = false, uchar pxDisplayChannel = 0,
                          asio::ip::icmp::endpoint pxDestination =
                              asio::ip::icmp::endpoint(asio::ip::address_v4::any(), 0));
+    // The Traceroute tab's trace: mxTraceSendPing without a record, as a tool trace.
+    void mxTraceStartTool(QString pxHost, int pxTotalRetries, ushort pxMaxHops,
+                          QList<double> pxQListTriggers, bool pxResolveIp) override;
     void mxTraceTimeOutCheck();
-    void mxCancelToolTrace(ushort pxTraceId, bool pxRemoveSequenceStruct = true);
+    void mxCancelToolTrace(ushort pxTraceId, bool pxRemoveSequenceStruct = true) override;
 
 private:
     friend class cxTraceDnsLookupResults;
@@ -143,8 +146,17 @@ private:
     void mxGotPingReply(const sxRecordPtr& pxRecord, bool pxIsReplyOrTimeout,
                         cxMicroTime pxMicroTime, uchar pxIcmpType, QString pxSourceIp,
                         ushort pxBytes, uint pxHop);
-    void mxPingResultsToGui(const sxPingStruct& pxRecord, const QString& pxText,
-                            const QStringList& pxFinalValues = {}, bool pxAtStart = false);
+    // Queues a call of pxCall(receiver) on the report receiver's thread; none without one.
+    template <typename F> void mxReport(F pxCall)
+    {
+        if (cxIcmpResultReceiver* receiver = mReportReceiver)
+            QMetaObject::invokeMethod(
+                receiver, [receiver, pxCall] { pxCall(*receiver); }, Qt::QueuedConnection);
+    }
+    // A step of the record's run for the Ping tab, with the record's host and id.
+    static sxPingResult mxPingStep(const sxPingStruct& pxRecord, sxPingResult::eKind pxKind);
+    void mxPingResultsToGui(sxPingResult pxResult);
+    void mxPingEndsWithSummary(const sxPingStruct& pxRecord);
     quint16 mxAllocatePingId();
     // A run's record as the start calls describe it; ids, destination and state left unset.
     static sxRecordPtr mxNewRecord(const QString& pxHost, int pxTotalRetries, quint8 pxPingType,
@@ -165,6 +177,8 @@ private:
                              ushort pxBytes);
     void mxTraceRouteEnds(const sxRecordPtr& pxRecord, quint8 pxFinalHopType);
     void mxTraceEndsAfterFault(const sxRecordPtr& pxRecord, const QString& pxError);
+    void mxTraceResultsToGui(const sxPingStruct& pxRecord, const sxTraceHop& pxResult);
+    void mxTraceCancelQueued(quint16 pxTraceId, bool pxRemoveSequenceStruct);
     void mxTraceMarkFinalHop(quint8 pxFinalHopType);
     sxRecordPtr mxTraceRecord(const sxPingStruct* pxRecord) const;
     quint16 mxAllocateTraceId();
@@ -173,13 +187,11 @@ private:
     std::unique_ptr<cxIcmpTransport> mTransport;  // from the links; sockets and sequence map
     bool mMonitoring;
     quint16 mBaseIdentifier;
-    QObject* mReportReceiver;                // results go there by queued calls
+    cxIcmpResultReceiver* mReportReceiver;   // results go there by queued calls
     std::function<cxChecks_PingSends*(quint16)> mPeerOf; // the other engine, by identifier
-    // The calls made for every reply, their slots looked up once.
-    cxQueuedMethod mJointGotPingReplyCall{
-        "mxJointGotPingReply(ushort,bool,cxMicroTime,uchar,QString,ushort,uint)"};
     cxPingResultBatch* mPingResults;         // child; the Ping tab's results, a burst per call
-    QObject* mRoundTripReceiver = nullptr;   // measured round-trip times go there, if set
+    QObject* mRoundTripContext = nullptr;    // measured round-trip times go there, if set
+    RoundTripHandler mRoundTripHandler;
 
     cxHostLookupPool* mHostLookupPool;       // child, from the links; resolves the runs' names
     cxTraceDnsLookupResults* mTraceLookups;  // child; receives the trace runs' lookups

@@ -5,7 +5,6 @@
 #include "icmp/cxIcmpProtocol.h"
 #include "icmp/cxPingResultBatch.h"
 #include "icmp/cxPingStatistics.h"
-#include "icmp/cxPingTranscript.h"
 #include "platform/cxPerformanceCounter.h"
 
 
@@ -136,11 +135,11 @@ void cxChecks_PingSends::mxOnPingLookup(const sxRecordPtr& pxRecord, const QHost
     const std::optional<asio::ip::address> destination =
         cxDestinationAddress::mxFirstOf(pxQHostInfo.addresses());
     if (!destination) {
-        if (pxRecord->mPingType == ToolPingType)
-            mxPingResultsToGui(*pxRecord,
-                               cxPingTranscript::mxResolverErrorLine(pxRecord->mHost,
-                                                                     pxQHostInfo.errorString()),
-                               cxPingTranscript::mxUnresolvedValues(), true);
+        if (pxRecord->mPingType == ToolPingType) {
+            sxPingResult unresolved = mxPingStep(*pxRecord, sxPingResult::eUnresolved);
+            unresolved.mError = pxQHostInfo.errorString();
+            mxPingResultsToGui(unresolved);
+        }
         mxRemovePing(pxRecord->mPingId);
         return;
     }
@@ -161,9 +160,10 @@ void cxChecks_PingSends::mxInformPingStart(const sxRecordPtr& pxRecord)
         return;
     mToolPingActive = true;
     pxRecord->mAnnounced = true;
-    mxPingResultsToGui(*pxRecord, cxPingTranscript::mxStartLine(
-                                      *pxRecord, mxAddressText(pxRecord->mDestination)),
-                       {}, true);
+    sxPingResult started = mxPingStep(*pxRecord, sxPingResult::eStarted);
+    started.mAddress = mxAddressText(pxRecord->mDestination);
+    started.mBytes = pxRecord->mBytes;
+    mxPingResultsToGui(started);
     mxSendPing(pxRecord);
 }
 
@@ -228,20 +228,31 @@ void cxChecks_PingSends::mxGotPingReply(const sxRecordPtr& pxRecord, bool pxIsRe
 {
     sxPingStruct& record = *pxRecord;
     const bool tool = record.mPingType == ToolPingType;
-    if (pxIsReplyOrTimeout && pxIcmpType == cxIcmpProtocol::EchoReply) {
-        const double ms = pxMicroTime.mxRoundTripMs(record.mSendStamp);
+    const bool answered = pxIsReplyOrTimeout && pxIcmpType == cxIcmpProtocol::EchoReply;
+    double ms = 0.0;
+    if (answered) {
+        ms = pxMicroTime.mxRoundTripMs(record.mSendStamp);
         cxPingStatistics::mxAddRoundTrip(record, ms);
-        if (mRoundTripReceiver)
-            QMetaObject::invokeMethod(mRoundTripReceiver, "mxRoundTrip", Qt::QueuedConnection,
-                                      Q_ARG(ushort, record.mPingId), Q_ARG(double, ms));
-        if (tool) {
-            const QString source =
-                pxSourceIp.isEmpty() ? mxAddressText(record.mDestination) : pxSourceIp;
-            mxPingResultsToGui(record,
-                               cxPingTranscript::mxReplyLine(record, source, pxBytes, pxHop, ms));
+        if (mRoundTripContext)
+            QMetaObject::invokeMethod(
+                mRoundTripContext,
+                [handler = mRoundTripHandler, id = record.mPingId, ms] { handler(id, ms); },
+                Qt::QueuedConnection);
+    }
+    if (tool) {
+        sxPingResult step = mxPingStep(record, sxPingResult::eSample);
+        sxPingSample& sample = step.mSample;
+        sample.mAnswered = answered;
+        if (answered) {
+            sample.mRoundTripUs = ms * 1000.0;
+            sample.mTtl = pxHop;
+            sample.mBytes = pxBytes;
+            sample.mSource = pxSourceIp.isEmpty() ? mxAddressText(record.mDestination) : pxSourceIp;
+            sample.mSourceName = record.mResolvedName;
+        } else {
+            sample.mIcmpType = pxIcmpType;
         }
-    } else if (tool) {
-        mxPingResultsToGui(record, cxPingTranscript::mxErrorLine(pxIcmpType));
+        mxPingResultsToGui(step);
     }
 
     if (qint64(record.mRequestIndex) < qint64(record.mLastRequestIndex)) {
@@ -253,10 +264,9 @@ void cxChecks_PingSends::mxGotPingReply(const sxRecordPtr& pxRecord, bool pxIsRe
     record.mSendStamp.mInactive = true;
     if (!tool)
         return;
-    mxPingResultsToGui(record, cxPingTranscript::mxStatisticsText(record),
-                       cxPingTranscript::mxFinalValues(record));
-    QMetaObject::invokeMethod(this, "mxRemovePingTool", Qt::QueuedConnection,
-                              Q_ARG(ushort, record.mPingId));
+    mxPingEndsWithSummary(record);
+    QMetaObject::invokeMethod(
+        this, [this, id = record.mPingId] { mxRemovePingTool(id); }, Qt::QueuedConnection);
 }
 
 void cxChecks_PingSends::mxPingEndsAfterFault(const sxRecordPtr& pxRecord, const QString& pxError)
@@ -268,25 +278,42 @@ void cxChecks_PingSends::mxPingEndsAfterFault(const sxRecordPtr& pxRecord, const
         if (record.mAnnounced) {
             // The request that failed counts as sent and lost.
             record.mLastRequestIndex = qint32(record.mRequestIndex);
-            mxPingResultsToGui(record, cxPingTranscript::mxFaultLine(pxError));
-            mxPingResultsToGui(record, cxPingTranscript::mxStatisticsText(record),
-                               cxPingTranscript::mxFinalValues(record));
+            sxPingResult fault = mxPingStep(record, sxPingResult::eFault);
+            fault.mError = pxError;
+            mxPingResultsToGui(fault);
+            mxPingEndsWithSummary(record);
         } else {
-            mxPingResultsToGui(record, cxPingTranscript::mxFaultStartLine(record.mHost, pxError),
-                               cxPingTranscript::mxUnresolvedValues(), true);
+            sxPingResult fault = mxPingStep(record, sxPingResult::eFailedAtStart);
+            fault.mError = pxError;
+            mxPingResultsToGui(fault);
         }
     }
     // Queued: the time-out check may be walking the run table.
-    QMetaObject::invokeMethod(this, "mxRemovePingTool", Qt::QueuedConnection,
-                              Q_ARG(ushort, record.mPingId));
+    QMetaObject::invokeMethod(
+        this, [this, id = record.mPingId] { mxRemovePingTool(id); }, Qt::QueuedConnection);
 }
 
-void cxChecks_PingSends::mxPingResultsToGui(const sxPingStruct& pxRecord, const QString& pxText,
-                                            const QStringList& pxFinalValues, bool pxAtStart)
+sxPingResult cxChecks_PingSends::mxPingStep(const sxPingStruct& pxRecord,
+                                            sxPingResult::eKind pxKind)
+{
+    sxPingResult step;
+    step.mHost = pxRecord.mHost;
+    step.mPingId = pxRecord.mPingId;
+    step.mKind = pxKind;
+    return step;
+}
+
+void cxChecks_PingSends::mxPingEndsWithSummary(const sxPingStruct& pxRecord)
+{
+    sxPingResult finished = mxPingStep(pxRecord, sxPingResult::eFinished);
+    finished.mSummary = cxPingStatistics::mxSummary(pxRecord, qint64(pxRecord.mLastRequestIndex) + 1);
+    mxPingResultsToGui(finished);
+}
+
+void cxChecks_PingSends::mxPingResultsToGui(sxPingResult pxResult)
 {
     if (mReportReceiver)
-        mPingResults->mxAdd(mReportReceiver,
-                            {pxRecord.mHost, pxRecord.mPingId, pxText, pxFinalValues, pxAtStart});
+        mPingResults->mxAdd(mReportReceiver, std::move(pxResult));
 }
 
 void cxChecks_PingSends::mxCancelPing(ushort pxPingId)

@@ -5,7 +5,6 @@
 #include "icmp/cxIcmpProtocol.h"
 #include "icmp/cxPingStatistics.h"
 #include "icmp/cxTraceDnsLookupResults.h"
-#include "icmp/cxTraceHopResult.h"
 
 using namespace cxIcmpProtocol;
 
@@ -39,6 +38,13 @@ cxChecks_PingSends::sxRecordPtr cxChecks_PingSends::mxTraceRecord(const sxPingSt
         if (hop.data() == pxRecord)
             return hop;
     return {};
+}
+
+void cxChecks_PingSends::mxTraceStartTool(QString pxHost, int pxTotalRetries, ushort pxMaxHops,
+                                          QList<double> pxQListTriggers, bool pxResolveIp)
+{
+    mxTraceSendPing(pxHost, nullptr, pxTotalRetries, ToolTraceType, 0, pxMaxHops, pxQListTriggers,
+                    nullptr, pxResolveIp);
 }
 
 // The one entry from outside: no record starts a trace; the record of a hop with that hop's
@@ -81,9 +87,7 @@ void cxChecks_PingSends::mxTraceStart(const sxRecordPtr& pxFirstHop)
     mTraces.insert(traceId, {});
     if (pxFirstHop->mPingType == ToolTraceType) {
         mToolTraceActive = true;
-        if (mReportReceiver)
-            QMetaObject::invokeMethod(mReportReceiver, "mxTraceUpdateTraceId",
-                                      Qt::QueuedConnection, Q_ARG(ushort, traceId));
+        mxReport([traceId](cxIcmpResultReceiver& pxTo) { pxTo.mxTraceUpdateTraceId(traceId); });
     }
     pxFirstHop->mPingId = traceId;
     mxTraceStartHop(pxFirstHop);
@@ -124,11 +128,9 @@ void cxChecks_PingSends::mxTraceFirstProbe(const sxRecordPtr& pxRecord)
             return;
         }
     }
-    if (pxRecord->mPingType == ToolTraceType && mReportReceiver)
-        QMetaObject::invokeMethod(mReportReceiver, "mxTraceAppendInfoRow", Qt::QueuedConnection,
-                                  Q_ARG(ushort, pxRecord->mPingId),
-                                  Q_ARG(uchar, uchar(pxRecord->mCurrentHop)),
-                                  Q_ARG(QString, QStringLiteral("Pinging...")));
+    sxTraceHop pinging;
+    pinging.mKind = sxTraceHop::ePinging;
+    mxTraceResultsToGui(*pxRecord, pinging);
     mxTraceProbe(pxRecord);
 }
 
@@ -157,9 +159,9 @@ void cxChecks_PingSends::mxTraceTimeOutCheck()
 void cxChecks_PingSends::mxTraceMarkFinalHop(quint8 pxFinalHopType)
 {
     mFinalHopType = pxFinalHopType;
-    if (mReportReceiver)
-        QMetaObject::invokeMethod(mReportReceiver, "mxTraceMarkFinalHop", Qt::QueuedConnection,
-                                  Q_ARG(uchar, mFinalHop), Q_ARG(uchar, pxFinalHopType));
+    mxReport([hop = mFinalHop, pxFinalHopType](cxIcmpResultReceiver& pxTo) {
+        pxTo.mxTraceMarkFinalHop(hop, pxFinalHopType);
+    });
 }
 
 void cxChecks_PingSends::mxTraceRouteEnds(const sxRecordPtr& pxRecord, quint8 pxFinalHopType)
@@ -186,8 +188,7 @@ void cxChecks_PingSends::mxTraceGotPingReply(const sxRecordPtr& pxRecord, bool p
             mHostLookupPool->mxReverseLookup(mTraceLookups, source, false);
     }
 
-    QString hopText = record.mResolvedName;
-    QStringList result;
+    sxTraceHop result;
     const bool success = pxIsReplyOrTimeout && (pxIcmpType == EchoReply || pxIcmpType == TimeExceeded);
     double ms = 0.0;
     if (success) {
@@ -195,22 +196,22 @@ void cxChecks_PingSends::mxTraceGotPingReply(const sxRecordPtr& pxRecord, bool p
         cxPingStatistics::mxAddRoundTrip(record, ms);
     }
     if (pxIcmpType == Unreachable && pxIsReplyOrTimeout) {
-        result = cxTraceHopResult::mxMessage(
-            QStringLiteral("Destination host unreachable\nreported by %1").arg(source));
+        result.mKind = sxTraceHop::eUnreachable;
+        result.mText = source;
         mxTraceRouteEnds(pxRecord, FinalUnreachable);
     } else if (pxIcmpType == SendFailed && pxIsReplyOrTimeout) {
-        result = cxTraceHopResult::mxMessage(QStringLiteral("Destination specified is not valid."));
+        result.mKind = sxTraceHop::eNotValid;
         mxTraceRouteEnds(pxRecord, FinalSendFailed);
     } else {
-        if (!success && record.mResolvedName.isEmpty())
-            hopText = QStringLiteral("No response from host");
-        result = cxTraceHopResult::mxStatistics(record, hopText, pxIsReplyOrTimeout, pxIcmpType, ms);
+        result.mResponder = record.mResolvedName;
+        result.mCounts = cxPingStatistics::mxSummary(record, qint64(record.mRequestIndex) + 1);
+        result.mLast = !pxIsReplyOrTimeout ? sxTraceHop::eLast_TimedOut
+                       : success           ? sxTraceHop::eLast_Reply
+                                           : sxTraceHop::eLast_Other;
+        result.mLastMs = ms;
     }
-    if (tool && mReportReceiver)
-        QMetaObject::invokeMethod(mReportReceiver, "mxTraceResults_ToGui", Qt::QueuedConnection,
-                                  Q_ARG(ushort, record.mPingId),
-                                  Q_ARG(uchar, uchar(record.mCurrentHop)),
-                                  Q_ARG(QStringList, result));
+    if (tool)
+        mxTraceResultsToGui(record, result);
 
     if (pxIcmpType == EchoReply) {
         mFinalHop = quint8(record.mCurrentHop + 1);
@@ -238,13 +239,13 @@ void cxChecks_PingSends::mxTraceGotPingReply(const sxRecordPtr& pxRecord, bool p
     }
 
     if (mFinishedHops == mFinalHop) {
-        QMetaObject::invokeMethod(this, "mxCancelToolTrace", Qt::QueuedConnection,
-                                  Q_ARG(ushort, record.mPingId), Q_ARG(bool, false));
+        mxTraceCancelQueued(record.mPingId, false);
         if (mTraces.size() <= 1)
             mTraceCheckTimer.stop();
-        if (tool && mReportReceiver)
-            QMetaObject::invokeMethod(mReportReceiver, "mxTraceComplete", Qt::QueuedConnection,
-                                      Q_ARG(ushort, record.mPingId), Q_ARG(uchar, mFinalHop));
+        if (tool)
+            mxReport([id = record.mPingId, hop = mFinalHop](cxIcmpResultReceiver& pxTo) {
+                pxTo.mxTraceComplete(id, hop);
+            });
     }
 }
 
@@ -253,20 +254,38 @@ void cxChecks_PingSends::mxTraceEndsAfterFault(const sxRecordPtr& pxRecord, cons
     const sxPingStruct& record = *pxRecord;
     if (!mTraces.contains(record.mPingId))
         return; // its trace has ended already
-    const bool tool = record.mPingType == ToolTraceType && mReportReceiver;
-    if (tool)
-        QMetaObject::invokeMethod(
-            mReportReceiver, "mxTraceResults_ToGui", Qt::QueuedConnection,
-            Q_ARG(ushort, record.mPingId), Q_ARG(uchar, uchar(record.mCurrentHop)),
-            Q_ARG(QStringList, cxTraceHopResult::mxMessage("Error: " + pxError)));
+    const bool tool = record.mPingType == ToolTraceType;
+    if (tool) {
+        sxTraceHop fault;
+        fault.mKind = sxTraceHop::eFault;
+        fault.mText = pxError;
+        mxTraceResultsToGui(record, fault);
+    }
     mFinalHop = quint8(record.mCurrentHop + 1);
     mxTraceMarkFinalHop(FinalSendFailed);
     // Queued: the time-out check may be walking the traces.
-    QMetaObject::invokeMethod(this, "mxCancelToolTrace", Qt::QueuedConnection,
-                              Q_ARG(ushort, record.mPingId), Q_ARG(bool, true));
+    mxTraceCancelQueued(record.mPingId, true);
     if (tool)
-        QMetaObject::invokeMethod(mReportReceiver, "mxTraceComplete", Qt::QueuedConnection,
-                                  Q_ARG(ushort, record.mPingId), Q_ARG(uchar, mFinalHop));
+        mxReport([id = record.mPingId, hop = mFinalHop](cxIcmpResultReceiver& pxTo) {
+            pxTo.mxTraceComplete(id, hop);
+        });
+}
+
+void cxChecks_PingSends::mxTraceResultsToGui(const sxPingStruct& pxRecord,
+                                             const sxTraceHop& pxResult)
+{
+    if (pxRecord.mPingType == ToolTraceType)
+        mxReport([id = pxRecord.mPingId, hop = uchar(pxRecord.mCurrentHop),
+                  pxResult](cxIcmpResultReceiver& pxTo) { pxTo.mxTraceResults_ToGui(id, hop, pxResult); });
+}
+
+void cxChecks_PingSends::mxTraceCancelQueued(quint16 pxTraceId, bool pxRemoveSequenceStruct)
+{
+    QMetaObject::invokeMethod(
+        this, [this, pxTraceId, pxRemoveSequenceStruct] {
+            mxCancelToolTrace(pxTraceId, pxRemoveSequenceStruct);
+        },
+        Qt::QueuedConnection);
 }
 
 void cxChecks_PingSends::mxCancelToolTrace(ushort pxTraceId, bool pxRemoveSequenceStruct)

@@ -1,14 +1,14 @@
 #include "icmp/cxPingResultBatch.h"
 
+#include "icmp/cxIcmpResultReceiver.h"
+
 cxPingResultBatch::cxPingResultBatch(QObject* pxParent) : QObject(pxParent)
 {
-    // Queued calls find the argument's type by this name.
-    qRegisterMetaType<QVector<sxPingResult>>("QVector<sxPingResult>");
     mTimer.setSingleShot(true);
     connect(&mTimer, &QTimer::timeout, this, &cxPingResultBatch::mxFlush);
 }
 
-void cxPingResultBatch::mxAdd(QObject* pxReceiver, sxPingResult pxResult)
+void cxPingResultBatch::mxAdd(cxIcmpResultReceiver* pxReceiver, sxPingResult pxResult)
 {
     if (pxReceiver != mReceiver)
         mxFlush();
@@ -25,5 +25,8 @@ void cxPingResultBatch::mxFlush()
         return;
     QVector<sxPingResult> batch;
     batch.swap(mWaiting);
-    mCall.mxInvoke(mReceiver, Q_ARG(QVector<sxPingResult>, batch));
+    if (cxIcmpResultReceiver* receiver = mReceiver)
+        QMetaObject::invokeMethod(
+            receiver, [receiver, batch = std::move(batch)] { receiver->mxPingResultsBatch_ToGui(batch); },
+            Qt::QueuedConnection);
 }

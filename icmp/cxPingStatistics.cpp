@@ -13,13 +13,6 @@ void cxPingStatistics::mxAddRoundTrip(sxPingStruct& pxRecord, double pxMs)
     pxRecord.mRttList.append(pxMs);
 }
 
-QString cxPingStatistics::mxLossText(qint64 pxReceived, qint64 pxSent)
-{
-    if (pxReceived < 1)
-        return QStringLiteral("100");
-    return QString::number(100.0 - double(pxReceived) / double(pxSent) * 100.0, 'f', 0);
-}
-
 double cxPingStatistics::mxAverage(const sxPingStruct& pxRecord)
 {
     if (pxRecord.mRttList.isEmpty())
@@ -27,13 +20,25 @@ double cxPingStatistics::mxAverage(const sxPingStruct& pxRecord)
     return pxRecord.mRttSum / pxRecord.mRttList.size();
 }
 
-QString cxPingStatistics::mxDeviationText(const sxPingStruct& pxRecord)
+double cxPingStatistics::mxDeviation(const sxPingStruct& pxRecord)
 {
     if (pxRecord.mReceived < 1 || pxRecord.mRttList.isEmpty())
-        return QString();
+        return -1.0;
     const double average = mxAverage(pxRecord);
     double squares = 0.0;
     for (double t : pxRecord.mRttList)
         squares += (t - average) * (t - average);
-    return QString::number(std::sqrt(squares / pxRecord.mRttList.size()), 'f', 2);
+    return std::sqrt(squares / pxRecord.mRttList.size());
+}
+
+sxPingSummary cxPingStatistics::mxSummary(const sxPingStruct& pxRecord, qint64 pxSent)
+{
+    sxPingSummary summary;
+    summary.mSent = pxSent;
+    summary.mReceived = pxRecord.mReceived;
+    summary.mMinMs = pxRecord.mMinRtt;
+    summary.mMaxMs = pxRecord.mMaxRtt;
+    summary.mAverageMs = mxAverage(pxRecord);
+    summary.mDeviationMs = mxDeviation(pxRecord);
+    return summary;
 }

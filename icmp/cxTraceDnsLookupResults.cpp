@@ -3,7 +3,6 @@
 #include "app/cxHostLookupPool.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "icmp/cxDestinationAddress.h"
-#include "icmp/cxIcmpProtocol.h"
 
 cxTraceDnsLookupResults::cxTraceDnsLookupResults(cxChecks_PingSends* pxEngine)
     : QObject(pxEngine), mEngine(pxEngine)
@@ -31,24 +30,20 @@ void cxTraceDnsLookupResults::mxOnHostLookupResult(QHostInfo pxQHostInfo)
         hop->mSendStamp.mInactive = false;
         return;
     }
-    if (hop->mPingType == cxIcmpProtocol::ToolTrace && mEngine->mReportReceiver)
-        QMetaObject::invokeMethod(
-            mEngine->mReportReceiver, "mxTraceAppendInfoRow", Qt::QueuedConnection,
-            Q_ARG(ushort, hop->mPingId), Q_ARG(uchar, uchar(hop->mCurrentHop)),
-            Q_ARG(QString,
-                  QStringLiteral("The DNS Name '%1' could not be resolved to an IP address.")
-                      .arg(hop->mHost)));
-    QMetaObject::invokeMethod(mEngine, "mxCancelToolTrace", Qt::QueuedConnection,
-                              Q_ARG(ushort, hop->mPingId), Q_ARG(bool, false));
+    sxTraceHop unresolved;
+    unresolved.mKind = sxTraceHop::eUnresolved;
+    unresolved.mText = hop->mHost;
+    mEngine->mxTraceResultsToGui(*hop, unresolved);
+    mEngine->mxTraceCancelQueued(hop->mPingId, false);
 }
 
 void cxTraceDnsLookupResults::mxOnReverseHostLookupResult(QHostInfo pxQHostInfo)
 {
-    if (pxQHostInfo.addresses().isEmpty() || !mEngine->mReportReceiver)
+    if (pxQHostInfo.addresses().isEmpty())
         return;
     const QString address = pxQHostInfo.addresses().first().toString();
     if (address != pxQHostInfo.hostName())
-        QMetaObject::invokeMethod(mEngine->mReportReceiver, "mxTraceResults_ReverseDns",
-                                  Qt::QueuedConnection, Q_ARG(QString, address),
-                                  Q_ARG(QString, pxQHostInfo.hostName()));
+        mEngine->mxReport([address, name = pxQHostInfo.hostName()](cxIcmpResultReceiver& pxTo) {
+            pxTo.mxTraceResults_ReverseDns(address, name);
+        });
 }

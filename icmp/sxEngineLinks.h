@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-class QObject;
 class cxChecks_PingSends;
+class cxIcmpResultReceiver;
 class cxHostLookupPool;
 class cxIcmpTransport;
 namespace asio {
@@ -17,8 +17,8 @@ class io_context;
 // program, so that the window and the threads stay out of icmp/.
 struct sxEngineLinks
 {
-    // Hears the result slots (mxPingResultsBatch_ToGui, mxTrace...) by queued calls; none if null.
-    QObject* mReportReceiver = nullptr;
+    // Hears the tool runs' results by queued calls; none if null.
+    cxIcmpResultReceiver* mReportReceiver = nullptr;
     // The engine whose requests carry that identifier, other than the asking one; null when
     // none runs. Called on the asking engine's thread: a raw socket hears both engines' replies.
     std::function<cxChecks_PingSends*(quint16 pxIdentifier)> mPeerOf;

@@ -1,6 +1,6 @@
+#include "gui/cxPingTranscript.h"
+#include "gui/cxTraceHopResult.h"
 #include "icmp/cxPingStatistics.h"
-#include "icmp/cxPingTranscript.h"
-#include "icmp/cxTraceHopResult.h"
 
 #include <QtTest>
 
@@ -14,6 +14,36 @@ sxPingStruct run(const QList<double>& pxTimes, int pxSent)
     for (double t : pxTimes)
         cxPingStatistics::mxAddRoundTrip(record, t);
     return record;
+}
+
+// The counts of a ping run of pxSent requests with replies in pxTimes.
+sxPingSummary summary(const QList<double>& pxTimes, int pxSent)
+{
+    return cxPingStatistics::mxSummary(run(pxTimes, pxSent), pxSent);
+}
+
+// A traced hop after pxSent probes with replies in pxTimes; the newest as pxLast says.
+sxTraceHop hop(const QString& pxResponder, const QList<double>& pxTimes, int pxSent,
+               sxTraceHop::eLast pxLast, double pxLastMs)
+{
+    sxTraceHop result;
+    result.mResponder = pxResponder;
+    result.mCounts = summary(pxTimes, pxSent);
+    result.mLast = pxLast;
+    result.mLastMs = pxLastMs;
+    return result;
+}
+
+sxPingSample reply(const QString& pxName, double pxMs)
+{
+    sxPingSample sample;
+    sample.mAnswered = true;
+    sample.mRoundTripUs = pxMs * 1000.0;
+    sample.mTtl = 62;
+    sample.mBytes = 32;
+    sample.mSource = "10.0.0.1";
+    sample.mSourceName = pxName;
+    return sample;
 }
 }
 
@@ -42,57 +72,54 @@ private Q_SLOTS:
     {
         QFETCH(QList<double>, times);
         QFETCH(int, sent);
-        QTEST(cxPingTranscript::mxFinalValues(run(times, sent)), "expected");
+        QTEST(cxPingTranscript::mxFinalValues(summary(times, sent)), "expected");
     }
 
     void statisticsText()
     {
-        QCOMPARE(cxPingTranscript::mxStatisticsText(run({10.0, 20.0, 30.0}, 4)),
+        QCOMPARE(cxPingTranscript::mxStatisticsText("target", summary({10.0, 20.0, 30.0}, 4)),
                  QString("<b><span style='color:#707070;'>Ping statistics for target</span></b>"
                          "<br>4 packets sent, 3 received, 25%  packet loss.<BR>Approximate round"
                          " trip times:<BR>Minimum=10.0ms, Maximum=30.0ms, Average=20.0ms,"
                          " StdDev=8.16ms<BR><BR>"));
-        QCOMPARE(cxPingTranscript::mxStatisticsText(run({}, 4)),
+        QCOMPARE(cxPingTranscript::mxStatisticsText("target", summary({}, 4)),
                  QString("<b><span style='color:#707070;'>Ping statistics for target</span></b>"
                          "<br>4 packets sent, 0 received, 100%  packet loss.<BR><BR>"));
     }
 
     void linesEscapeOutsideText()
     {
-        sxPingStruct record;
-        record.mHost = "a<b>";
-        record.mBytes = 32;
-        QCOMPARE(cxPingTranscript::mxStartLine(record, "10.0.0.1"),
+        QCOMPARE(cxPingTranscript::mxStartLine("a<b>", "10.0.0.1", 32),
                  QString("<img src=:r/img/info_12.png>&nbsp; <B>Pinging a&lt;b&gt; (10.0.0.1) "
                          " with 32 bytes of data:</B><P>"));
-        record.mHost = "10.0.0.1";
-        QCOMPARE(cxPingTranscript::mxStartLine(record, "10.0.0.1"),
+        QCOMPARE(cxPingTranscript::mxStartLine("10.0.0.1", "10.0.0.1", 32),
                  QString("<img src=:r/img/info_12.png>&nbsp; <B>Pinging 10.0.0.1 with 32 bytes"
                          " of data:</B><P>"));
         QCOMPARE(cxPingTranscript::mxResolverErrorLine("x<y", "Host <not> found"),
                  QString("<img src=:r/img/info_12.png>&nbsp; <B>Pinging x&lt;y:</B><P>Resolver"
                          " error: Host &lt;not&gt; found<BR>"));
-        record.mResolvedName = "r1.lab<";
-        QCOMPARE(cxPingTranscript::mxReplyLine(record, "10.0.0.1", 32, 62, 0.25),
+        QCOMPARE(cxPingTranscript::mxReplyLine(reply("r1.lab<", 0.25)),
                  QString("Reply from r1.lab&lt; (10.0.0.1): bytes=32 TTL=62 time=0.3ms <BR>"));
     }
 
     void hopResults()
     {
-        sxPingStruct hop = run({4.0, 6.0}, 3);
-        QCOMPARE(cxTraceHopResult::mxStatistics(hop, "10.0.1.1", true, 11, 6.0),
+        const QList<double> times{4.0, 6.0};
+        QCOMPARE(cxTraceHopResult::mxCells(hop("10.0.1.1", times, 3, sxTraceHop::eLast_Reply, 6.0)),
                  (QStringList{"10.0.1.1", "33%", "5.0", "", "3", "2", "6.0", "4.0", "6.0",
                               "1.00"}));
-        QCOMPARE(cxTraceHopResult::mxStatistics(hop, "10.0.1.1", false, 11, 0.0).at(6),
+        QCOMPARE(cxTraceHopResult::mxCells(hop("10.0.1.1", times, 3, sxTraceHop::eLast_TimedOut, 0.0)).at(6),
                  QString("--"));
-        QCOMPARE(cxTraceHopResult::mxStatistics(hop, "10.0.1.1", true, 12, 0.0).at(6),
+        QCOMPARE(cxTraceHopResult::mxCells(hop("10.0.1.1", times, 3, sxTraceHop::eLast_Other, 0.0)).at(6),
                  QString("-1.0"));
-        const sxPingStruct silent = run({}, 2);
-        QCOMPARE(cxTraceHopResult::mxStatistics(silent, "No response from host", false, 11, 0),
+        QCOMPARE(cxTraceHopResult::mxCells(hop(QString(), {}, 2, sxTraceHop::eLast_TimedOut, 0)),
                  (QStringList{"No response from host", "100%", "0.0", "", "2", "0", "", "", "",
                               ""}));
-        QCOMPARE(cxTraceHopResult::mxMessage("x"),
-                 (QStringList{"x", "", "", "", "", "", "", "", "", ""}));
+        sxTraceHop fault;
+        fault.mKind = sxTraceHop::eFault;
+        fault.mText = "x";
+        QCOMPARE(cxTraceHopResult::mxCells(fault),
+                 (QStringList{"Error: x", "", "", "", "", "", "", "", "", ""}));
     }
 };
 

@@ -5,8 +5,9 @@
 #include "gui/cxPingTimeline.h"
 #include "gui/cxRoundTripSeries.h"
 #include "gui/cxTraceHopChart.h"
-#include "icmp/cxPingTranscript.h"
-#include "icmp/sxPingStruct.h"
+#include "icmp/cxIcmpProtocol.h"
+#include "icmp/sxPingResult.h"
+#include "icmp/sxTraceHop.h"
 
 #include <QPainter>
 #include <QStandardItemModel>
@@ -14,21 +15,62 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(sxPingSample)
+
 namespace {
 constexpr int IdRole = Qt::UserRole + 2;
 
-QString replyLine(double pxMs, const QString& pxName = QString())
+sxPingSample reply(double pxMs)
 {
-    sxPingStruct tRecord;
-    tRecord.mResolvedName = pxName;
-    return cxPingTranscript::mxReplyLine(tRecord, "127.0.0.1", 32, 64, pxMs);
+    sxPingSample tSample;
+    tSample.mAnswered = true;
+    tSample.mRoundTripUs = pxMs * 1000.0;
+    tSample.mSource = "127.0.0.1";
+    return tSample;
 }
 
-QList<QStandardItem*> traceRow(const QStringList& pxCells)
+sxPingSample lost(quint8 pxIcmpType)
+{
+    sxPingSample tSample;
+    tSample.mIcmpType = pxIcmpType;
+    return tSample;
+}
+
+// A Traceroute row as the tab shows it, with the hop's result behind its first cell; pxLastMs
+// < 0: the newest probe timed out.
+QList<QStandardItem*> traceRow(const QStringList& pxCells, sxTraceHop::eKind pxKind,
+                               const sxPingSummary& pxCounts = {}, double pxLastMs = -1)
 {
     QList<QStandardItem*> tItems;
     for (int i = 0; i < 11; ++i)
         tItems << new QStandardItem(pxCells.value(i));
+    sxTraceHop tHop;
+    tHop.mKind = pxKind;
+    tHop.mCounts = pxCounts;
+    tHop.mLast = pxLastMs < 0 ? sxTraceHop::eLast_TimedOut : sxTraceHop::eLast_Reply;
+    tHop.mLastMs = pxLastMs;
+    tItems[0]->setData(QVariant::fromValue(tHop), cxTraceHopChart::HopRole);
+    return tItems;
+}
+
+sxPingSummary counts(qint64 pxSent, qint64 pxReceived, double pxAverageMs, double pxMinMs,
+                     double pxMaxMs)
+{
+    sxPingSummary tCounts;
+    tCounts.mSent = pxSent;
+    tCounts.mReceived = pxReceived;
+    tCounts.mAverageMs = pxAverageMs;
+    tCounts.mMinMs = pxMinMs;
+    tCounts.mMaxMs = pxMaxMs;
+    return tCounts;
+}
+
+// The marker row that closes the route: no hop behind it.
+QList<QStandardItem*> markerRow(const QString& pxText)
+{
+    QList<QStandardItem*> tItems{new QStandardItem(), new QStandardItem(pxText)};
+    for (int i = 2; i < 11; ++i)
+        tItems << new QStandardItem();
     return tItems;
 }
 
@@ -47,35 +89,34 @@ class tst_pingGraphs : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void transcriptPiecesGiveRoundTrips_data()
+    // The timeline plots the measured round trip, not its rounded text.
+    void samplesGiveRoundTrips_data()
     {
-        QTest::addColumn<QString>("piece");
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<sxPingSample>("sample");
+        QTest::addColumn<bool>("lost");
         QTest::addColumn<double>("ms");
-        QTest::newRow("reply") << replyLine(12.3) << int(cxPingTranscript::eRoundTrip_Reply) << 12.3;
-        QTest::newRow("reply under 0.1 ms") << replyLine(0.04) << int(cxPingTranscript::eRoundTrip_Reply) << 0.0;
-        // The name is remote text: the time is the one at the end of the line.
-        QTest::newRow("name that reads like a time")
-            << replyLine(7, "x time=999ms <BR>") << int(cxPingTranscript::eRoundTrip_Reply) << 7.0;
-        QTest::newRow("timed out") << cxPingTranscript::mxErrorLine(0) << int(cxPingTranscript::eRoundTrip_Lost) << 0.0;
-        QTest::newRow("unreachable") << cxPingTranscript::mxErrorLine(3) << int(cxPingTranscript::eRoundTrip_Lost) << 0.0;
-        QTest::newRow("not valid") << cxPingTranscript::mxErrorLine(19) << int(cxPingTranscript::eRoundTrip_Lost) << 0.0;
-        QTest::newRow("start line") << cxPingTranscript::mxResolverErrorLine("h", "e")
-                                    << int(cxPingTranscript::eRoundTrip_None) << 0.0;
-        QTest::newRow("statistics") << cxPingTranscript::mxStatisticsText(sxPingStruct())
-                                    << int(cxPingTranscript::eRoundTrip_None) << 0.0;
-        QTest::newRow("broken time") << QString("Reply from a: bytes=1 TTL=1 time=-ms <BR>")
-                                     << int(cxPingTranscript::eRoundTrip_None) << 0.0;
+        QTest::newRow("reply") << reply(12.3) << false << 12.3;
+        QTest::newRow("reply under 0.1 ms") << reply(0.04) << false << 0.04;
+        QTest::newRow("timed out") << lost(cxIcmpProtocol::EchoReply) << true << 0.0;
+        QTest::newRow("unreachable") << lost(cxIcmpProtocol::Unreachable) << true << 0.0;
+        QTest::newRow("not valid") << lost(cxIcmpProtocol::SendFailed) << true << 0.0;
     }
-    void transcriptPiecesGiveRoundTrips()
+    void samplesGiveRoundTrips()
     {
-        QFETCH(QString, piece);
-        QFETCH(int, kind);
+        QFETCH(sxPingSample, sample);
+        QFETCH(bool, lost);
         QFETCH(double, ms);
-        double tMs = -1;
-        QCOMPARE(int(cxPingTranscript::mxRoundTripOf(piece, &tMs)), kind);
-        if (kind == cxPingTranscript::eRoundTrip_Reply)
-            QCOMPARE(tMs, ms);
+        QTreeView tTree;
+        tTree.setModel(new QStandardItemModel(&tTree));
+        cxPingTimeline tTimeline;
+        cxPingRoundTrips tRoundTrips(&tTree, IdRole, &tTimeline);
+        tRoundTrips.mxAddSample(1, sample);
+        const QSharedPointer<const cxRoundTripSeries> tSeries = tRoundTrips.mxSeries(1);
+        QVERIFY(!tSeries.isNull());
+        QCOMPARE(tSeries->mxCount(), 1);
+        QCOMPARE(tSeries->mxIsLost(0), lost);
+        if (!lost)
+            QCOMPARE(tSeries->mxMs(0), ms);
     }
 
     void seriesKeepsOrderAndStatistics()
@@ -109,10 +150,9 @@ private Q_SLOTS:
         cxPingTimeline tTimeline;
         cxPingRoundTrips tRoundTrips(&tTree, IdRole, &tTimeline);
 
-        tRoundTrips.mxAddPiece(1, replyLine(5));
-        tRoundTrips.mxAddPiece(1, cxPingTranscript::mxErrorLine(0));
-        tRoundTrips.mxAddPiece(1, cxPingTranscript::mxStatisticsText(sxPingStruct()));
-        tRoundTrips.mxAddPiece(2, replyLine(8));
+        tRoundTrips.mxAddSample(1, reply(5));
+        tRoundTrips.mxAddSample(1, lost(cxIcmpProtocol::EchoReply));
+        tRoundTrips.mxAddSample(2, reply(8));
         QCOMPARE(tTimeline.mxTraces().size(), 0);
 
         tTree.selectionModel()->select(tModel->index(0, 0),
@@ -125,14 +165,14 @@ private Q_SLOTS:
         tTree.selectionModel()->select(QItemSelection(tModel->index(0, 0), tModel->index(2, 0)),
                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         QCOMPARE(tTimeline.mxTraces().size(), 2);
-        tRoundTrips.mxAddPiece(3, replyLine(1));
+        tRoundTrips.mxAddSample(3, reply(1));
         QCOMPARE(tTimeline.mxTraces().size(), 3);
         QSet<QRgb> tColours;
         for (const sxTimelineTrace& tTrace : tTimeline.mxTraces())
             tColours << tTrace.mColour.rgb();
         QCOMPARE(tColours.size(), 3);
 
-        tRoundTrips.mxAddPiece(1, replyLine(6));
+        tRoundTrips.mxAddSample(1, reply(6));
         QCOMPARE(tTimeline.mxTraces().at(0).mSeries->mxCount(), 3); // live
         tRoundTrips.mxClear();
         QCOMPARE(tTimeline.mxTraces().size(), 0);
@@ -179,11 +219,14 @@ private Q_SLOTS:
     void hopsReadFromTheTraceTree()
     {
         QStandardItemModel tModel;
-        tModel.appendRow(traceRow({"1.", "192.0.2.1", "0%", "1.5", " ", "4", "4", "1.2", "1.0", "2.0", "0.3"}));
-        tModel.appendRow(traceRow({"2.", "Pinging..."}));
-        tModel.appendRow(traceRow({"3.", "198.51.100.1", "100%", "0.0", " ", "3", "0", "", "", "", ""}));
-        tModel.appendRow(traceRow({"4.", "203.0.113.9", "50%", "12.0", " ", "4", "2", "--", "10.0", "14.0", "2"}));
-        tModel.appendRow(traceRow({"", "Final destination reached."}));
+        tModel.appendRow(traceRow({"1.", "192.0.2.1", "0%", "1.5", " ", "4", "4", "1.2", "1.0", "2.0", "0.3"},
+                                  sxTraceHop::eCounted, counts(4, 4, 1.5, 1.0, 2.0), 1.2));
+        tModel.appendRow(traceRow({"2.", "Pinging..."}, sxTraceHop::ePinging));
+        tModel.appendRow(traceRow({"3.", "198.51.100.1", "100%", "0.0", " ", "3", "0", "", "", "", ""},
+                                  sxTraceHop::eCounted, counts(3, 0, 0.0, -1.0, -1.0)));
+        tModel.appendRow(traceRow({"4.", "203.0.113.9", "50%", "12.0", " ", "4", "2", "--", "10.0", "14.0", "2"},
+                                  sxTraceHop::eCounted, counts(4, 2, 12.0, 10.0, 14.0)));
+        tModel.appendRow(markerRow("Final destination reached."));
         const QVector<sxHopBar> tHops = cxTraceHopChart::mxHopsOf(&tModel);
         QCOMPARE(tHops.size(), 4);
         QCOMPARE(tHops.at(0).mLabel, QString("1."));
@@ -236,7 +279,8 @@ private Q_SLOTS:
 
         QStandardItemModel tModel;
         QCOMPARE(cxTraceHopChart::mxSvg(&tModel), QString());
-        tModel.appendRow(traceRow({"1.", "192.0.2.1", "0%", "1.5", " ", "4", "4", "1.2", "1.0", "2.0", "0.3"}));
+        tModel.appendRow(traceRow({"1.", "192.0.2.1", "0%", "1.5", " ", "4", "4", "1.2", "1.0", "2.0", "0.3"},
+                                  sxTraceHop::eCounted, counts(4, 4, 1.5, 1.0, 2.0), 1.2));
         QVERIFY(wellFormed(cxTraceHopChart::mxSvg(&tModel), &tError));
     }
 };

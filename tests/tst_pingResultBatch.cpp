@@ -1,22 +1,27 @@
+#include "icmp/cxIcmpResultReceiver.h"
 #include "icmp/cxPingResultBatch.h"
 
 #include <QtTest>
 
 // Stands where the window stands: writes down every batch it is sent.
-class kbBatchReceiver : public QObject
+class kbBatchReceiver : public cxIcmpResultReceiver
 {
     Q_OBJECT
 public:
-    QList<QStringList> mBatches; // the texts of each batch, in arrival order
+    QList<QStringList> mBatches; // the labels of each batch's pieces, in arrival order
 
-public Q_SLOTS:
-    void mxPingResultsBatch_ToGui(QVector<sxPingResult> pxResults)
+    void mxPingResultsBatch_ToGui(QVector<sxPingResult> pxResults) override
     {
         QStringList texts;
         for (const sxPingResult& result : pxResults)
-            texts << result.mText;
+            texts << result.mError;
         mBatches << texts;
     }
+    void mxTraceUpdateTraceId(ushort) override {}
+    void mxTraceResults_ToGui(ushort, uchar, sxTraceHop) override {}
+    void mxTraceResults_ReverseDns(QString, QString) override {}
+    void mxTraceMarkFinalHop(uchar, uchar) override {}
+    void mxTraceComplete(ushort, uchar) override {}
 };
 
 // The Ping results on their way from an engine to the window: pieces that come close together
@@ -25,9 +30,15 @@ class tst_pingResultBatch : public QObject
 {
     Q_OBJECT
 
-    static sxPingResult piece(const QString& pxText)
+    // A piece told apart by its label.
+    static sxPingResult piece(const QString& pxLabel)
     {
-        return {QStringLiteral("127.0.0.1"), 1, pxText, {}, false};
+        sxPingResult result;
+        result.mHost = QStringLiteral("127.0.0.1");
+        result.mPingId = 1;
+        result.mKind = sxPingResult::eFault;
+        result.mError = pxLabel;
+        return result;
     }
 
 private Q_SLOTS:

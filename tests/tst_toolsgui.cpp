@@ -6,6 +6,8 @@
 #include "gui/cxFormHistoryFile.h"
 #include "gui/cxHostList.h"
 #include "gui/cxIconSet.h"
+#include "gui/cxPingTab.h"
+#include "gui/cxPingTranscript.h"
 #include "gui/cxPortScanTab.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolJob.h"
@@ -493,13 +495,47 @@ private Q_SLOTS:
         cxToolTab* tPing = mTools->mxTabOfHostField(ui->uxTools_Ping_QLineEdit);
         tPing->mxJob()->mxStart(100); // runs on while the old and the new rows report
 
+        // Steps of the runs, each told apart by its piece of transcript.
+        cxPingTab* tPingTab = mTools->mxTab<cxPingTab>();
+        const auto step = [](const QString& pxHost, ushort pxId, sxPingResult::eKind pxKind) {
+            sxPingResult tResult;
+            tResult.mHost = pxHost;
+            tResult.mPingId = pxId;
+            tResult.mKind = pxKind;
+            return tResult;
+        };
+        const auto start = [&](const QString& pxHost, ushort pxId) {
+            sxPingResult tResult = step(pxHost, pxId, sxPingResult::eStarted);
+            tResult.mAddress = QStringLiteral("192.0.2.%1").arg(pxId);
+            tResult.mBytes = pxId;
+            return tResult;
+        };
+        const auto line = [&](const QString& pxHost, ushort pxId, const QString& pxLabel) {
+            sxPingResult tResult = step(pxHost, pxId, sxPingResult::eFault);
+            tResult.mError = pxLabel;
+            return tResult;
+        };
+        const auto stats = [&](const QString& pxHost, ushort pxId, const sxPingSummary& pxSummary) {
+            sxPingResult tResult = step(pxHost, pxId, sxPingResult::eFinished);
+            tResult.mSummary = pxSummary;
+            return tResult;
+        };
+        const auto pieces = [](const QVector<sxPingResult>& pxResults) {
+            QString tText;
+            for (const sxPingResult& tResult : pxResults)
+                tText += cxPingTranscript::mxPiece(tResult);
+            return tText;
+        };
+        const sxPingResult start1 = start("a.example", 1), start2 = start("A.example", 2);
+        const sxPingResult line1 = line("a.example", 1, "line1"), line2 = line("A.example", 2, "line2");
+
         // Both spellings match either start call; the later run takes both rows.
-        mTools->mxPingResults_ToGui("a.example", 1, "start1 ", {}, true);
-        mTools->mxPingResults_ToGui("A.example", 2, "start2 ", {}, true);
-        mTools->mxPingResults_ToGui("a.example", 1, "line1 ");
-        mTools->mxPingResults_ToGui("A.example", 2, "line2 ");
-        QCOMPARE(transcriptOf("a.example"), QString("start1 start2 line2 "));
-        QCOMPARE(transcriptOf("A.example"), QString("start1 start2 line2 "));
+        tPingTab->mxPingResults_ToGui(start1);
+        tPingTab->mxPingResults_ToGui(start2);
+        tPingTab->mxPingResults_ToGui(line1);
+        tPingTab->mxPingResults_ToGui(line2);
+        QCOMPARE(transcriptOf("a.example"), pieces({start1, start2, line2}));
+        QCOMPARE(transcriptOf("A.example"), pieces({start1, start2, line2}));
         QCOMPARE(tModel->findItems("A.example").value(0)->data(Qt::UserRole + 1).toString(),
                  QString("A.example"));
 
@@ -508,13 +544,24 @@ private Q_SLOTS:
         tTree->sortByColumn(0, Qt::AscendingOrder);
         QCOMPARE(tModel->index(0, 0).data().toString(), QString("A.example"));
         tTree->selectionModel()->clear();
-        mTools->mxPingResults_ToGui("a.example", 2, "line2b ");
+        const sxPingResult line2b = line("a.example", 2, "line2b");
+        tPingTab->mxPingResults_ToGui(line2b);
         QCOMPARE(tTree->currentIndex(), tModel->index(0, 0));
-        QCOMPARE(transcriptOf("a.example"), QString("start1 start2 line2 line2b "));
-        mTools->mxPingResults_ToGui("b.example", 3, "start3 ", {}, true);
-        mTools->mxPingResults_ToGui("b.example", 3, "stats3 ", {"0.0", "-1.0", "-1.0", "100", ""});
-        mTools->mxPingResults_ToGui("a.example", 2, "stats2 ", {"1.5", "1.0", "2.0", "0", "0.50"});
-        QCOMPARE(transcriptOf("b.example"), QString("start3 stats3 "));
+        QCOMPARE(transcriptOf("a.example"), pieces({start1, start2, line2, line2b}));
+        sxPingSummary tNone;
+        tNone.mSent = 4;
+        sxPingSummary tBoth;
+        tBoth.mSent = 2;
+        tBoth.mReceived = 2;
+        tBoth.mMinMs = 1.0;
+        tBoth.mMaxMs = 2.0;
+        tBoth.mAverageMs = 1.5;
+        tBoth.mDeviationMs = 0.5;
+        const sxPingResult start3 = start("b.example", 3), stats3 = stats("b.example", 3, tNone);
+        tPingTab->mxPingResults_ToGui(start3);
+        tPingTab->mxPingResults_ToGui(stats3);
+        tPingTab->mxPingResults_ToGui(stats("a.example", 2, tBoth));
+        QCOMPARE(transcriptOf("b.example"), pieces({start3, stats3}));
         QCOMPARE(cells("b.example"), QString("X,X,X,100,X"));
         QCOMPARE(cells("a.example"), QString("1.5,1.0,2.0,0,0.50"));
         QCOMPARE(cells("A.example"), QString("1.5,1.0,2.0,0,0.50"));
@@ -523,10 +570,11 @@ private Q_SLOTS:
 
         // A new run's rows take nothing of the old run that is still reporting.
         cxToolTab::mxBuildHostRows(tTree, ui->uxTools_Ping_QTextEdit, {"b.example"}, 3, false);
-        mTools->mxPingResults_ToGui("b.example", 4, "start4 ", {}, true);
-        mTools->mxPingResults_ToGui("b.example", 3, "late3 ");
-        mTools->mxPingResults_ToGui("b.example", 4, "line4 ");
-        QCOMPARE(transcriptOf("b.example"), QString("start4 line4 "));
+        const sxPingResult start4 = start("b.example", 4), line4 = line("b.example", 4, "line4");
+        tPingTab->mxPingResults_ToGui(start4);
+        tPingTab->mxPingResults_ToGui(line("b.example", 3, "late3"));
+        tPingTab->mxPingResults_ToGui(line4);
+        QCOMPARE(transcriptOf("b.example"), pieces({start4, line4}));
         tPing->mxJob()->mxCancel();
     }
 

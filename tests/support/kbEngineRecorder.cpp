@@ -3,6 +3,8 @@
 #include "app/cxMonitoringRecords.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/kbGlobals.h"
+#include "gui/cxPingTranscript.h"
+#include "gui/cxTraceHopResult.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "icmp/cxIcmpProtocol.h"
 #include "kbTestApp.h"
@@ -24,22 +26,29 @@ bool kbEngineRecorder::mxQuitApp(kbEngineRecorder* pxRecorder)
     return kbTestApp::mxQuit();
 }
 
-void kbEngineRecorder::mxAttach(cxChecks_PingSends* pxEngine, QObject* pxForwardTo)
+template <typename F> void kbEngineRecorder::mxCallEngine(F pxCall, bool pxBlocking)
+{
+    cxChecks_PingSends* engine = mEngine;
+    // An engine of the test's own thread (on a stand-in transport) is called directly.
+    if (engine->thread() == thread())
+        pxCall(*engine);
+    else
+        QMetaObject::invokeMethod(engine, [engine, pxCall] { pxCall(*engine); },
+                                  pxBlocking ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+}
+
+void kbEngineRecorder::mxAttach(cxChecks_PingSends* pxEngine, cxIcmpResultReceiver* pxForwardTo)
 {
     mEngine = pxEngine;
     mForwardTo = pxForwardTo;
-    // An engine of the test's own thread (on a stand-in transport) is called directly.
-    QMetaObject::invokeMethod(mEngine, "mxSetReportReceiver",
-                              mEngine->thread() == thread() ? Qt::DirectConnection
-                                                            : Qt::BlockingQueuedConnection,
-                              Q_ARG(QObject*, this));
+    mxCallEngine([this](cxChecks_PingSends& pxEngine) { pxEngine.mxSetReportReceiver(this); }, true);
 }
 
 void kbEngineRecorder::mxDetach()
 {
     if (mEngine)
-        QMetaObject::invokeMethod(mEngine, "mxSetReportReceiver", Qt::BlockingQueuedConnection,
-                                  Q_ARG(QObject*, mForwardTo));
+        mxCallEngine([to = mForwardTo](cxChecks_PingSends& pxEngine) { pxEngine.mxSetReportReceiver(to); },
+                     true);
     mEngine = nullptr;
     mForwardTo = nullptr;
 }
@@ -47,35 +56,31 @@ void kbEngineRecorder::mxDetach()
 void kbEngineRecorder::mxPing(const QString& pxHost, int pxRounds, int pxBytes,
                               double pxTimeoutMs, double pxIntervalMs, bool pxResolveIp)
 {
-    QMetaObject::invokeMethod(
-        mEngine, "mxSendPingInit", Qt::QueuedConnection, Q_ARG(QString, pxHost),
-        Q_ARG(sxPingStruct*, nullptr), Q_ARG(int, pxRounds), Q_ARG(uchar, cxIcmpProtocol::ToolPing), Q_ARG(ushort, 0),
-        Q_ARG(ushort, ushort(pxBytes)),
-        Q_ARG(QList<double>, (QList<double>{900, pxTimeoutMs, 50, 95, pxIntervalMs})),
-        Q_ARG(cxCheckItemStruct*, nullptr), Q_ARG(bool, pxResolveIp));
+    const QList<double> triggers{900, pxTimeoutMs, 50, 95, pxIntervalMs};
+    mxCallEngine([=](cxChecks_PingSends& pxEngine) {
+        pxEngine.mxSendPingInit(pxHost, nullptr, pxRounds, cxIcmpProtocol::ToolPing, 0,
+                                ushort(pxBytes), triggers, nullptr, pxResolveIp);
+    });
 }
 
 void kbEngineRecorder::mxCancelPing(quint16 pxPingId)
 {
-    QMetaObject::invokeMethod(mEngine, "mxCancelPing", Qt::QueuedConnection,
-                              Q_ARG(quint16, pxPingId));
+    mxCallEngine([pxPingId](cxChecks_PingSends& pxEngine) { pxEngine.mxCancelPing(pxPingId); });
 }
 
 void kbEngineRecorder::mxTrace(const QString& pxHost, int pxRounds, int pxMaxHops,
                                double pxTimeoutMs, double pxIntervalMs, bool pxResolveIp)
 {
-    QMetaObject::invokeMethod(
-        mEngine, "mxTraceSendPing", Qt::QueuedConnection, Q_ARG(QString, pxHost),
-        Q_ARG(sxPingStruct*, nullptr), Q_ARG(int, pxRounds), Q_ARG(uchar, cxIcmpProtocol::ToolTrace), Q_ARG(ushort, 0),
-        Q_ARG(ushort, ushort(pxMaxHops)),
-        Q_ARG(QList<double>, (QList<double>{900, pxTimeoutMs, 50, 95, pxIntervalMs})),
-        Q_ARG(cxCheckItemStruct*, nullptr), Q_ARG(bool, pxResolveIp));
+    const QList<double> triggers{900, pxTimeoutMs, 50, 95, pxIntervalMs};
+    mxCallEngine([=](cxChecks_PingSends& pxEngine) {
+        pxEngine.mxTraceSendPing(pxHost, nullptr, pxRounds, cxIcmpProtocol::ToolTrace, 0,
+                                 ushort(pxMaxHops), triggers, nullptr, pxResolveIp);
+    });
 }
 
 void kbEngineRecorder::mxCancelTrace(quint16 pxTraceId)
 {
-    QMetaObject::invokeMethod(mEngine, "mxCancelToolTrace", Qt::QueuedConnection,
-                              Q_ARG(quint16, pxTraceId));
+    mxCallEngine([pxTraceId](cxChecks_PingSends& pxEngine) { pxEngine.mxCancelToolTrace(pxTraceId); });
 }
 
 QList<kbEngineRecorder::sxCall> kbEngineRecorder::mxCalls(const QString& pxMethod) const
@@ -115,56 +120,50 @@ quint16 kbEngineRecorder::mxPingId(const QString& pxHost) const
 void kbEngineRecorder::mxPingResultsBatch_ToGui(QVector<sxPingResult> pxResults)
 {
     for (const sxPingResult& result : qAsConst(pxResults))
-        mxPingResults_ToGui(result.mHost, result.mPingId, result.mText, result.mFinalValues,
-                            result.mAtStart);
-}
-
-void kbEngineRecorder::mxPingResults_ToGui(QString pxHost, ushort pxPingId,
-                                           QString pxFormattedInstantResult,
-                                           QStringList pxFinalResultValues, bool pxAtStart)
-{
-    mCalls << sxCall{"mxPingResults_ToGui",
-                     {pxHost, pxPingId, pxFormattedInstantResult, pxFinalResultValues, pxAtStart}};
-    mxForward("mxPingResults_ToGui", Q_ARG(QString, pxHost), Q_ARG(ushort, pxPingId),
-              Q_ARG(QString, pxFormattedInstantResult), Q_ARG(QStringList, pxFinalResultValues),
-              Q_ARG(bool, pxAtStart));
+        mCalls << sxCall{"mxPingResults_ToGui",
+                         {result.mHost, result.mPingId, cxPingTranscript::mxPiece(result),
+                          cxPingTranscript::mxFinalValues(result), result.mxIsStart()}};
+    if (mForwardTo)
+        mForwardTo->mxPingResultsBatch_ToGui(pxResults);
 }
 
 void kbEngineRecorder::mxTraceUpdateTraceId(ushort pxTraceId)
 {
     mCalls << sxCall{"mxTraceUpdateTraceId", {pxTraceId}};
-    mxForward("mxTraceUpdateTraceId", Q_ARG(ushort, pxTraceId));
+    if (mForwardTo)
+        mForwardTo->mxTraceUpdateTraceId(pxTraceId);
 }
 
-void kbEngineRecorder::mxTraceAppendInfoRow(ushort pxPingId, uchar pxHop, QString pxInfoText)
+void kbEngineRecorder::mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, sxTraceHop pxResult)
 {
-    mCalls << sxCall{"mxTraceAppendInfoRow", {pxPingId, pxHop, pxInfoText}};
-    mxForward("mxTraceAppendInfoRow", Q_ARG(ushort, pxPingId), Q_ARG(uchar, pxHop),
-              Q_ARG(QString, pxInfoText));
-}
-
-void kbEngineRecorder::mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, QStringList pxResultList)
-{
-    mCalls << sxCall{"mxTraceResults_ToGui", {pxPingId, pxHop, pxResultList}};
-    mxForward("mxTraceResults_ToGui", Q_ARG(ushort, pxPingId), Q_ARG(uchar, pxHop),
-              Q_ARG(QStringList, pxResultList));
+    // The first probe going out and a name without an address came as info rows of their own.
+    if (pxResult.mKind == sxTraceHop::ePinging || pxResult.mKind == sxTraceHop::eUnresolved)
+        mCalls << sxCall{"mxTraceAppendInfoRow",
+                         {pxPingId, pxHop, cxTraceHopResult::mxHopText(pxResult)}};
+    else
+        mCalls << sxCall{"mxTraceResults_ToGui",
+                         {pxPingId, pxHop, cxTraceHopResult::mxCells(pxResult)}};
+    if (mForwardTo)
+        mForwardTo->mxTraceResults_ToGui(pxPingId, pxHop, pxResult);
 }
 
 void kbEngineRecorder::mxTraceResults_ReverseDns(QString pxOriginalIp, QString pxReverseDnsHost)
 {
     mCalls << sxCall{"mxTraceResults_ReverseDns", {pxOriginalIp, pxReverseDnsHost}};
-    mxForward("mxTraceResults_ReverseDns", Q_ARG(QString, pxOriginalIp),
-              Q_ARG(QString, pxReverseDnsHost));
+    if (mForwardTo)
+        mForwardTo->mxTraceResults_ReverseDns(pxOriginalIp, pxReverseDnsHost);
 }
 
 void kbEngineRecorder::mxTraceMarkFinalHop(uchar pxHop, uchar pxTraceFinalHopType)
 {
     mCalls << sxCall{"mxTraceMarkFinalHop", {pxHop, pxTraceFinalHopType}};
-    mxForward("mxTraceMarkFinalHop", Q_ARG(uchar, pxHop), Q_ARG(uchar, pxTraceFinalHopType));
+    if (mForwardTo)
+        mForwardTo->mxTraceMarkFinalHop(pxHop, pxTraceFinalHopType);
 }
 
 void kbEngineRecorder::mxTraceComplete(ushort pxPingId, uchar pxFinalRow)
 {
     mCalls << sxCall{"mxTraceComplete", {pxPingId, pxFinalRow}};
-    mxForward("mxTraceComplete", Q_ARG(ushort, pxPingId), Q_ARG(uchar, pxFinalRow));
+    if (mForwardTo)
+        mForwardTo->mxTraceComplete(pxPingId, pxFinalRow);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "icmp/cxIcmpResultReceiver.h"
 #include "icmp/sxPingResult.h"
 
 #include <QList>
@@ -9,13 +10,14 @@
 class cxChecks_PingSends;
 
 // Stands where the tools controller stands for an ICMP engine and writes down every result call
-// the engine makes, in arrival order, so that a test can read what a run reported.
+// the engine makes, in arrival order and as the tabs show them (the transcript's pieces, a hop
+// row's texts), so that a test can read what a run reported.
 //
 //   kbEngineRecorder recorder;
 //   recorder.mxAttach(gThreadPingSendsTools->mxEngine());
 //   recorder.mxPing("10.0.3.2", 4);
 //   QTRY_VERIFY_WITH_TIMEOUT(recorder.mxPingFinal("10.0.3.2").size() == 5, 20000);
-class kbEngineRecorder : public QObject
+class kbEngineRecorder : public cxIcmpResultReceiver
 {
     Q_OBJECT
 public:
@@ -34,7 +36,7 @@ public:
     // Makes this the engine's report receiver (a blocking call on the engine's thread). With
     // pxForwardTo (the tools controller) every call is also passed on there, so that the tabs
     // work as they do without the recorder; mxDetach then makes pxForwardTo the receiver again.
-    void mxAttach(cxChecks_PingSends* pxEngine, QObject* pxForwardTo = nullptr);
+    void mxAttach(cxChecks_PingSends* pxEngine, cxIcmpResultReceiver* pxForwardTo = nullptr);
     void mxDetach();
 
     // Queued calls into the engine, shaped as the Ping and Traceroute tabs make them.
@@ -53,24 +55,17 @@ public:
 
     QList<sxCall> mCalls;
 
-public Q_SLOTS:
-    void mxPingResultsBatch_ToGui(QVector<sxPingResult> pxResults); // recorded piece by piece
-    void mxPingResults_ToGui(QString pxHost, ushort pxPingId, QString pxFormattedInstantResult,
-                             QStringList pxFinalResultValues, bool pxAtStart);
-    void mxTraceUpdateTraceId(ushort pxTraceId);
-    void mxTraceAppendInfoRow(ushort pxPingId, uchar pxHop, QString pxInfoText);
-    void mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, QStringList pxResultList);
-    void mxTraceResults_ReverseDns(QString pxOriginalIp, QString pxReverseDnsHost);
-    void mxTraceMarkFinalHop(uchar pxHop, uchar pxTraceFinalHopType);
-    void mxTraceComplete(ushort pxPingId, uchar pxFinalRow);
+    void mxPingResultsBatch_ToGui(QVector<sxPingResult> pxResults) override; // piece by piece
+    void mxTraceUpdateTraceId(ushort pxTraceId) override;
+    void mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, sxTraceHop pxResult) override;
+    void mxTraceResults_ReverseDns(QString pxOriginalIp, QString pxReverseDnsHost) override;
+    void mxTraceMarkFinalHop(uchar pxHop, uchar pxTraceFinalHopType) override;
+    void mxTraceComplete(ushort pxPingId, uchar pxFinalRow) override;
 
 private:
-    template <typename... Args> void mxForward(const char* pxMethod, Args... pxArgs)
-    {
-        if (mForwardTo)
-            QMetaObject::invokeMethod(mForwardTo, pxMethod, Qt::DirectConnection, pxArgs...);
-    }
+    // Queues pxCall(engine) on the engine's thread, or calls it at once when that is this one.
+    template <typename F> void mxCallEngine(F pxCall, bool pxBlocking = false);
 
     cxChecks_PingSends* mEngine = nullptr;
-    QObject* mForwardTo = nullptr;
+    cxIcmpResultReceiver* mForwardTo = nullptr;
 };
