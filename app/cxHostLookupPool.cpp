@@ -12,24 +12,8 @@ cxHostLookupPool::cxHostLookupPool(QObject* pxParent, quint8 pxThreadCount)
 {
 }
 
-qint32 cxHostLookupPool::mxLookup(QObject* pxReceiver, const QString& pxHost, bool pxAtFront)
-{
-    return mxQueue(pxReceiver, pxHost, pxAtFront, SLOT(mxOnHostLookupResult(QHostInfo)));
-}
-
-qint32 cxHostLookupPool::mxReverseLookup(QObject* pxReceiver, const QString& pxHost, bool pxAtFront)
-{
-    return mxQueue(pxReceiver, pxHost, pxAtFront, SLOT(mxOnReverseHostLookupResult(QHostInfo)));
-}
-
-qint32 cxHostLookupPool::mxDoubleReverseLookup(QObject* pxReceiver, const QString& pxHost,
-                                               bool pxAtFront)
-{
-    return mxQueue(pxReceiver, pxHost, pxAtFront, SLOT(mxOnDoubleReverseHostLookupResult(QHostInfo)));
-}
-
 qint32 cxHostLookupPool::mxQueue(QObject* pxReceiver, const QString& pxHost, bool pxAtFront,
-                                 const char* pxSlot)
+                                 std::function<void(const QHostInfo&)> pxDeliver)
 {
     // Negative ids never collide with the toolkit's own asynchronous lookup ids.
     if (--mLastLookupId == kLookupIdBeyondLast)
@@ -37,8 +21,8 @@ qint32 cxHostLookupPool::mxQueue(QObject* pxReceiver, const QString& pxHost, boo
     // A child of the pool: one still running when the pool goes is destroyed with it, and that
     // abandons its worker.
     auto* request = new cxThreadObject_HostLookup(this, pxHost, mLastLookupId, mResolver);
-    connect(request, SIGNAL(mxSig_HostLookupResult(QHostInfo)), pxReceiver, pxSlot,
-            Qt::QueuedConnection);
+    connect(request, &cxThreadObject_HostLookup::mxSig_HostLookupResult, pxReceiver,
+            std::move(pxDeliver), Qt::QueuedConnection);
     const qint32 id = mLastLookupId;
     mxEnqueue(request, pxAtFront);
     return id;

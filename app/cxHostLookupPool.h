@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 // Resolves host names, at most the thread count of them at a time, and delivers each result to
 // the requesting object through a queued signal, tagged with the negative id that the queuing
 // call returned. Each resolution blocks on a detached worker thread of its own; a worker still
@@ -15,12 +17,29 @@ class cxHostLookupPool : public cxRequestQueue
 public:
     cxHostLookupPool(QObject* pxParent, quint8 pxThreadCount);
 
-    // The result goes to the receiver's slot mxOnHostLookupResult(QHostInfo).
-    qint32 mxLookup(QObject* pxReceiver, const QString& pxHost, bool pxAtFront);
-    // The result goes to the receiver's slot mxOnReverseHostLookupResult(QHostInfo).
-    qint32 mxReverseLookup(QObject* pxReceiver, const QString& pxHost, bool pxAtFront);
-    // The result goes to the receiver's slot mxOnDoubleReverseHostLookupResult(QHostInfo).
-    qint32 mxDoubleReverseLookup(QObject* pxReceiver, const QString& pxHost, bool pxAtFront);
+    // The result goes to the receiver's mxOnHostLookupResult(QHostInfo), on its thread.
+    template <typename R> qint32 mxLookup(R* pxReceiver, const QString& pxHost, bool pxAtFront)
+    {
+        return mxQueue(pxReceiver, pxHost, pxAtFront, [pxReceiver](const QHostInfo& pxInfo) {
+            pxReceiver->mxOnHostLookupResult(pxInfo);
+        });
+    }
+    // The result goes to the receiver's mxOnReverseHostLookupResult(QHostInfo).
+    template <typename R>
+    qint32 mxReverseLookup(R* pxReceiver, const QString& pxHost, bool pxAtFront)
+    {
+        return mxQueue(pxReceiver, pxHost, pxAtFront, [pxReceiver](const QHostInfo& pxInfo) {
+            pxReceiver->mxOnReverseHostLookupResult(pxInfo);
+        });
+    }
+    // The result goes to the receiver's mxOnDoubleReverseHostLookupResult(QHostInfo).
+    template <typename R>
+    qint32 mxDoubleReverseLookup(R* pxReceiver, const QString& pxHost, bool pxAtFront)
+    {
+        return mxQueue(pxReceiver, pxHost, pxAtFront, [pxReceiver](const QHostInfo& pxInfo) {
+            pxReceiver->mxOnDoubleReverseHostLookupResult(pxInfo);
+        });
+    }
 
     // Asks for the queued request of that host to be moved to the head of the queue; the list is
     // worked through 2000 ms later, and names not queued by then wait for the next pass.
@@ -44,7 +63,9 @@ private Q_SLOTS:
     void mxInternal_PrioritizeHostToBeLookedFirst();
 
 private:
-    qint32 mxQueue(QObject* pxReceiver, const QString& pxHost, bool pxAtFront, const char* pxSlot);
+    // pxDeliver runs on pxReceiver's thread, unless pxReceiver has gone by then.
+    qint32 mxQueue(QObject* pxReceiver, const QString& pxHost, bool pxAtFront,
+                   std::function<void(const QHostInfo&)> pxDeliver);
 
     qint32 mLastLookupId = -1;                     // runs -2 ... -65534, then -1
     QStringList mPrioritizeList;                   // hosts to move to the head of the queue

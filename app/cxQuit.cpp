@@ -50,7 +50,8 @@ void cxQuit::mxStopEngine(cxThread_Checks_PingSends* pxThread)
     // Waits until the engine has stopped its timers and its I/O service.
     cxChecks_PingSends* engine = pxThread ? pxThread->mxEngine() : nullptr;
     if (engine)
-        QMetaObject::invokeMethod(engine, "mxQuit", Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(engine, [engine] { engine->mxQuit(); },
+                                  Qt::BlockingQueuedConnection);
 }
 
 void cxQuit::mxReportInstallerFailure()

@@ -5,19 +5,9 @@ cxThreadFunctionsPool::cxThreadFunctionsPool(QObject* pxParent, quint8 pxThreadC
 {
 }
 
-void cxThreadFunctionsPool::mxQueueObject(QObject* pxWorker, bool pxAtFront)
-{
-    mxEnqueue(pxWorker, pxAtFront);
-}
-
 void cxThreadFunctionsPool::mxRun(QObject* pxWorker)
 {
     pxWorker->moveToThread(mThreads.mxNext());
-    // The start signal reaches only this worker: connected for one emission. The worker may
-    // already have run and deleted itself on its thread when the emission returns, so the
-    // connection is dropped by its handle, never through the worker's pointer.
-    const QMetaObject::Connection start = connect(this, SIGNAL(mxSig_StartObject()), pxWorker,
-                                                  SLOT(mxStart()), Qt::QueuedConnection);
-    emit mxSig_StartObject();
-    disconnect(start);
+    // Queued to the worker: it runs on its thread, and is dropped if the worker goes first.
+    QMetaObject::invokeMethod(pxWorker, mStarts.take(pxWorker), Qt::QueuedConnection);
 }

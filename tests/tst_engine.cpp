@@ -102,7 +102,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(engine, [&] {
             receiver = new cxEngineSideReceiver;
             connect(receiver, &QObject::destroyed, [&] { receiverGone = true; });
-            id = engine->mxHostLookupPool()->mxLookup(receiver, "127.0.0.1", false);
+            id = engine->mxHostLookupPool()->mxLookup(receiver.data(), "127.0.0.1", false);
         }, Qt::BlockingQueuedConnection);
         QVERIFY(id < 0);
         QTRY_VERIFY_WITH_TIMEOUT(receiverGone.load(), 30000);

@@ -105,8 +105,8 @@ private Q_SLOTS:
                     [&destroyedThreads, name = thread->objectName()] { destroyedThreads << name; });
         QPointer<cxQMainWindow> window = gMainWindow;
         gFork.armed = true;
-        QMetaObject::invokeMethod(&gQuit, "mxDoQuit", Qt::QueuedConnection);
-        QMetaObject::invokeMethod(&gQuit, "mxDoQuit", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&gQuit, [] { gQuit.mxDoQuit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&gQuit, [] { gQuit.mxDoQuit(); }, Qt::QueuedConnection);
         emit gMainWindow->mxSig_QuitQueued();
         gMainWindow->close();
         gMainWindow->close();
@@ -162,7 +162,7 @@ private Q_SLOTS:
 
         kbMessageBoxCatcher boxes;
         QPointer<cxQMainWindow> window = gMainWindow;
-        QMetaObject::invokeMethod(&gQuit, "mxDoQuit", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&gQuit, [] { gQuit.mxDoQuit(); }, Qt::QueuedConnection);
         QTRY_VERIFY_WITH_TIMEOUT(!window, 30000);
         QVERIFY(kbTestApp::mxQuit());
         QCOMPARE(boxes.mxShown(), "Error|The installer " + missing

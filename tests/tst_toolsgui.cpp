@@ -119,7 +119,7 @@ private:
             pxInspect(tMenu);
             return true;
         });
-        QMetaObject::invokeMethod(pxWidget, "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
+        emit pxWidget->customContextMenuRequested(QPoint(5, 5));
         QVERIFY(tSeen);
     }
 

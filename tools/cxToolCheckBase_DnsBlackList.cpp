@@ -200,7 +200,7 @@ void cxToolCheckBase_DnsBlackList::mxDecideZoneWhenReady()
     // The zone is decided: its queries report nothing more.
     for (cxDnsBlacklistQuery* query : qAsConst(mQueries))
         query->disconnect(this);
-    QMetaObject::invokeMethod(this, "mxLookupNext", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &cxToolCheckBase_DnsBlackList::mxLookupNext, Qt::QueuedConnection);
     mxReportProgress();
 }
 

@@ -196,7 +196,7 @@ private Q_SLOTS:
             connect(thread, &QObject::destroyed, this,
                     [&destroyedThreads, name = thread->objectName()] { destroyedThreads << name; });
         QPointer<cxQMainWindow> window = gMainWindow;
-        QMetaObject::invokeMethod(&gQuit, "mxDoQuit", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&gQuit, [] { gQuit.mxDoQuit(); }, Qt::QueuedConnection);
         // Each thread gets 15000 ms before it would be terminated.
         QTRY_VERIFY_WITH_TIMEOUT(!window, 15000);
         QVERIFY(kbTestApp::mxQuit());
@@ -240,7 +240,7 @@ private Q_SLOTS:
         const QString history = gDataDirectory + "/conf.dat";
         QFile::remove(history);
         QPointer<cxQMainWindow> window = gMainWindow;
-        QMetaObject::invokeMethod(&gQuit, "mxDoQuit", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&gQuit, [] { gQuit.mxDoQuit(); }, Qt::QueuedConnection);
         QTRY_VERIFY_WITH_TIMEOUT(!window, 15000);
         QVERIFY(kbTestApp::mxQuit());
         QCOMPARE(destroyedThreads, QStringList({"Send Ping Tools", "Send Ping"}));
