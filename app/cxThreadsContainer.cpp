@@ -3,9 +3,9 @@
 #include "app/kbGlobals.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
+#include "platform/cxOwnFolder.h"
 #include "update/cxUpdateApplication.h"
 
-#include <QDir>
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
@@ -40,9 +40,7 @@ void cxThreadsContainer::mxStartUpSeria_ThreadReady(QThread* pxQThread)
 
 void cxThreadsContainer::mxStartUpSeria_AllReady()
 {
-    QDir updateDirectory(gDataDirectory + QStringLiteral("/update"));
-    if (updateDirectory.exists())
-        updateDirectory.removeRecursively(); // left over from a previous update download
+    cxOwnFolder::mxRemove(gDataDirectory + QStringLiteral("/update")); // a previous download's
     gToolsGui->mxWireWindow();
     gMainWindow->show();
     // The handlers of the first tab run as if it had just been chosen.

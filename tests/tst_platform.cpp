@@ -4,6 +4,7 @@
 #include "icmp/cxIcmpProtocol.h"
 #include "icmp/cxMicroTime.h"
 #include "kbSkipOrFail.h"
+#include "platform/cxOwnFolder.h"
 #include "platform/cxPerformanceCounter.h"
 #include "platform/cxPlatform.h"
 
@@ -12,6 +13,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -126,6 +128,49 @@ private Q_SLOTS:
         }
         close(fd);
         QCOMPARE(heard, QList<quint16>{ours});
+    }
+
+    // The update folder, as start-up finds it: what the program wrote goes, nothing is
+    // reached through a link, and what others put there stays.
+    void ownFolderRemovesOnlyItsOwnFiles()
+    {
+        QTemporaryDir root;
+        const QString outside = root.filePath("elsewhere");
+        QVERIFY(QDir().mkpath(outside + "/inner"));
+        auto write = [](const QString& pxPath) {
+            QFile file(pxPath);
+            return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+        };
+        QVERIFY(write(outside + "/precious.txt") && write(outside + "/inner/deep.txt"));
+        const QStringList outsideFiles{outside + "/precious.txt", outside + "/inner/deep.txt"};
+
+        // The folder itself a link: the link goes, what it points to stays whole.
+        const QString linked = root.filePath("linked-update");
+        QVERIFY(QFile::link(outside, linked));
+        QVERIFY(cxOwnFolder::mxRemove(linked));
+        QVERIFY(!QFileInfo(linked).isSymLink() && !QFileInfo::exists(linked));
+        for (const QString& file : outsideFiles)
+            QVERIFY2(QFile::exists(file), qPrintable(file));
+
+        // A real folder: the package and a partial download in a subfolder go; links inside go
+        // as links; another user's file stays, and with it the folder.
+        const QString update = root.filePath("update");
+        QVERIFY(QDir().mkpath(update + "/nested"));
+        QVERIFY(write(update + "/kitebox_1.6.0_amd64.deb") && write(update + "/nested/package.part"));
+        QVERIFY(QFile::link(outside, update + "/to-folder") &&
+                QFile::link(outside + "/precious.txt", update + "/to-file"));
+        const bool asRoot = geteuid() == 0;
+        if (asRoot) {
+            QVERIFY(write(update + "/theirs.txt"));
+            QCOMPARE(chown(QFile::encodeName(update + "/theirs.txt").constData(), 65534, 65534), 0);
+        }
+        QCOMPARE(cxOwnFolder::mxRemove(update), !asRoot);
+        for (const QString& file : outsideFiles)
+            QVERIFY2(QFile::exists(file), qPrintable(file));
+        QCOMPARE(QDir(update).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                 asRoot ? QStringList{"theirs.txt"} : QStringList());
+
+        QVERIFY(cxOwnFolder::mxRemove(root.filePath("never-made")));
     }
 
     void installerArgumentsCarryThePackage()

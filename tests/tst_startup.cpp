@@ -88,6 +88,30 @@ private Q_SLOTS:
         QVERIFY(kbTestApp::mxQuit());
     }
 
+    // A link in the update folder's place is removed as a link: the folder it points to
+    // keeps its files.
+    void linkedUpdateFolderIsNotEmptied()
+    {
+        QCoreApplication::setApplicationName(kbBuildSettings::ApplicationName);
+        const QString dataDirectory =
+            QStandardPaths::standardLocations(QStandardPaths::AppDataLocation).first();
+        QTemporaryDir elsewhere;
+        const QString precious = elsewhere.filePath("precious.txt");
+        QFile file(precious);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+        file.close();
+        const QString update = dataDirectory + "/update";
+        QVERIFY(QDir().mkpath(dataDirectory));
+        QVERIFY(QFile::link(elsewhere.path(), update));
+        QVERIFY(kbTestApp::mxStart());
+        const bool linkLeft = QFileInfo(update).isSymLink();
+        if (linkLeft) // the next tests of this data folder find it as they expect
+            QFile::remove(update);
+        QVERIFY(!linkLeft);
+        QVERIFY(QFile::exists(precious));
+        QVERIFY(kbTestApp::mxQuit());
+    }
+
     // The GL integration is turned off for our own window only: programs started later (the
     // installer, the browser) see the user's environment, and a user's own choice stands.
     void glIntegrationChoiceStaysOurOwn_data()
