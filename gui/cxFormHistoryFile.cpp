@@ -1,5 +1,7 @@
 #include "gui/cxFormHistoryFile.h"
 
+#include "platform/cxRegularFile.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -74,4 +76,9 @@ QString cxFormHistoryFile::mxWrite(const QString& pxPath, const QString& pxGroup
     if (!tFile.commit())
         return tFile.errorString();
     return QString();
+}
+
+QString cxFormHistoryFile::mxReadablePath(const QString& pxPath)
+{
+    return cxRegularFile::mxMissingOrReadable(pxPath, cMaxBytes) ? pxPath : QString();
 }

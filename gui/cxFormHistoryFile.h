@@ -11,6 +11,13 @@
 class cxFormHistoryFile
 {
 public:
+    static constexpr qint64 cMaxBytes = 4 * 1024 * 1024; // a larger file is not read
+
+    // pxPath when the settings class may read it: nothing there yet, or a regular file of at
+    // most cMaxBytes. Otherwise empty, and the settings read nothing: a named pipe or a link to
+    // a device in its place neither holds the window nor fills its memory.
+    static QString mxReadablePath(const QString& pxPath);
+
     // A stored value as the text that was written: the settings class reads a hand-written
     // "a.test,b.test" as a list, which is joined again; what is no text reads as empty.
     static QString mxText(const QVariant& pxValue);

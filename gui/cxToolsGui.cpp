@@ -83,7 +83,7 @@ void cxToolsGui::mxWireWindow()
     connect(ui->uxAction_OpenWebsite, &QAction::triggered, this,
             &cxToolsGui::mxOpenMenuRowInBrowser);
 
-    QSettings tHistory(mxFormHistoryPath(), QSettings::IniFormat);
+    QSettings tHistory(cxFormHistoryFile::mxReadablePath(mxFormHistoryPath()), QSettings::IniFormat);
     tHistory.beginGroup(QStringLiteral("FormHistory"));
 
     mHistoryModel = new QStringListModel(this);

@@ -63,6 +63,6 @@ void cxToolsGui::mxClearFormHistory()
 {
     for (const cxToolTab* tTab : mTabs)
         tTab->mxWidgets().mHost->clear();
-    QSettings tHistory(mxFormHistoryPath(), QSettings::IniFormat);
+    QSettings tHistory(cxFormHistoryFile::mxReadablePath(mxFormHistoryPath()), QSettings::IniFormat);
     tHistory.remove(QStringLiteral("FormHistory"));
 }

@@ -6,6 +6,7 @@
 #include "kbSkipOrFail.h"
 #include "platform/cxOwnFolder.h"
 #include "platform/cxPerformanceCounter.h"
+#include "platform/cxRegularFile.h"
 #include "platform/cxPlatform.h"
 
 #include <QtTest>
@@ -171,6 +172,49 @@ private Q_SLOTS:
                  asRoot ? QStringList{"theirs.txt"} : QStringList());
 
         QVERIFY(cxOwnFolder::mxRemove(root.filePath("never-made")));
+    }
+
+    void regularFileReadsWithinItsCap_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<bool>("missingOrReadable");
+        QTest::newRow("at the cap") << "cap" << true << true;
+        QTest::newRow("one byte over") << "over" << false << false;
+        QTest::newRow("empty") << "empty" << true << true;
+        QTest::newRow("link to a file") << "link" << true << true;
+        QTest::newRow("link to /dev/zero") << "zero" << false << false;
+        QTest::newRow("named pipe") << "fifo" << false << false;
+        QTest::newRow("folder") << "folder" << false << false;
+        QTest::newRow("missing") << "missing" << false << true;
+    }
+    void regularFileReadsWithinItsCap()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, read);
+        QFETCH(bool, missingOrReadable);
+        const qint64 cap = 1000;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("file.dat");
+        const QByteArray content(kind == "over" ? cap + 1 : kind == "empty" ? 0 : cap, 'c');
+        auto write = [&content](const QString& pxPath) {
+            QFile file(pxPath);
+            return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+        };
+        if (kind == "cap" || kind == "over" || kind == "empty")
+            QVERIFY(write(path));
+        else if (kind == "link")
+            QVERIFY(write(dir.filePath("target.dat")) && QFile::link(dir.filePath("target.dat"), path));
+        else if (kind == "zero")
+            QVERIFY(QFile::link("/dev/zero", path));
+        else if (kind == "fifo")
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        QByteArray got("stale");
+        QCOMPARE(cxRegularFile::mxRead(path, cap, got), read);
+        QCOMPARE(got, read ? content : QByteArray());
+        QCOMPARE(cxRegularFile::mxMissingOrReadable(path, cap), missingOrReadable);
     }
 
     void installerArgumentsCarryThePackage()

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class tst_rdapText : public QObject
 {
     Q_OBJECT
@@ -282,6 +284,39 @@ private Q_SLOTS:
         spoilt.write(kNewerLabBootstrap.left(40));
         spoilt.close();
         QCOMPARE(newest().mxServiceForDomain("x.com"), QString("https://rdap.verisign.com/com/v1/"));
+    }
+
+    // What is no regular file in the own copy's place, or is too large, counts as no copy:
+    // nothing waits on a named pipe, nothing reads a device without end.
+    void ownCopyIsReadOnlyFromARegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to /dev/zero") << "zero";
+        QTest::newRow("named pipe") << "fifo";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("larger than 4 MiB") << "large";
+    }
+    void ownCopyIsReadOnlyFromARegularFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("rdap/dns.json");
+        QVERIFY(QDir().mkpath(dir.filePath("rdap")));
+        if (kind == "zero") {
+            QVERIFY(QFile::link("/dev/zero", path));
+        } else if (kind == "fifo") {
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QFile large(path);
+            QVERIFY(large.open(QIODevice::WriteOnly));
+            QByteArray json = kNewerLabBootstrap;
+            json.append(4 * 1024 * 1024, ' ');
+            QCOMPARE(large.write(json), qint64(json.size()));
+        }
+        const cxRdapBootstrap copy = cxRdapBootstrapFiles::mxNewest(dir.path(), "dns.json");
+        QCOMPARE(copy.mxServiceForDomain("x.com"), QString("https://rdap.verisign.com/com/v1/"));
     }
 
     // Missing or a day old: due once; a failed refresh is not repeated within the day. A copy

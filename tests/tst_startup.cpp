@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -110,6 +111,22 @@ private Q_SLOTS:
         QVERIFY(!linkLeft);
         QVERIFY(QFile::exists(precious));
         QVERIFY(kbTestApp::mxQuit());
+    }
+
+    // A named pipe in conf.dat's place is not read: the window comes up, with empty fields.
+    void formHistoryIsReadOnlyFromARegularFile()
+    {
+        QCoreApplication::setApplicationName(kbBuildSettings::ApplicationName);
+        const QString dataDirectory =
+            QStandardPaths::standardLocations(QStandardPaths::AppDataLocation).first();
+        const QString conf = dataDirectory + "/conf.dat";
+        QVERIFY(QDir().mkpath(dataDirectory));
+        QFile::remove(conf);
+        QCOMPARE(mkfifo(QFile::encodeName(conf).constData(), 0600), 0);
+        QVERIFY(kbTestApp::mxStart());
+        QVERIFY(gMainWindow->isVisible());
+        QVERIFY(kbTestApp::mxQuit());
+        QFile::remove(conf);
     }
 
     // The GL integration is turned off for our own window only: programs started later (the

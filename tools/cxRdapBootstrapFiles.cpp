@@ -1,5 +1,7 @@
 #include "tools/cxRdapBootstrapFiles.h"
 
+#include "platform/cxRegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,10 +38,10 @@ QByteArray cxRdapBootstrapFiles::mxShippedCopy(const QString& pxName)
 
 cxRdapBootstrap cxRdapBootstrapFiles::mxNewest(const QString& pxDataDir, const QString& pxName)
 {
-    QFile file(mxPath(pxDataDir, pxName));
+    QByteArray own;
     cxRdapBootstrap copy;
-    if (pxDataDir.isEmpty() || file.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly)
-        || !copy.mxRead(file.readAll()))
+    if (pxDataDir.isEmpty() || !cxRegularFile::mxRead(mxPath(pxDataDir, pxName), kMaxFileBytes, own)
+        || !copy.mxRead(own))
         copy.mxRead(mxShippedCopy(pxName));
     return copy;
 }

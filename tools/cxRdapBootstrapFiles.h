@@ -6,7 +6,8 @@
 #include <QString>
 
 // Where the RDAP bootstrap files come from: the copy in the resources and the program's own
-// copy in its data folder, refreshed at most once a day. GUI thread only.
+// copy in its data folder, refreshed at most once a day. GUI thread only, but for mxNewest and
+// mxShippedCopy, which any thread may call.
 class cxRdapBootstrapFiles
 {
 public:
@@ -16,7 +17,8 @@ public:
     // The file as the program ships it (":/r/rdap/NAME").
     static QByteArray mxShippedCopy(const QString& pxName);
     // The valid copy in pxDataDir, else the shipped copy: the own copy comes from the bootstrap
-    // service, while the shipped one is of unknown date and counts as the oldest.
+    // service, while the shipped one is of unknown date and counts as the oldest. The own copy
+    // is read only when it is a regular file of at most 4 MiB.
     static cxRdapBootstrap mxNewest(const QString& pxDataDir, const QString& pxName);
     // Keeps pxJson as the copy in pxDataDir when it is a bootstrap file; false otherwise.
     static bool mxStore(const QString& pxDataDir, const QString& pxName, const QByteArray& pxJson);

@@ -5,9 +5,12 @@
 #include "tools/cxRdapFetch.h"
 #include "tools/cxRdapJson.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
+#include <QPointer>
+#include <QThreadPool>
 #include <QUrl>
 
 namespace {
@@ -55,13 +58,31 @@ void cxRdapQuery::mxStart()
         QMetaObject::invokeMethod(this, &cxRdapQuery::mxFinish, Qt::QueuedConnection);
         return;
     }
-    const QString service = serviceFor(cxRdapBootstrapFiles::mxNewest(mDataDir, mFileName), mQuery, mDomain);
+    // The own copy is read on a pool thread: a slow disk or whatever else lies in the data
+    // folder never holds the window. The answer comes back through the application object,
+    // which outlives this query; the query is looked for only on its own thread.
+    const QPointer<cxRdapQuery> self(this);
+    const QString dataDir = mDataDir;
+    const QString fileName = mFileName;
+    const QString query = mQuery;
+    const bool domain = mDomain;
+    QThreadPool::globalInstance()->start([self, dataDir, fileName, query, domain] {
+        const QString service = serviceFor(cxRdapBootstrapFiles::mxNewest(dataDir, fileName), query, domain);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, service] {
+            if (self)
+                self->mxOnOwnCopy(service);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void cxRdapQuery::mxOnOwnCopy(const QString& pxService)
+{
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const bool refreshDue = cxRdapBootstrapFiles::mxRefreshDue(mDataDir, mFileName, now);
-    if (!service.isEmpty()) {
+    if (!pxService.isEmpty()) {
         if (refreshDue)
             mxRefreshInBackground();
-        mxAskRegistry(service);
+        mxAskRegistry(pxService);
         return;
     }
     // A run of many names under a TLD without RDAP asks for the bootstrap once, not per name.

@@ -31,6 +31,7 @@ Q_SIGNALS:
     void mxSig_Result(const sxRdapResult& pxResult);
 
 private:
+    void mxOnOwnCopy(const QString& pxService); // the service the copies list, or empty
     void mxOnBootstrap(int pxStatus, const QByteArray& pxBody);
     void mxAskRegistry(const QString& pxService);
     void mxOnRegistry(int pxStatus, const QByteArray& pxBody, const QString& pxError);

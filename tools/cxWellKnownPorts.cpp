@@ -1,7 +1,8 @@
 #include "tools/cxWellKnownPorts.h"
 
+#include "platform/cxRegularFile.h"
+
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 QString cxWellKnownPorts::mxFilePath()
@@ -10,12 +11,14 @@ QString cxWellKnownPorts::mxFilePath()
 }
 
 namespace {
+constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024; // the shipped list has a few KiB
+
 QStringList readLines(const QString& pxPath)
 {
-    QFile file(pxPath);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray content;
+    if (!cxRegularFile::mxRead(pxPath, kMaxFileBytes, content))
         return {};
-    return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    return QString::fromUtf8(content).split(QStringLiteral("\r\n"));
 }
 }
 
