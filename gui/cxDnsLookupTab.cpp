@@ -1,5 +1,6 @@
 #include "gui/cxDnsLookupTab.h"
 
+#include "gui/cxDnsLookupPage.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "tools/cxDnsLookup.h"
@@ -55,8 +56,9 @@ void cxDnsLookupTab::mxDnsLookup_Query()
         const quint32 tRowId = tRows.at(tIndex)->data(eRole_Id).toUInt();
         auto* tLookup = new cxDnsLookup(this, tRows.at(tIndex)->text(), tChoice, tIndex * 1000);
         connect(tLookup, &cxDnsLookup::mxSig_Result, this,
-                [this, tRowId](QString pxHost, QString pxQuickList, QString pxFinalResult) {
-                    mxDnsLookup_ResultsToGui(tRowId, pxHost, pxQuickList, pxFinalResult);
+                [this, tRowId](QString pxHost, sxDnsAnswer pxAnswer) {
+                    mxDnsLookup_ResultsToGui(tRowId, pxHost, cxDnsLookupPage::mxResultText(pxAnswer),
+                                             cxDnsLookupPage::mxPage(pxAnswer));
                 });
     }
     mShared->mxAddToHistory(tHosts);

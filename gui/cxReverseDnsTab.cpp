@@ -1,6 +1,7 @@
 #include "gui/cxReverseDnsTab.h"
 
 #include "gui/cxQMainWindow.h"
+#include "gui/cxReverseDnsPage.h"
 #include "gui/cxToolsGui.h"
 #include "tools/cxAddressText.h"
 #include "tools/cxReverseDns.h"
@@ -47,10 +48,10 @@ void cxReverseDnsTab::mxReverseDns_Query()
         const quint32 tRowId = tRows.at(tIndex)->data(eRole_Id).toUInt();
         auto* tLookup = new cxReverseDns(this, tRows.at(tIndex)->text(), mPool, tIndex * 1000);
         connect(tLookup, &cxReverseDns::mxSig_Result, this,
-                [this, tRowId](QString pxHost, QString pxHostIp, QString pxHostName,
-                               QString pxHostNameIp, QString pxFinalResult) {
-                    mxReverseDns_ResultsToGui(tRowId, pxHost, pxHostIp, pxHostName, pxHostNameIp,
-                                              pxFinalResult);
+                [this, tRowId](QString pxHost, sxReverseDnsResult pxResult) {
+                    mxReverseDns_ResultsToGui(tRowId, pxHost, pxResult.mHostIp, pxResult.mHostName,
+                                              pxResult.mHostNameIp,
+                                              cxReverseDnsPage::mxPage(pxResult));
                 });
     }
     mShared->mxAddToHistory(tHosts);

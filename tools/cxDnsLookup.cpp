@@ -41,15 +41,6 @@ QString typeName(QDnsLookup::Type pxType)
     }
 }
 
-// Every cell comes from DNS data and is escaped; the markup around it is ours.
-QString row(const QStringList& pxCells)
-{
-    QStringList cells;
-    for (const QString& cell : pxCells)
-        cells << QStringLiteral("<TD>%1</TD>").arg(cell.toHtmlEscaped());
-    return QStringLiteral("<TR> ") + cells.join(QLatin1Char(' ')) + QStringLiteral(" </TR>");
-}
-
 } // namespace
 
 cxDnsLookup::cxDnsLookup(QObject* pxParent, const QString& pxHost, quint8 pxRecordChoice,
@@ -58,9 +49,7 @@ cxDnsLookup::cxDnsLookup(QObject* pxParent, const QString& pxHost, quint8 pxReco
       mRecordChoice(pxRecordChoice)
 {
     if (!QHostAddress(pxHost).isNull()) {
-        mQuickList = tr("Error");
-        mDetails = tr("The DNS Lookup requires a host name and not an IP address. Please use "
-                      "Reverse DNS to resolve an IP address to a host name.");
+        mAnswer.mAddressGiven = true;
         // Queued: the creator connects to the report after the constructor.
         QMetaObject::invokeMethod(this, &cxDnsLookup::mxLookupNext, Qt::QueuedConnection);
         return;
@@ -82,11 +71,7 @@ void cxDnsLookup::mxLookupNext()
 {
     if (mPendingLookups.isEmpty()) {
         mTimeoutTimer.stop();
-        if (mQuickList.isEmpty())
-            mQuickList = tr("No records");
-        if (mQuickList.endsWith(QLatin1String(", ")))
-            mQuickList.chop(2);
-        emit mxSig_Result(mHost, mQuickList, mDetails);
+        emit mxSig_Result(mHost, mAnswer);
         deleteLater();
         return;
     }
@@ -154,40 +139,38 @@ void cxDnsLookup::mxTimeout()
 
 void cxDnsLookup::mxAppendFailure(QDnsLookup::Type pxType, const QString& pxError)
 {
-    mDetails += tr("<P><B>Record type: %1 </B><BR>Lookup for the %1 DNS record failed. Error: %2")
-                    .arg(typeName(pxType), pxError.toHtmlEscaped());
+    sxDnsSection section;
+    section.mType = typeName(pxType);
+    section.mError = pxError;
+    mAnswer.mSections << section;
 }
 
 void cxDnsLookup::mxAppendSection(const QDnsLookup* pxLookup)
 {
-    QString header;
-    QString rows;
-    QStringList values;
-    const QString threeColumns = tr(
-        "<TR> <TH bgcolor='gainsboro'>Host Name</TH> <TH bgcolor='gainsboro'>Value</TH> "
-        "<TH bgcolor='gainsboro'>TTL</TH> </TR>");
+    sxDnsSection section;
+    section.mType = typeName(pxLookup->type());
+    QStringList& values = mAnswer.mValues;
     // The toolkit hands back an empty name for one it cannot read (markup, invalid characters).
-    bool unreadableName = false;
     auto addValue = [&](const QString& pxValue) {
         if (pxValue.isEmpty())
-            unreadableName = true;
+            section.mUnreadableName = true;
         else
             values << pxValue;
     };
     auto addDomainNames = [&](const QList<QDnsDomainNameRecord>& pxRecords) {
-        header = threeColumns;
         for (const QDnsDomainNameRecord& record : pxRecords) {
-            rows += row({record.name(), record.value(), QString::number(record.timeToLive())});
+            section.mRows << QStringList{record.name(), record.value(),
+                                         QString::number(record.timeToLive())};
             addValue(record.value());
         }
     };
     switch (pxLookup->type()) {
     case QDnsLookup::A:
     case QDnsLookup::AAAA:
-        header = threeColumns;
         for (const QDnsHostAddressRecord& record : pxLookup->hostAddressRecords()) {
             const QString address = record.value().toString();
-            rows += row({record.name(), address, QString::number(record.timeToLive())});
+            section.mRows << QStringList{record.name(), address,
+                                         QString::number(record.timeToLive())};
             values << address;
         }
         break;
@@ -201,34 +184,30 @@ void cxDnsLookup::mxAppendSection(const QDnsLookup* pxLookup)
         addDomainNames(pxLookup->pointerRecords());
         break;
     case QDnsLookup::MX:
-        header = tr("<TR> <TH bgcolor='gainsboro'>Host Name</TH> <TH bgcolor='gainsboro'>"
-                    "Preference</TH> <TH bgcolor='gainsboro'>Value</TH>  <TH bgcolor='gainsboro'>"
-                    "TTL</TH> </TR>");
+        section.mColumns = sxDnsSection::eColumns_Mx;
         for (const QDnsMailExchangeRecord& record : pxLookup->mailExchangeRecords()) {
-            rows += QStringLiteral("<TR> <TD>%1</TD> <TD>%2</TD>  <TD>%3</TD>  <TD>%4</TD> </TR>")
-                        .arg(record.name().toHtmlEscaped(), QString::number(record.preference()),
-                             record.exchange().toHtmlEscaped(),
-                             QString::number(record.timeToLive()));
+            section.mRows << QStringList{record.name(), QString::number(record.preference()),
+                                         record.exchange(), QString::number(record.timeToLive())};
             addValue(record.exchange());
         }
         break;
     case QDnsLookup::SRV:
-        header = tr("<TR> <TH bgcolor='gainsboro'>Host Name</TH> <TH bgcolor='gainsboro'>Target"
-                    "</TH> <TH bgcolor='gainsboro'>Port</TH> <TH bgcolor='gainsboro'>Priority</TH> "
-                    "<TH bgcolor='gainsboro'>Weight</TH> <TH bgcolor='gainsboro'>TTL</TH> </TR>");
+        section.mColumns = sxDnsSection::eColumns_Srv;
         for (const QDnsServiceRecord& record : pxLookup->serviceRecords()) {
-            rows += row({record.name(), record.target(), QString::number(record.port()),
-                         QString::number(record.priority()), QString::number(record.weight()),
-                         QString::number(record.timeToLive())});
+            section.mRows << QStringList{record.name(), record.target(),
+                                         QString::number(record.port()),
+                                         QString::number(record.priority()),
+                                         QString::number(record.weight()),
+                                         QString::number(record.timeToLive())};
             addValue(record.target());
         }
         break;
     case QDnsLookup::TXT:
-        header = threeColumns;
         for (const QDnsTextRecord& record : pxLookup->textRecords()) {
             for (const QByteArray& text : record.values()) {
                 const QString value = cxRemoteText::mxDecode(text);
-                rows += row({record.name(), value, QString::number(record.timeToLive())});
+                section.mRows << QStringList{record.name(), value,
+                                             QString::number(record.timeToLive())};
                 values << value;
             }
         }
@@ -236,15 +215,5 @@ void cxDnsLookup::mxAppendSection(const QDnsLookup* pxLookup)
     default:
         break;
     }
-
-    mDetails += tr("<P><B>Record type: %1 </B><BR>").arg(typeName(pxLookup->type()));
-    for (const QString& value : qAsConst(values))
-        mQuickList += value + QStringLiteral(", ");
-    if (rows.isEmpty())
-        mDetails += tr("<DIV>No records found.</DIV>");
-    else
-        mDetails += QStringLiteral("<TABLE cellpadding=6 cellspacing=0 border=1> %1 %2 </TABLE><P>")
-                        .arg(header, rows);
-    if (unreadableName)
-        mDetails += tr("<DIV>The answer held a name that could not be read.</DIV>");
+    mAnswer.mSections << section;
 }

@@ -5,10 +5,12 @@
 #include <QString>
 #include <QTimer>
 
+#include "tools/sxDnsAnswer.h"
+
 class cxDnsOutcomeCheck;
 
 // Looks up the chosen record types of one host name, strictly one lookup at a time and each
-// within its own time limit (counted from when the resolver takes it, cxDnsQueryGate), builds
+// within its own time limit (counted from when the resolver takes it, cxDnsQueryGate), records
 // one section per type and reports once, by mxSig_Result.
 // Deletes itself after that report.
 class cxDnsLookup : public QObject
@@ -21,8 +23,7 @@ public:
                 qint32 pxStartDelayMs);
 
 Q_SIGNALS:
-    // pxQuickList for the Result column, pxFinalResult the HTML page body.
-    void mxSig_Result(QString pxHost, QString pxQuickList, QString pxFinalResult);
+    void mxSig_Result(QString pxHost, sxDnsAnswer pxAnswer);
 
 public Q_SLOTS:
     void mxLookupNext();
@@ -38,8 +39,7 @@ private:
     void mxAppendFailure(QDnsLookup::Type pxType, const QString& pxError);
 
     QString mHost;                      // host text as entered
-    QString mDetails;                   // HTML body of the page, one section per record type
-    QString mQuickList;                 // "value, value, " for the Result column
+    sxDnsAnswer mAnswer;                // one section per record type so far
     QTimer mStartTimer;                 // delays the first lookup
     QTimer mTimeoutTimer;               // limits the lookup in progress
     qint32 mStartDelayMs;               // from the controller, ms

@@ -4,12 +4,14 @@
 #include <QString>
 #include <QTimer>
 
+#include "tools/sxReverseDnsResult.h"
+
 class cxHostLookupPool;
 
 // Translates one address (or the address of one name) into its host name and checks that the
 // name leads back to the same address. Each step goes through the host lookup pool and has its
 // own time limit, counted from when the pool starts the step's request (not while it waits in
-// the pool's queue); the page is built up step by step and reported once, by mxSig_Result.
+// the pool's queue); the steps are recorded one by one and reported once, by mxSig_Result.
 // Deletes itself after that report.
 class cxReverseDns : public QObject
 {
@@ -19,10 +21,7 @@ public:
                  qint32 pxStartDelayMs);
 
 Q_SIGNALS:
-    // pxHostIp: the address looked up in reverse; pxHostName: the name it gave;
-    // pxHostNameIp: that name's address; pxFinalResult: the HTML page body.
-    void mxSig_Result(QString pxHost, QString pxHostIp, QString pxHostName, QString pxHostNameIp,
-                      QString pxFinalResult);
+    void mxSig_Result(QString pxHost, sxReverseDnsResult pxResult);
 
 public Q_SLOTS:
     void mxStart();
@@ -39,11 +38,11 @@ private:
     void mxRequest(qint32 pxRequestId); // waits for that request; its limit starts with it
 
     QString mHost;                 // entry as typed, address or name
-    QString mHostIp;               // address looked up in reverse
-    QString mHostName;             // name the reverse lookup returned
-    QString mHostNameIp;           // that name's address shown: the looked-up one, if among them
+    void mxStep(sxReverseDnsStep::eKind pxKind, const QString& pxName = QString(),
+                const QString& pxAddress = QString(), bool pxIpv6 = false);
+
+    sxReverseDnsResult mResult;    // the addresses and name so far, and the steps
     bool mPending = false;         // a pool request is outstanding
-    QString mFinalResult;          // HTML page body, built step by step
     QTimer mStartTimer;            // delays mxStart
     QTimer mTimeoutTimer;          // limits each step
     qint32 mRequestId = 0;         // pool id of the latest request
