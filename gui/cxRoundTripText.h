@@ -5,7 +5,12 @@
 class cxRoundTripText
 {
 public:
-    static QString mxMs(double pxMs) { return QString::number(pxMs, 'f', 1); }
+    // One decimal from 1 ms on; under it three, so that a LAN's round trips tell apart
+    // ("0.042"). 0 (no reply counted) and negative marks keep one.
+    static QString mxMs(double pxMs)
+    {
+        return QString::number(pxMs, 'f', pxMs > 0 && pxMs < 1 ? 3 : 1);
+    }
     // Percent lost, no decimals; "100" when nothing was received.
     static QString mxLoss(qint64 pxReceived, qint64 pxSent);
     // Two decimals; empty for a negative deviation (nothing received).

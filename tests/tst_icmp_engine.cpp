@@ -74,7 +74,7 @@ private Q_SLOTS:
         // Our own requests to a local address come back to the raw socket first; they must
         // not end the request, and the second copy of each reply must not count again.
         QCOMPARE(count(texts, "^Reply from " + QRegularExpression::escape(host)
-                                  + ": bytes=56 TTL=" + ttl + " time=\\d+\\.\\dms <BR>$"),
+                                  + ": bytes=56 TTL=" + ttl + " time=(0\\.\\d{3}|[1-9]\\d*\\.\\d)ms <BR>$"),
                  4);
         QCOMPARE(texts.size(), 6);
         QVERIFY2(texts.last().contains("4 packets sent, 4 received, 0%  packet loss.<BR>"
@@ -187,8 +187,9 @@ private Q_SLOTS:
         const QStringList hop = results.last().mArgs[2].toStringList();
         QCOMPARE(hop.at(1), QString("0%"));
         QCOMPARE(hop.mid(4, 2), (QStringList{"3", "3"}));
-        // Average, minimum and maximum in ms with one decimal; the average lies between the two.
-        const QRegularExpression ms("^\\d+\\.\\d$");
+        // Average, minimum and maximum in ms, with three decimals under 1 ms and one from there
+        // on; the average lies between the two.
+        const QRegularExpression ms("^(0\\.\\d{3}|[1-9]\\d*\\.\\d)$");
         for (int field : {2, 7, 8})
             QVERIFY2(ms.match(hop.at(field)).hasMatch(), qPrintable(hop.join('|')));
         QVERIFY2(hop.at(7).toDouble() <= hop.at(2).toDouble()

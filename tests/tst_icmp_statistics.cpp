@@ -1,4 +1,5 @@
 #include "gui/cxPingTranscript.h"
+#include "gui/cxRoundTripText.h"
 #include "gui/cxTraceHopResult.h"
 #include "icmp/cxPingStatistics.h"
 
@@ -60,6 +61,8 @@ private Q_SLOTS:
                                   << QStringList{"20.0", "10.0", "30.0", "0", "8.16"};
         QTest::newRow("3 of 4") << QList<double>{1.0, 1.0, 1.0} << 4
                                 << QStringList{"1.0", "1.0", "1.0", "25", "0.00"};
+        QTest::newRow("loopback") << QList<double>{0.025, 0.049, 0.037} << 3
+                                  << QStringList{"0.037", "0.025", "0.049", "0", "0.01"};
         QTest::newRow("none of 4") << QList<double>{} << 4
                                    << QStringList{"0.0", "-1.0", "-1.0", "100", ""};
         QTest::newRow("1 of 3 rounds") << QList<double>{2.25} << 3
@@ -73,6 +76,31 @@ private Q_SLOTS:
         QFETCH(QList<double>, times);
         QFETCH(int, sent);
         QTEST(cxPingTranscript::mxFinalValues(summary(times, sent)), "expected");
+    }
+
+    // Under 1 ms three decimals, from 1 ms on one, wherever a round trip is shown.
+    void roundTripTexts_data()
+    {
+        QTest::addColumn<double>("ms");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("loopback") << 0.042 << "0.042";
+        QTest::newRow("under a microsecond") << 0.0004 << "0.000";
+        QTest::newRow("rounds up to 1 ms") << 0.9996 << "1.000";
+        QTest::newRow("1 ms") << 1.0 << "1.0";
+        QTest::newRow("WAN") << 12.34 << "12.3";
+        QTest::newRow("nothing counted") << 0.0 << "0.0";
+        QTest::newRow("no value") << -1.0 << "-1.0";
+    }
+    void roundTripTexts()
+    {
+        QFETCH(double, ms);
+        QFETCH(QString, text);
+        QCOMPARE(cxRoundTripText::mxMs(ms), text);
+        QCOMPARE(cxPingTranscript::mxReplyLine(reply(QString(), ms)),
+                 "Reply from 10.0.0.1: bytes=32 TTL=62 time=" + text + "ms <BR>");
+        QCOMPARE(cxTraceHopResult::mxCells(hop("10.0.0.1", {ms}, 1, sxTraceHop::eLast_Reply, ms))
+                     .mid(6, 3),
+                 (QStringList{text, text, text}));
     }
 
     void statisticsText()
@@ -99,7 +127,7 @@ private Q_SLOTS:
                  QString("<img src=:r/img/info_12.png>&nbsp; <B>Pinging x&lt;y:</B><P>Resolver"
                          " error: Host &lt;not&gt; found<BR>"));
         QCOMPARE(cxPingTranscript::mxReplyLine(reply("r1.lab<", 0.25)),
-                 QString("Reply from r1.lab&lt; (10.0.0.1): bytes=32 TTL=62 time=0.3ms <BR>"));
+                 QString("Reply from r1.lab&lt; (10.0.0.1): bytes=32 TTL=62 time=0.250ms <BR>"));
     }
 
     void hopResults()
