@@ -185,7 +185,7 @@ QString cxPortScanTab::mxPortScan_TableRows(const cxPortTable& pxTable, int pxFi
         tRows += QStringLiteral("<tr><td width='40'> &nbsp;%1</td> <td width='70' "
                                 "style='color:%2'>%3</td><td>%4</td></tr>")
                      .arg(tRow.mPort, tRow.mOpen ? QStringLiteral("green") : QStringLiteral("red"),
-                          tRow.mStatus, tRow.mUse.toHtmlEscaped());
+                          tRow.mStatus.toHtmlEscaped(), tRow.mUse.toHtmlEscaped());
     }
     return tRows;
 }

@@ -40,15 +40,21 @@ void cxPortScanGuiTool::mxRunOneInTheList()
     mCurrentProbe->mxConnectToHost(mHost, mCurrentPort, mPool, true);
 }
 
-void cxPortScanGuiTool::mxConnectionResult(bool pxSuccessful, QAbstractSocket::SocketError,
-                                           QString, double, QHostAddress pxQHostAddress)
+void cxPortScanGuiTool::mxConnectionResult(bool pxSuccessful, QAbstractSocket::SocketError pxSocketError,
+                                           QString pxErrorString, double, QHostAddress pxQHostAddress)
 {
     mCurrentProbe->disconnect(this); // its later "Connection lost." belongs to no port
     mCurrentProbe->deleteLater();
     mCurrentProbe = nullptr;
     mIpAddress = pxQHostAddress.toString(); // empty when no address was chosen
     mResultPorts.append(QString::number(mCurrentPort));
-    mResultStatuses.append(pxSuccessful ? tr("OPEN") : tr("CLOSED"));
+    // A probe that could not open its socket says nothing of the port.
+    if (pxSuccessful)
+        mResultStatuses.append(tr("OPEN"));
+    else if (pxSocketError == QAbstractSocket::SocketResourceError)
+        mResultStatuses.append(tr("not tested: %1").arg(pxErrorString));
+    else
+        mResultStatuses.append(tr("CLOSED"));
     // The pause counts from the result, so the time the window takes to show it (a growing
     // table laid out again) runs within the pause rather than after it.
     mPause.start(mDelayMs);

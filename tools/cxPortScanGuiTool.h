@@ -27,7 +27,8 @@ public:
 
 Q_SIGNALS:
     // After every port and once at the end (pxIsFinal): the ports tested so far, in test order,
-    // and their statuses ("OPEN" or "CLOSED").
+    // and their statuses ("OPEN", "CLOSED", or "not tested: " and the reason when the probe
+    // could not open its socket).
     void mxSig_Result(uint pxToolId, QString pxHost, QString pxIpAddress, QStringList pxResultPorts,
                       QStringList pxResultStatuses, bool pxIsFinal);
 
@@ -50,7 +51,7 @@ private:
     QVector<quint16> mPorts;            // all ports of the scan, in test order, shared
     int mNextPort = 0;                  // index in mPorts of the next port to test
     QStringList mResultPorts;           // tested ports, decimal, in test order
-    QStringList mResultStatuses;        // "OPEN" or "CLOSED", parallel to mResultPorts
+    QStringList mResultStatuses;        // the statuses of mxSig_Result, parallel to mResultPorts
     QString mIpAddress;                 // address used by the latest probe
     QTimer mPause;                      // the pause after a result, then the next port
 };

@@ -3,6 +3,7 @@
 #include "app/cxHostLookupPool.h"
 #include "icmp/cxMicroTime.h"
 #include "platform/cxPerformanceCounter.h"
+#include "tools/cxSocketSlots.h"
 
 namespace {
 const int kIdleLimitMs = 60000; // an established connection that stays silent this long is lost
@@ -24,6 +25,28 @@ cxQTcpSocketPlus::~cxQTcpSocketPlus()
     // The socket base still signals disconnected() while it is torn down, when this part of the
     // object is already gone: its own slots must not hear it.
     disconnect(this, nullptr, this, nullptr);
+    if (mHoldsSlot) {
+        // Closed first, so that the slot's next holder finds its descriptor free.
+        abort();
+        cxSocketSlots::mxGiveBack();
+    } else if (mWaiting) {
+        cxSocketSlots::mxLeave(this);
+    }
+}
+
+void cxQTcpSocketPlus::mxStartInTurn()
+{
+    const bool taken = cxSocketSlots::mxTake(this, [this] {
+        mWaiting = false;
+        mHoldsSlot = true;
+        QMetaObject::invokeMethod(this, &cxQTcpSocketPlus::mxStart, Qt::QueuedConnection);
+    });
+    if (!taken) {
+        mWaiting = true;
+        return;
+    }
+    mHoldsSlot = true;
+    mxStart();
 }
 
 void cxQTcpSocketPlus::mxConnectToHost(const QString& pxHost, quint16 pxPort,
@@ -44,7 +67,7 @@ void cxQTcpSocketPlus::mxConnectToHost(const QString& pxHost, quint16 pxPort,
     QHostAddress address;
     if (address.setAddress(pxHost)) {
         mAddresses.append(address);
-        mxStart();
+        mxStartInTurn();
         return;
     }
     pxPool->mxLookup(this, pxHost, pxPutAtFront);
@@ -54,7 +77,7 @@ void cxQTcpSocketPlus::mxOnHostLookupResult(QHostInfo pxQHostInfo)
 {
     if (pxQHostInfo.error() == QHostInfo::NoError) {
         mAddresses = pxQHostInfo.addresses();
-        mxStart();
+        mxStartInTurn();
         return;
     }
     mFinished = true;
@@ -93,7 +116,9 @@ void cxQTcpSocketPlus::mxOnError(QAbstractSocket::SocketError pxError)
 {
     if (mFinished)
         return;
-    if (mAttemptsSoFar == mRetries || pxError == QAbstractSocket::RemoteHostClosedError) {
+    // Without a descriptor a second attempt fails alike.
+    if (mAttemptsSoFar == mRetries || pxError == QAbstractSocket::RemoteHostClosedError ||
+        pxError == QAbstractSocket::SocketResourceError) {
         mxReportFailure(error(), errorString());
         return;
     }

@@ -10,8 +10,9 @@ class cxHostLookupPool;
 // A TCP socket that makes one timed connection attempt per try, moves through the target's
 // addresses on retries and reports the outcome once through mxSig_ConnectionResult. After a
 // successful connection it reports "Connection lost." when the peer goes away or the
-// connection stays idle for a minute. Lives on the GUI thread; only the name lookup runs on
-// the pool's threads.
+// connection stays idle for a minute. Its first attempt waits for one of the program's
+// connection slots (cxSocketSlots), which it holds until it goes; the attempt's time counts
+// from its start. Lives on the GUI thread; only the name lookup runs on the pool's threads.
 class cxQTcpSocketPlus : public QTcpSocket
 {
     Q_OBJECT
@@ -41,6 +42,7 @@ Q_SIGNALS:
 
 private:
     void mxReportFailure(QAbstractSocket::SocketError pxError, const QString& pxErrorString);
+    void mxStartInTurn();               // the first attempt, once a connection slot is free
 
     quint8 mAttemptsSoFar = 0;          // attempts already repeated
     quint8 mRetries;                    // further attempts allowed after the first
@@ -49,6 +51,8 @@ private:
     quint16 mPort = 0;                  // target port
     QList<QHostAddress> mAddresses;     // candidate addresses of the target
     bool mFinished = false;             // connected, or the final failure was reported
+    bool mWaiting = false;              // waits for a connection slot
+    bool mHoldsSlot = false;            // holds one of the program's connection slots
     QTimer mTimer;                      // attempt limit; the idle timer once connected
     double mStartTimeUs = 0.0;          // start of the current attempt, µs
     double mEndTimeUs = 0.0;            // moment of connection, µs
