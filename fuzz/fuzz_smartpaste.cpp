@@ -34,14 +34,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     }
     default: {
-        // Taking the enclosing quotes off and halving the doubled ones gives the text back.
-        QString field = cxReport::mxCsvField(text);
-        if (text.contains(QLatin1Char(','))) {
+        // Taking the enclosing quotes off, halving the doubled ones and dropping the formula
+        // guard gives the text back; a field with a quote, comma or line break is enclosed.
+        static const QRegularExpression needsQuotes(QStringLiteral("[,\"\r\n]"));
+        static const QRegularExpression formula(QStringLiteral("^[=+\\-@\t\r]"));
+        QString field = cxReport::mxCsvField(text, QLatin1Char(','));
+        if (text.contains(needsQuotes)) {
             if (field.size() < 2 || !field.startsWith(QLatin1Char('"')) || !field.endsWith(QLatin1Char('"')))
                 std::abort();
             field = field.mid(1, field.size() - 2);
         }
-        if (field.replace(QStringLiteral("\"\""), QStringLiteral("\"")) != text)
+        field.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        if (text.contains(formula)) {
+            if (!field.startsWith(QLatin1Char('\'')))
+                std::abort();
+            field.remove(0, 1);
+        }
+        if (field != text)
             std::abort();
         break;
     }

@@ -6,7 +6,9 @@
 #include "ui_cxQMainWindow.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 bool cxToolsGui::mxOnWindowKey(QKeyEvent* pxEvent)
 {
@@ -20,6 +22,16 @@ bool cxToolsGui::mxOnWindowKey(QKeyEvent* pxEvent)
         return true;
     }
     if (pxEvent->matches(QKeySequence::Save)) {
+        // Opened from the keyboard, the menu starts on its first report, so that Return saves.
+        QMenu* tMenu = tTab->mxWidgets().mSave->menu();
+        QTimer::singleShot(0, tMenu, [tMenu] {
+            for (QAction* tAction : tMenu->actions()) {
+                if (tAction->isEnabled() && tAction->isVisible() && !tAction->isSeparator()) {
+                    tMenu->setActiveAction(tAction);
+                    return;
+                }
+            }
+        });
         tTab->mxWidgets().mSave->showMenu();
         return true;
     }

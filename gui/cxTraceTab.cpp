@@ -42,6 +42,8 @@ void cxTraceTab::mxWire(QSettings& pxHistory)
     mxSetHeader({tr("Hop"), tr("Host"), tr("Loss"), tr("Avrg (ms)"), QStringLiteral(" "), tr("Snt"),
                  tr("Rcv"), tr("Last (ms)"), tr("Min (ms)"), tr("Max (ms)"), tr("Jitter (ms)")});
     ui->uxTools_Trace_QTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The fifth column holds nothing; the reports keep it, the tree need not show it.
+    ui->uxTools_Trace_QTreeView->header()->setSectionHidden(4, true);
     ui->uxTools_Trace_HopChart->mxFollow(ui->uxTools_Trace_QTreeView->model(),
                                          ui->uxTools_Trace_QTreeView->selectionModel());
     ui->uxTools_Trace_Splitter->setStretchFactor(0, 3);
@@ -95,7 +97,7 @@ void cxTraceTab::mxTrace_Query(QString pxHost)
 
 void cxTraceTab::mxTraceButtonsState(bool pxEnabledOrNot)
 {
-    ui->uxTools_Trace_SubmitBtn->setText(pxEnabledOrNot ? tr("Start") : tr("Cancel"));
+    ui->uxTools_Trace_SubmitBtn->setText(pxEnabledOrNot ? tr("Traceroute") : tr("Cancel"));
     ui->uxTools_Trace_HopsField->setEnabled(pxEnabledOrNot);
     ui->uxTools_Trace_HostQLineEdit->setEnabled(pxEnabledOrNot);
     ui->uxTools_Trace_TimeBetweenRetriesField->setEnabled(pxEnabledOrNot);
@@ -193,7 +195,9 @@ void cxTraceTab::mxTraceMarkFinalHop(uchar pxHop, uchar pxTraceFinalHopType)
     QStandardItem* tHop = tModel->item(tRow, 0);
     QStandardItem* tHost = tModel->item(tRow, 1);
     tHop->setData(QVariant(), cxTraceHopChart::HopRole); // a marker, not a hop
-    tHost->setForeground(QBrush(Qt::darkRed));
+    // Only a trace that ended short of its destination is marked as a fault.
+    tHost->setForeground(pxTraceFinalHopType == cxIcmpProtocol::FinalReached ? QBrush()
+                                                                              : QBrush(Qt::darkRed));
     switch (pxTraceFinalHopType) {
     case cxIcmpProtocol::FinalReached:
         tHop->setText(QString());

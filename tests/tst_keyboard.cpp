@@ -158,13 +158,17 @@ private Q_SLOTS:
         QCOMPARE(ui()->uxTools_PortScan_QTreeView->model()->rowCount(), 1);
 
         QStringList tOffered;
+        QString tActive;
         QVERIFY(kbModalDriver::mxAnswer<QMenu>([] { key(Qt::Key_S, Qt::ControlModifier); },
                                                [&](QMenu* pxMenu) {
                                                    for (QAction* tAction : pxMenu->actions())
                                                        tOffered << tAction->text();
+                                                   QTRY_VERIFY(pxMenu->activeAction());
+                                                   tActive = pxMenu->activeAction()->text();
                                                    QTest::keyClick(pxMenu, Qt::Key_Escape);
                                                }));
         QCOMPARE(tOffered, (QStringList{"Full Report", "Compact Report"}));
+        QCOMPARE(tActive, QString("Full Report")); // Return saves at once
     }
 
     void menusHaveMnemonics()

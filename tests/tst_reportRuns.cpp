@@ -92,7 +92,7 @@ private Q_SLOTS:
         ui->uxTools_Trace_RetriesField->setValue(2);
         ui->uxTools_Trace_TimeBetweenRetriesField->setValue(0.2);
         ui->uxTools_Trace_SubmitBtn->click();
-        QTRY_COMPARE_WITH_TIMEOUT(ui->uxTools_Trace_SubmitBtn->text(), QString("Start"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ui->uxTools_Trace_SubmitBtn->text(), QString("Traceroute"), 20000);
         const QString tTrace = mxSave(ui->uxTools_Trace_SaveReportBtn, true, "HTML file (*.html)", "trace.html");
         QCOMPARE(tTrace.count("<svg"), 1);
         QVERIFY(tTrace.indexOf("<svg") < tTrace.indexOf("<table class=my>"));

@@ -38,7 +38,7 @@ class tst_tools_trace : public QObject
         }
         return out;
     }
-    bool idle() const { return ui->uxTools_Trace_SubmitBtn->text() == QLatin1String("Start"); }
+    bool idle() const { return ui->uxTools_Trace_SubmitBtn->text() == QLatin1String("Traceroute"); }
     void start(const QString& pxHost, int pxRounds, bool pxReverse = false)
     {
         ui->uxTools_Trace_HostQLineEdit->setText(pxHost);
@@ -76,7 +76,8 @@ private Q_SLOTS:
         QCOMPARE(cell(1, 0), QString());
         QCOMPARE(cell(1, 1), QString("Final destination reached."));
         QVERIFY(!model()->item(1, 1)->icon().isNull());
-        QCOMPARE(model()->item(1, 1)->foreground().color(), QColor(Qt::darkRed));
+        QCOMPARE(model()->item(1, 1)->foreground().style(), Qt::NoBrush); // reaching it is no fault
+        QVERIFY(ui->uxTools_Trace_QTreeView->header()->isSectionHidden(4)); // the column without a name
     }
 
     void reverseNameStaysAcrossRounds()

@@ -65,7 +65,7 @@ class tst_lab_icmp : public QObject
         ui->uxTools_Trace_ReverseDnsCheckMark->setChecked(pxReverse);
         ui->uxTools_Trace_SubmitBtn->click();
     }
-    bool traceIdle() const { return ui->uxTools_Trace_SubmitBtn->text() == QLatin1String("Start"); }
+    bool traceIdle() const { return ui->uxTools_Trace_SubmitBtn->text() == QLatin1String("Traceroute"); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -182,7 +182,7 @@ private Q_SLOTS:
         }
         QStandardItem* marker = model(ui->uxTools_Trace_QTreeView)->item(3, 1);
         QVERIFY(!marker->icon().isNull());
-        QCOMPARE(marker->foreground().color(), QColor(Qt::darkRed));
+        QCOMPARE(marker->foreground().style(), Qt::NoBrush);
     }
 
     void traceEndsAtTheHopLimit()

@@ -138,7 +138,7 @@ int main(int argc, char** argv)
                     form->uxTools_Trace_ReverseDnsCheckMark->setChecked(true);
                     form->uxTools_Trace_SubmitBtn->click();
                 },
-                buttonReads(form->uxTools_Trace_SubmitBtn, "Start"));
+                buttonReads(form->uxTools_Trace_SubmitBtn, "Traceroute"));
 
     ok &= shoot(out.filePath("dns-lookup.png"), form->uxTools_DnsLookup_Tab,
                 form->uxTools_DnsLookup_QTreeView, 0,

@@ -76,7 +76,7 @@ bool kbIcmpTabs::mxTrace(const QString& pxHost, int pxRounds, int pxMaxHops,
     ui()->uxTools_Trace_ReplyTimeoutField->setValue(pxTimeoutSeconds);
     ui()->uxTools_Trace_TimeBetweenRetriesField->setValue(pxIntervalSeconds);
     ui()->uxTools_Trace_ReverseDnsCheckMark->setChecked(false);
-    return runUntilIdle(ui()->uxTools_Trace_SubmitBtn, QStringLiteral("Start"));
+    return runUntilIdle(ui()->uxTools_Trace_SubmitBtn, QStringLiteral("Traceroute"));
 }
 
 QStringList kbIcmpTabs::mxHopRows()
