@@ -9,10 +9,11 @@
 #   lookups (app/'s lookup pools)      platform; Qt Core, Network
 #   icmp (icmp/, platform/)            lookups; Qt Core, Network; asio
 #   desktop (platform/*_qt.cpp)        Qt Core, Gui: what the desktop's services carry
-#   tools                              icmp's face, lookups, process, controller; Qt Core, Network
+#   dns (dns/)                         nothing of ours; Qt Core; ldns, libunbound
+#   tools                              dns, icmp's face, lookups, process, controller; Qt Core, Network
 #   dialogs                            process, window helpers; Qt Widgets
 #   update                             icmp's face, dialogs, process, window helpers; Qt Widgets, Network
-#   gui                                tools, dialogs, update, icmp's face, lookups, process; Qt Widgets, Network, Svg
+#   gui                                dns, tools, dialogs, update, icmp's face, lookups, process; Qt Widgets, Network, Svg
 #   app                                everything; main.cpp links kitebox_core
 
 set(KB_LAYERS_DIR ${CMAKE_BINARY_DIR}/layers)
@@ -84,6 +85,7 @@ kb_view(kb_view_process app/kbGlobals.h app/cxQuit.h app/cxBlockingModalDialogsC
         app/cxMonitoringRecords.h)
 # The window helpers of the dialogs.
 kb_view(kb_view_window gui/cxFunctionsGui.h gui/cxQMainWindow.h)
+kb_view(kb_view_dns dns)
 kb_view(kb_view_tools tools)
 kb_view(kb_view_dialogs dialogs)
 kb_view(kb_view_update update)
@@ -96,9 +98,12 @@ kb_layer(kb_lookups SOURCES ${KB_LOOKUP_SOURCES} SEES kb_view_lookups kb_view_pl
 kb_layer(kb_icmp SOURCES ${KB_ICMP_SOURCES} SEES kb_view_icmp kb_view_lookups QT Core Network)
 kb_layer(kb_desktop SOURCES ${KB_DESKTOP_SOURCES} SEES kb_view_icmp_face QT Core Gui)
 
+kb_glob(KB_DNS_SOURCES dns/*.cpp dns/*.h)
+kb_layer(kb_dns SOURCES ${KB_DNS_SOURCES} SEES kb_view_dns QT Core)
+
 kb_glob(KB_TOOLS_SOURCES tools/*.cpp tools/*.h)
 kb_layer(kb_tools SOURCES ${KB_TOOLS_SOURCES}
-         SEES kb_view_tools kb_view_icmp_face kb_view_lookups kb_view_process
+         SEES kb_view_tools kb_view_dns kb_view_icmp_face kb_view_lookups kb_view_process
          QT Core Network)
 
 kb_glob(KB_DIALOGS_SOURCES dialogs/*.cpp dialogs/*.h dialogs/*.ui)
@@ -112,7 +117,7 @@ kb_layer(kb_update SOURCES ${KB_UPDATE_SOURCES}
 
 kb_glob(KB_GUI_SOURCES gui/*.cpp gui/*.h gui/*.ui gui/*.qrc)
 kb_layer(kb_gui SOURCES ${KB_GUI_SOURCES}
-         SEES kb_view_gui kb_view_tools kb_view_dialogs kb_view_update kb_view_icmp_face
+         SEES kb_view_gui kb_view_dns kb_view_tools kb_view_dialogs kb_view_update kb_view_icmp_face
               kb_view_lookups kb_view_process
          QT Core Gui Widgets Network Svg)
 
@@ -121,4 +126,4 @@ list(REMOVE_ITEM KB_APP_SOURCES ${CMAKE_SOURCE_DIR}/app/main.cpp ${KB_LOOKUP_SOU
 kb_layer(kb_app SOURCES ${KB_APP_SOURCES} SEES kb_view_icmp QT Core Gui Widgets Network)
 target_include_directories(kb_app PRIVATE ${CMAKE_SOURCE_DIR})
 
-set(KB_LAYERS kb_lookups kb_icmp kb_desktop kb_tools kb_dialogs kb_update kb_gui kb_app)
+set(KB_LAYERS kb_lookups kb_icmp kb_desktop kb_dns kb_tools kb_dialogs kb_update kb_gui kb_app)

@@ -1,0 +1,188 @@
+#include "dns/cxDnssecValidator.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
+#include "dns/kbLdns.h"
+#include <poll.h>
+#include <unbound.h>
+
+#include <memory>
+
+namespace {
+
+// The root zone's key-signing key KSK-2017 (IANA's root-anchors.xml).
+const char kRootAnchor[] =
+    ". IN DS 20326 8 2 E06D44B80B8F1D39A95C0B0D7C65D08458E880409BBC683457104237C7F8EC8D";
+
+using tContext = std::unique_ptr<ub_ctx, decltype(&ub_ctx_delete)>;
+using tResult = std::unique_ptr<ub_result, decltype(&ub_resolve_free)>;
+
+struct sxPending
+{
+    bool mDone = false;
+    int mError = 0;
+    ub_result* mResult = nullptr;
+};
+
+void onResult(void* pxPending, int pxError, ub_result* pxResult)
+{
+    auto* pending = static_cast<sxPending*>(pxPending);
+    pending->mDone = true;
+    pending->mError = pxError;
+    pending->mResult = pxResult;
+}
+
+tContext newContext(const sxDnsQuestion& pxQuestion, const QString& pxTrustAnchorFile, QString* pxError)
+{
+    tContext context(ub_ctx_create(), &ub_ctx_delete);
+    const QByteArray server = QStringLiteral("%1@%2").arg(pxQuestion.mServerAddress).arg(pxQuestion.mPort).toLatin1();
+    const QByteArray anchor = pxTrustAnchorFile.toLocal8Bit();
+    int error = ub_ctx_async(context.get(), 1); // a thread, never a forked process
+    if (!error)
+        error = ub_ctx_set_option(context.get(), "do-not-query-localhost:", "no");
+    if (!error)
+        error = ub_ctx_set_option(context.get(), "unblock-lan-zones:", "yes");
+    if (!error)
+        error = ub_ctx_set_fwd(context.get(), server.constData());
+    if (!error)
+        error = anchor.isEmpty() ? ub_ctx_add_ta(context.get(), kRootAnchor)
+                                 : ub_ctx_add_ta_file(context.get(), anchor.constData());
+    // The server's answers count, not the resolver's own for the special-use names (RFC 6761).
+    // Removing a zone completes the set-up: it comes last.
+    for (const char* zone : {"test.", "invalid.", "onion.", "home.arpa.", "resolver.arpa.", "service.arpa."})
+        if (!error)
+            error = ub_ctx_zone_remove(context.get(), zone);
+    if (error) {
+        *pxError = QStringLiteral("the validator could not be set up: %1").arg(QString::fromUtf8(ub_strerror(error)));
+        return tContext(nullptr, &ub_ctx_delete);
+    }
+    return context;
+}
+
+// Resolves within what is left of pxClock's pxLimitMs; null with pxError set otherwise.
+tResult resolve(ub_ctx* pxContext, const QByteArray& pxName, int pxType, const QElapsedTimer& pxClock,
+                int pxLimitMs, QString* pxError)
+{
+    sxPending pending;
+    int id = 0;
+    int error = ub_resolve_async(pxContext, pxName.constData(), pxType, LDNS_RR_CLASS_IN, &pending, &onResult, &id);
+    while (!error && !pending.mDone) {
+        const qint64 left = pxLimitMs - pxClock.elapsed();
+        pollfd descriptor = {ub_fd(pxContext), POLLIN, 0};
+        if (left <= 0 || poll(&descriptor, 1, int(left)) < 0) {
+            ub_cancel(pxContext, id);
+            *pxError = QStringLiteral("no answer within %1 ms").arg(pxLimitMs);
+            return tResult(nullptr, &ub_resolve_free);
+        }
+        if (descriptor.revents)
+            error = ub_process(pxContext);
+    }
+    if (!error)
+        error = pending.mError;
+    tResult result(pending.mResult, &ub_resolve_free);
+    if (error) {
+        *pxError = QString::fromUtf8(ub_strerror(error));
+        return tResult(nullptr, &ub_resolve_free);
+    }
+    return result;
+}
+
+QString presentation(const ldns_rdf* pxRdf)
+{
+    char* text = ldns_rdf2str(pxRdf);
+    const QString result = QString::fromUtf8(text);
+    free(text);
+    return result;
+}
+
+// "the RRSIG over NAME TYPE expired on DATE" for the first expired signature of the answer.
+QString expiredSignature(const ub_result* pxResult)
+{
+    ldns_pkt* raw = nullptr;
+    if (ldns_wire2pkt(&raw, static_cast<const uint8_t*>(pxResult->answer_packet), size_t(pxResult->answer_len))
+        != LDNS_STATUS_OK)
+        return {};
+    const std::unique_ptr<ldns_pkt, decltype(&ldns_pkt_free)> packet(raw, &ldns_pkt_free);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (ldns_rr_list* section : {ldns_pkt_answer(packet.get()), ldns_pkt_authority(packet.get())})
+        for (size_t i = 0; i < ldns_rr_list_rr_count(section); ++i) {
+            const ldns_rr* rr = ldns_rr_list_rr(section, i);
+            if (ldns_rr_get_type(rr) != LDNS_RR_TYPE_RRSIG || !ldns_rr_rrsig_expiration(rr))
+                continue;
+            const qint64 expiration = ldns_rdf2native_time_t(ldns_rr_rrsig_expiration(rr));
+            if (expiration >= now)
+                continue;
+            return QStringLiteral("the RRSIG over %1 %2 expired on %3")
+                .arg(presentation(ldns_rr_owner(rr)), presentation(ldns_rr_rrsig_typecovered(rr)),
+                     QDateTime::fromSecsSinceEpoch(expiration, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd")));
+        }
+    return {};
+}
+
+QString parentOf(const QString& pxName)
+{
+    const int dot = pxName.indexOf(QLatin1Char('.'));
+    return dot < 0 || dot + 1 >= pxName.size() ? QStringLiteral(".") : pxName.mid(dot + 1);
+}
+
+// The insecure delegation above pxName: the closest ancestor whose parent proves it has no DS.
+QString insecureDelegation(ub_ctx* pxContext, const QString& pxName, const QElapsedTimer& pxClock, int pxLimitMs)
+{
+    QString name = pxName.endsWith(QLatin1Char('.')) ? pxName : pxName + QLatin1Char('.');
+    for (int depth = 0; depth < 128 && name != QLatin1String("."); ++depth, name = parentOf(name)) {
+        QString error;
+        const tResult result = resolve(pxContext, name.toUtf8(), LDNS_RR_TYPE_DS, pxClock, pxLimitMs, &error);
+        if (!result)
+            return {};
+        if (result->secure && !result->havedata && !result->nxdomain)
+            return QStringLiteral("no DS for %1 at its parent: an insecure delegation").arg(name);
+    }
+    return {};
+}
+
+} // namespace
+
+sxDnssecVerdict cxDnssecValidator::mxValidate(const sxDnsQuestion& pxQuestion, const QString& pxTrustAnchorFile)
+{
+    sxDnssecVerdict verdict;
+    QElapsedTimer clock;
+    clock.start();
+    // Validation asks for the keys and DS records of every zone on the way, one after another.
+    const int limitMs = pxQuestion.mTimeoutMs * 4;
+    const ldns_rr_type type = ldns_get_rr_type_by_name(pxQuestion.mType.toLatin1().constData());
+    const tContext context = newContext(pxQuestion, pxTrustAnchorFile, &verdict.mReason);
+    if (!context)
+        return verdict;
+    const tResult result = resolve(context.get(), pxQuestion.mName.toUtf8(), type, clock, limitMs, &verdict.mReason);
+    if (!result)
+        return verdict;
+    if (result->secure) {
+        verdict.mState = sxDnssecVerdict::Secure;
+    } else if (result->bogus) {
+        verdict.mState = sxDnssecVerdict::Bogus;
+        const QString why = QString::fromUtf8(result->why_bogus).simplified();
+        verdict.mReason = why;
+        if (why.contains(QLatin1String("signature expired"))) {
+            // "... for key NAME while building chain of trust": the zone's keys broke first.
+            const QString keys = QRegularExpression(QStringLiteral("for (?:trust anchor|key) (\\S+) while building"))
+                                     .match(why).captured(1);
+            QString ignored;
+            const tResult keySet = keys.isEmpty() ? tResult(nullptr, &ub_resolve_free)
+                                                  : resolve(context.get(), keys.toUtf8(), LDNS_RR_TYPE_DNSKEY,
+                                                            clock, limitMs, &ignored);
+            const QString expired = expiredSignature(keySet ? keySet.get() : result.get());
+            if (!expired.isEmpty())
+                verdict.mReason = expired;
+        }
+    } else if (result->rcode == LDNS_RCODE_SERVFAIL) {
+        verdict.mReason = QStringLiteral("the server failed (SERVFAIL)");
+    } else {
+        verdict.mState = sxDnssecVerdict::Insecure;
+        verdict.mReason = insecureDelegation(context.get(), pxQuestion.mName, clock, limitMs);
+        if (verdict.mReason.isEmpty())
+            verdict.mReason = QStringLiteral("no chain of trust from the trust anchor");
+    }
+    return verdict;
+}

@@ -1,0 +1,301 @@
+#include "dns/cxDnsAnswerReader.h"
+#include "dns/cxDnsAsker.h"
+#include "dns/cxDnsClient.h"
+
+#include <QtNetwork>
+#include <QtTest>
+
+#include "dns/kbLdns.h"
+
+#include <memory>
+
+Q_DECLARE_METATYPE(sxDnsServerAnswer)
+Q_DECLARE_METATYPE(sxDnssecVerdict)
+
+namespace {
+
+using tPacket = std::unique_ptr<ldns_pkt, decltype(&ldns_pkt_free)>;
+
+// An answer to pxQuery's question, made with ldns: header bits from pxFlags ("qr aa ..."),
+// the rcode, the records of pxRecords in zone-file form and, with pxEdns, an OPT record.
+QByteArray makeAnswer(const QByteArray& pxQuery, const QString& pxFlags, int pxRcode,
+                      const QStringList& pxRecords, bool pxEdns = true,
+                      const QByteArray& pxEdeOption = QByteArray())
+{
+    ldns_pkt* raw = ldns_pkt_new();
+    if (!pxQuery.isEmpty()) {
+        ldns_pkt_free(raw);
+        if (ldns_wire2pkt(&raw, reinterpret_cast<const uint8_t*>(pxQuery.constData()),
+                          size_t(pxQuery.size())) != LDNS_STATUS_OK)
+            qFatal("not a query");
+    }
+    const tPacket packet(raw, &ldns_pkt_free);
+    const QStringList flags = pxFlags.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ldns_pkt_set_qr(raw, flags.contains(QStringLiteral("qr")));
+    ldns_pkt_set_aa(raw, flags.contains(QStringLiteral("aa")));
+    ldns_pkt_set_tc(raw, flags.contains(QStringLiteral("tc")));
+    ldns_pkt_set_rd(raw, flags.contains(QStringLiteral("rd")));
+    ldns_pkt_set_ra(raw, flags.contains(QStringLiteral("ra")));
+    ldns_pkt_set_ad(raw, flags.contains(QStringLiteral("ad")));
+    ldns_pkt_set_cd(raw, flags.contains(QStringLiteral("cd")));
+    ldns_pkt_set_rcode(raw, uint8_t(pxRcode & 15));
+    for (const QString& record : pxRecords) {
+        ldns_rr* rr = nullptr;
+        if (ldns_rr_new_frm_str(&rr, record.toUtf8().constData(), 3600, nullptr, nullptr) != LDNS_STATUS_OK)
+            qFatal("not a record: %s", qPrintable(record));
+        ldns_pkt_push_rr(raw, LDNS_SECTION_ANSWER, rr);
+    }
+    ldns_pkt_set_edns_udp_size(raw, pxEdns ? 1232 : 0);
+    ldns_pkt_set_edns_extended_rcode(raw, uint8_t(pxRcode >> 4));
+    ldns_pkt_set_edns_do(raw, false);
+    if (!pxEdeOption.isEmpty()) {
+        ldns_edns_option_list* options = ldns_edns_option_list_new();
+        void* data = malloc(size_t(pxEdeOption.size()));
+        memcpy(data, pxEdeOption.constData(), size_t(pxEdeOption.size()));
+        ldns_edns_option_list_push(options,
+                                   ldns_edns_new(LDNS_EDNS_EDE, size_t(pxEdeOption.size()), data));
+        ldns_pkt_set_edns_option_list(raw, options);
+    }
+    uint8_t* wire = nullptr;
+    size_t size = 0;
+    ldns_pkt2wire(&wire, raw, &size);
+    const QByteArray bytes(reinterpret_cast<const char*>(wire), int(size));
+    free(wire);
+    return bytes;
+}
+
+} // namespace
+
+// A name server on loopback: UDP and TCP on one port. Over UDP it answers truncated when the
+// question is for big.test, not at all for silent.test, with another message ID for
+// forged.test; over TCP with kBigRecords TXT records of 255 bytes each, near TCP's 64 KiB limit.
+class cxLoopbackServer : public QObject
+{
+public:
+    static constexpr int kBigRecords = 243;
+
+    cxLoopbackServer()
+    {
+        QVERIFY(mTcp.listen(QHostAddress::LocalHost));
+        QVERIFY(mUdp.bind(QHostAddress::LocalHost, mTcp.serverPort()));
+        connect(&mUdp, &QUdpSocket::readyRead, this, &cxLoopbackServer::mxOnDatagram);
+        connect(&mTcp, &QTcpServer::newConnection, this, &cxLoopbackServer::mxOnConnection);
+    }
+    quint16 mxPort() const { return mTcp.serverPort(); }
+
+private:
+    void mxOnDatagram()
+    {
+        while (mUdp.hasPendingDatagrams()) {
+            const QNetworkDatagram datagram = mUdp.receiveDatagram();
+            const QByteArray query = datagram.data();
+            if (query.contains("\006silent"))
+                continue;
+            QByteArray answer = makeAnswer(query, query.contains("\003big") ? "qr aa tc" : "qr aa", 0,
+                                           {QStringLiteral("www.test. 60 IN A 192.0.2.80")});
+            if (query.contains("\006forged"))
+                answer[1] = char(answer[1] ^ 1);
+            mUdp.writeDatagram(datagram.makeReply(answer));
+        }
+    }
+    void mxOnConnection()
+    {
+        QTcpSocket* socket = mTcp.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            if (socket->bytesAvailable() < 2)
+                return;
+            const QByteArray length = socket->peek(2);
+            const int size = quint8(length[0]) << 8 | quint8(length[1]);
+            if (socket->bytesAvailable() < 2 + size)
+                return;
+            socket->read(2);
+            const QByteArray query = socket->read(size);
+            QStringList records;
+            const QString text = QStringLiteral("\"%1\"").arg(QString(255, QLatin1Char('x')));
+            for (int i = 0; i < kBigRecords; ++i)
+                records << QStringLiteral("big.test. 60 IN TXT ") + text;
+            const QByteArray answer = makeAnswer(query, "qr aa", 0, records);
+            socket->write(QByteArray(1, char(answer.size() >> 8)) + char(answer.size() & 255) + answer);
+            socket->disconnectFromHost();
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    QTcpServer mTcp;
+    QUdpSocket mUdp;
+};
+
+class tst_dnsClient : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qRegisterMetaType<sxDnsServerAnswer>();
+        qRegisterMetaType<sxDnssecVerdict>();
+    }
+
+    // The header as dig prints it: flags in dig's order, the rcode's name (extended ones too),
+    // the OPT record and extended errors.
+    void header_data()
+    {
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<int>("rcode");
+        QTest::addColumn<bool>("edns");
+        QTest::addColumn<QByteArray>("ede");
+        QTest::addColumn<QString>("readFlags");
+        QTest::addColumn<QString>("readRcode");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("udpSize");
+        QTest::addColumn<QString>("errors");
+        QTest::newRow("authoritative") << "aa rd qr" << 0 << true << QByteArray() << "qr aa rd" << "NOERROR" << 0 << 1232 << "";
+        QTest::newRow("every flag") << "cd ad ra rd tc aa qr" << 3 << true << QByteArray() << "qr aa tc rd ra ad cd"
+                                    << "NXDOMAIN" << 0 << 1232 << "";
+        QTest::newRow("no EDNS") << "qr ra" << 5 << false << QByteArray() << "qr ra" << "REFUSED" << -1 << 0 << "";
+        QTest::newRow("NOTIMP as dig names it") << "qr" << 4 << true << QByteArray() << "qr" << "NOTIMP" << 0 << 1232 << "";
+        QTest::newRow("extended rcode BADVERS") << "qr" << 16 << true << QByteArray() << "qr" << "BADVERS" << 0 << 1232 << "";
+        QTest::newRow("unassigned rcode") << "qr" << 12 << true << QByteArray() << "qr" << "RESERVED12" << 0 << 1232 << "";
+        QTest::newRow("extended error with text")
+            << "qr" << 2 << true << QByteArray("\x00\x06signature expired\x00", 20) /* NUL at the end */ << "qr" << "SERVFAIL" << 0 << 1232
+            << "6 (DNSSEC Bogus): signature expired";
+        QTest::newRow("extended error without text, one of two")
+            << "qr" << 5 << true << QByteArray("\x00\x12", 2) << "qr" << "REFUSED" << 0 << 1232 << "18 (Prohibited)";
+        QTest::newRow("unknown extended error, text on one line")
+            << "qr" << 0 << true << QByteArray("\x01\xf4two\nlines", 11) << "qr" << "NOERROR" << 0 << 1232
+            << "500 (Unknown): two lines";
+        QTest::newRow("extended error too short") << "qr" << 0 << true << QByteArray("\x00", 1) << "qr" << "NOERROR" << 0
+                                                  << 1232 << "";
+    }
+    void header()
+    {
+        QFETCH(QString, flags);
+        QFETCH(int, rcode);
+        QFETCH(bool, edns);
+        QFETCH(QByteArray, ede);
+        const sxDnsServerAnswer answer = cxDnsAnswerReader::mxRead(makeAnswer({}, flags, rcode, {}, edns, ede));
+        QVERIFY2(answer.mError.isEmpty(), qPrintable(answer.mError));
+        QFETCH(QString, readFlags);
+        QFETCH(QString, readRcode);
+        QFETCH(int, version);
+        QFETCH(int, udpSize);
+        QFETCH(QString, errors);
+        QCOMPARE(answer.mFlags.join(QLatin1Char(' ')), readFlags);
+        QCOMPARE(answer.mRcode, readRcode);
+        QCOMPARE(answer.mEdnsVersion, version);
+        QCOMPARE(answer.mEdnsUdpSize, udpSize);
+        QCOMPARE(answer.mExtendedErrors.join(QLatin1Char('|')), errors);
+    }
+
+    // Every record type in the presentation form its RFC gives, fields readable.
+    void records_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("SOA") << "lab.test. 3600 IN SOA ns1.lab.test. hostmaster.lab.test. 2026120101 7200 3600 1209600 300"
+                             << "lab.test. 3600 IN SOA ns1.lab.test. hostmaster.lab.test. 2026120101 7200 3600 1209600 300";
+        QTest::newRow("CAA") << "lab.test. 300 IN CAA 0 issue \"ca.example.net; account=23\""
+                             << "lab.test. 300 IN CAA 0 issue \"ca.example.net; account=23\"";
+        QTest::newRow("DS") << "lab.test. 3600 IN DS 60485 13 2 D4B7D520E7BB5F0F67674A0CCEB1E3E0614B93C4F9E99B8383F6A1E4469DA50A"
+                            << "lab.test. 3600 IN DS 60485 13 2 d4b7d520e7bb5f0f67674a0cceb1e3e0614b93c4f9e99b8383f6a1e4469da50a";
+        QTest::newRow("DNSKEY") << "lab.test. 3600 IN DNSKEY 257 3 13 mdsswUyr3DPW132mOi8V9xESWE8jTo0dxCjjnopKl+GqJxpVXckHAeF+KkxLbxILfDLUT0rAK9iUzy1L53eKGQ=="
+                                << "lab.test. 3600 IN DNSKEY 257 3 13 mdsswUyr3DPW132mOi8V9xESWE8jTo0dxCjjnopKl+GqJxpVXckHAeF+KkxLbxILfDLUT0rAK9iUzy1L53eKGQ==";
+        QTest::newRow("TLSA") << "_25._tcp.mx1.lab.test. 300 IN TLSA 3 1 1 0C72AC70B745AC19998811B131D662C9AC69DBDBE7CB23E5B514B56664C5D3D6"
+                              << "_25._tcp.mx1.lab.test. 300 IN TLSA 3 1 1 0c72ac70b745ac19998811b131d662c9ac69dbdbe7cb23e5b514b56664c5d3d6";
+        QTest::newRow("HTTPS") << "lab.test. 300 IN HTTPS 1 . alpn=h2,h3 port=8443 ipv4hint=192.0.2.1"
+                               << "lab.test. 300 IN HTTPS 1 . alpn=h2,h3 port=8443 ipv4hint=192.0.2.1";
+        QTest::newRow("SVCB alias") << "_dns.lab.test. 300 IN SVCB 0 svc.lab.test."
+                                    << "_dns.lab.test. 300 IN SVCB 0 svc.lab.test.";
+        QTest::newRow("NAPTR") << "lab.test. 300 IN NAPTR 100 10 \"S\" \"SIP+D2U\" \"\" _sip._udp.lab.test."
+                               << "lab.test. 300 IN NAPTR 100 10 \"S\" \"SIP+D2U\" \"\" _sip._udp.lab.test.";
+        QTest::newRow("TXT with markup") << "m.lab.test. 300 IN TXT \"<b>bold</b> & <script>\""
+                                         << "m.lab.test. 300 IN TXT \"<b>bold</b> & <script>\"";
+        QTest::newRow("unknown type, RFC 3597 form") << "lab.test. 300 IN TYPE65280 \\# 2 abcd"
+                                                     << "lab.test. 300 IN TYPE65280 \\# 2 abcd";
+    }
+    void records()
+    {
+        QFETCH(QString, record);
+        const sxDnsServerAnswer answer = cxDnsAnswerReader::mxRead(makeAnswer({}, "qr aa", 0, {record}));
+        QVERIFY2(answer.mError.isEmpty(), qPrintable(answer.mError));
+        QFETCH(QString, shown);
+        QCOMPARE(answer.mAnswer.join(QLatin1Char('\n')), shown);
+    }
+
+    // What is no message gives a reason, never a record.
+    void malformed_data()
+    {
+        QTest::addColumn<QByteArray>("wire");
+        const QByteArray good = makeAnswer({}, "qr", 0, {QStringLiteral("www.test. 60 IN A 192.0.2.80")});
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("header cut") << good.left(7);
+        QTest::newRow("record cut") << good.left(good.size() - 3);
+        QByteArray loop = good;
+        loop[12] = char(0xc0); // the first name points at itself
+        loop[13] = char(12);
+        QTest::newRow("compression loop") << loop;
+    }
+    void malformed()
+    {
+        QFETCH(QByteArray, wire);
+        const sxDnsServerAnswer answer = cxDnsAnswerReader::mxRead(wire);
+        QVERIFY2(answer.mError.startsWith(QLatin1String("Malformed answer: ")), qPrintable(answer.mError));
+        QVERIFY(answer.mAnswer.isEmpty());
+    }
+
+    // Over loopback, on the asker's worker: UDP, TCP after a truncated answer, the time-out of
+    // a server that does not answer, and an answer with another ID.
+    void exchange_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("overTcp");
+        QTest::addColumn<int>("records");
+        QTest::newRow("udp") << "www.test" << "" << false << 1;
+        QTest::newRow("truncated, then tcp near 64 KiB") << "big.test" << "" << true << int(cxLoopbackServer::kBigRecords);
+        QTest::newRow("silent") << "silent.test" << "No answer from 127.0.0.1#PORT within 300 ms" << false << 0;
+        QTest::newRow("another ID") << "forged.test" << "127.0.0.1#PORT answered another question" << false << 0;
+    }
+    void exchange()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, error);
+        cxLoopbackServer server;
+        cxDnsAsker asker;
+        QSignalSpy answered(&asker, &cxDnsAsker::mxSig_Answered);
+        sxDnsQuestion question;
+        question.mServerName = QStringLiteral("loopback");
+        question.mServerAddress = QStringLiteral("127.0.0.1");
+        question.mPort = server.mxPort();
+        question.mName = name;
+        question.mType = QStringLiteral("TXT");
+        question.mTimeoutMs = 300;
+        asker.mxAsk(7, question, false, QString());
+        QVERIFY(answered.wait(5000));
+        QCOMPARE(answered.first().at(0).toULongLong(), 7ull);
+        const sxDnsServerAnswer answer = answered.first().at(1).value<sxDnsServerAnswer>();
+        QCOMPARE(answer.mServerName, QStringLiteral("loopback"));
+        QCOMPARE(answer.mServerAddress, QStringLiteral("127.0.0.1#%1").arg(server.mxPort()));
+        QCOMPARE(answer.mError, QString(error).replace(QStringLiteral("PORT"), QString::number(server.mxPort())));
+        QFETCH(bool, overTcp);
+        QFETCH(int, records);
+        QCOMPARE(answer.mOverTcp, overTcp);
+        QCOMPARE(int(answer.mAnswer.size()), records);
+        if (answer.mOverTcp)
+            QVERIFY2(answer.mSize > 65000, qPrintable(QString::number(answer.mSize)));
+    }
+
+    void badQuestion()
+    {
+        sxDnsQuestion question;
+        question.mServerAddress = QStringLiteral("127.0.0.1");
+        question.mName = QStringLiteral("www.test");
+        question.mType = QStringLiteral("NOSUCHTYPE");
+        QCOMPARE(cxDnsClient::mxAsk(question).mError, QStringLiteral("Not a valid question: www.test NOSUCHTYPE"));
+        question.mType = QStringLiteral("A");
+        question.mServerAddress = QStringLiteral("ns1.test");
+        QCOMPARE(cxDnsClient::mxAsk(question).mError, QStringLiteral("Not a server address: ns1.test"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_dnsClient)
+#include "tst_dnsClient.moc"
