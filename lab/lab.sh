@@ -24,7 +24,7 @@ registry=/run/kitebox-lab
 lifetime=${KB_LAB_LIFETIME:-7200}   # every server stops by itself after this many seconds
 python=/usr/bin/python3
 roles="client client-open r1 r2 target"
-tools="ip nft iptables ip6tables nsd openssl setpriv unshare ss sysctl timeout $python"
+tools="ip nft iptables ip6tables nsd ldns-keygen ldns-signzone openssl setpriv unshare ss sysctl timeout $python"
 
 skip_or_fail() {
   if [ "${CI:-}" = true ]; then
@@ -200,9 +200,9 @@ EOF
     echo "addr add 203.0.113.2/24 dev to-r2"
     echo "addr add 2001:db8:3::2/64 dev to-r2 nodad"
     local host
-    # service addresses of the target: lossy, DNS, silent DNS, whois fixtures, update service,
-    # RDAP service
-    for host in 3 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 60 61; do
+    # service addresses of the target: lossy, DNS, silent DNS, whois fixtures, second DNS,
+    # update service, RDAP service
+    for host in 3 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 60 61; do
       echo "addr add 203.0.113.$host/32 dev to-r2"
       echo "addr add 2001:db8:3::$host/128 dev to-r2 nodad"
     done
@@ -274,14 +274,41 @@ start_server() {
   pids="$pids $!"
 }
 
+# Signs the DNSSEC zones with keys made now (ECDSA P-256, a key-signing and a zone-signing key
+# each): signed.test valid from a day ago for 30 days, expired.test expired 30 days ago. The
+# key-signing keys' DS records make the trust anchors file.
+sign_zones() {
+  local dir=$1 zone ksk zsk
+  local expired_on
+  expired_on=$(date -u -d '30 days ago' +%Y%m%d)
+  : >"$dir/trust-anchors.ds"
+  for zone in signed.test expired.test; do
+    ksk=$(cd "$dir" && ldns-keygen -a ECDSAP256SHA256 -k "$zone")
+    zsk=$(cd "$dir" && ldns-keygen -a ECDSAP256SHA256 "$zone")
+    cat "$dir/$ksk.ds" >>"$dir/trust-anchors.ds"
+    if [ "$zone" = expired.test ]; then
+      set -- -i "$(date -u -d '60 days ago' +%Y%m%d)" -e "${expired_on}000000"
+    else
+      set -- -i "$(date -u -d '1 day ago' +%Y%m%d)" -e "$(date -u -d '30 days' +%Y%m%d)"
+    fi
+    ldns-signzone "$@" -f "$dir/$zone.zone.signed" "$here/dns/$zone.zone.in" "$dir/$zsk" "$dir/$ksk"
+  done
+  echo "${expired_on:0:4}-${expired_on:4:2}-${expired_on:6:2}" >"$dir/expired-on"
+}
+
 start_servers() {
   local p=$1 dir=$2
   local target=$p-target
 
-  # DNS: nsd with the lab's zone files
-  mkdir -p "$dir/nsd"
+  # DNS: nsd with the lab's zone files, and a second nsd with another serial of serial.test
+  mkdir -p "$dir/nsd" "$dir/nsd-second"
+  sign_zones "$dir/nsd" >"$dir/sign-zones.log" 2>&1
   sed -e "s|@ZONES@|$here/dns|g" -e "s|@RUN@|$dir/nsd|g" "$here/dns/nsd.conf.in" >"$dir/nsd/nsd.conf"
   start_server "$target" "$dir/nsd.log" timeout -k 5 "$lifetime" nsd -d -c "$dir/nsd/nsd.conf"
+  sed -e 's/^\(@ *SOA .*\) 2026120101 /\1 2026120102 /' "$here/dns/serial.test.zone" \
+    >"$dir/nsd-second/serial.test.zone"
+  sed -e "s|@RUN@|$dir/nsd-second|g" "$here/dns/nsd-second.conf.in" >"$dir/nsd-second/nsd.conf"
+  start_server "$target" "$dir/nsd-second.log" timeout -k 5 "$lifetime" nsd -d -c "$dir/nsd-second/nsd.conf"
 
   # TCP listeners on the target's main addresses
   start_server "$target" "$dir/tcp.log" "$python" "$here/tcp-listeners.py" \
@@ -337,7 +364,7 @@ make_update_files() {
 # Waits (bounded) until every server listens.
 wait_ready() {
   local p=$1 i out missing want
-  local wanted="udp:203.0.113.53:53 tcp:203.0.113.53:53 tcp:203.0.113.2:22 tcp:203.0.113.2:80
+  local wanted="udp:203.0.113.53:53 tcp:203.0.113.53:53 udp:203.0.113.58:53 tcp:203.0.113.2:22 tcp:203.0.113.2:80
     tcp:203.0.113.2:110 tcp:203.0.113.2:7000 tcp:[2001:db8:3::2]:80 tcp:203.0.113.43:43 tcp:203.0.113.44:43
     tcp:203.0.113.45:43 tcp:203.0.113.46:43 tcp:203.0.113.47:43 tcp:203.0.113.49:43
     tcp:203.0.113.50:43 tcp:203.0.113.52:4321 tcp:203.0.113.55:43 tcp:203.0.113.56:43
@@ -421,9 +448,22 @@ KB_LAB_TCP_LOG=$dir/tcp-connections.log
 KB_LAB_DNS_V4=203.0.113.53
 KB_LAB_DNS_V6=2001:db8:3::53
 KB_LAB_DNS_SILENT_V4=203.0.113.54
+KB_LAB_DNS_SECOND_V4=203.0.113.58
+KB_LAB_DNS_SECOND_V6=2001:db8:3::58
+KB_LAB_DNS_SERIAL_ZONE=serial.test
+KB_LAB_DNS_SERIAL=2026120101
+KB_LAB_DNS_SECOND_SERIAL=2026120102
+KB_LAB_DNSSEC_ANCHORS=$dir/nsd/trust-anchors.ds
+KB_LAB_DNSSEC_SECURE=www.signed.test
+KB_LAB_DNSSEC_INSECURE=www.unsigned.signed.test
+KB_LAB_DNSSEC_INSECURE_DELEGATION=unsigned.signed.test
+KB_LAB_DNSSEC_BOGUS=www.expired.test
+KB_LAB_DNSSEC_BOGUS_ZONE=expired.test
+KB_LAB_DNSSEC_EXPIRED_ON=$(cat "$dir/nsd/expired-on")
 KB_LAB_DNS_SILENT_TIMEOUT=15
 KB_LAB_DNS_ZONE=kitebox.test
 KB_LAB_DNS_A=203.0.113.80
+KB_LAB_DNS_A_NAME=www.kitebox.test
 KB_LAB_DNS_AAAA=2001:db8:3::80
 KB_LAB_DNS_CNAME=alias.kitebox.test
 KB_LAB_DNS_CNAME_TARGET=www.kitebox.test
