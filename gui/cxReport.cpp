@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QDateTime>
+#include <QTextDocumentFragment>
 
 namespace {
 const char* const kInfoImage = "<img src=:r/img/info_12.png>&nbsp; ";
@@ -142,7 +143,15 @@ QString cxReport::mxCsvDetail(QString pxDetail)
     pxDetail.remove(QLatin1String(kInfoImageWithSlash));
     for (const char* tImage : {kRedImage, kBlueImage, kGreenImage})
         pxDetail.remove(QLatin1String(tImage) + QLatin1Char(' '));
-    return pxDetail;
+    // A sheet shows the page's text, not its markup: paragraphs and table rows become lines.
+    QString tText = QTextDocumentFragment::fromHtml(pxDetail).toPlainText();
+    tText.replace(QChar::Nbsp, QLatin1Char(' '));
+    QStringList tLines;
+    for (const QString& tLine : tText.split(QLatin1Char('\n'))) {
+        if (!tLine.trimmed().isEmpty())
+            tLines << tLine.trimmed();
+    }
+    return tLines.join(QLatin1Char('\n'));
 }
 
 QString cxReport::mxCsv(const sxReportTable& pxTable, QChar pxSeparator)

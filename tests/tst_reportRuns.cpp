@@ -109,9 +109,9 @@ private Q_SLOTS:
 
         const QString tCsv = mxSave(ui->uxTools_DnsLookup_SaveReportBtn, true, "CSV tab delimited (*.csv)", "dns.csv");
         QCOMPARE(tCsv, QString("Host Name\t\tDetails\n"
-                               "127.0.0.1\t\t<B>DNS Lookup for 127.0.0.1</B><p>The DNS Lookup requires a"
+                               "127.0.0.1\t\t\"DNS Lookup for 127.0.0.1\nThe DNS Lookup requires a"
                                " host name and not an IP address. Please use Reverse DNS to resolve an"
-                               " IP address to a host name.\n"));
+                               " IP address to a host name.\"\n"));
     }
 };
 

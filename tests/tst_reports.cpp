@@ -132,7 +132,7 @@ private Q_SLOTS:
         tTable.mDetails = QStringList{detail};
         QCOMPARE(cxReport::mxHtmlRows(tTable), QString("<tr><th>Domain</th><th>Details</th></tr>"
                                                        "<tr><td>a.b</td><td><B>Whois Result for a.b</B><p></td></tr>"));
-        QCOMPARE(cxReport::mxCsv(tTable, ','), QString("Domain,Details\na.b,<B>Whois Result for a.b</B><p>\n"));
+        QCOMPARE(cxReport::mxCsv(tTable, ','), QString("Domain,Details\na.b,Whois Result for a.b\n"));
     }
 
     void assemblyFromTable()
@@ -151,7 +151,7 @@ private Q_SLOTS:
                  "<tr><td>&lt;a.b&gt;</td><td>" + tRed + "1,2</td><td><B>a.b</B><p>" + tRed +
                      " listed, " + tGreen + " clean</td></tr>");
         QCOMPARE(cxReport::mxCsv(tTable, ','),
-                 QString("Host,Result,Details\n<a.b>,\"1,2\",\"<B>a.b</B><p>listed, clean\"\n"));
+                 QString("Host,Result,Details\n<a.b>,\"1,2\",\"a.b\nlisted, clean\"\n")); // text, not markup
 
         tTable.mLeftOutColumn = 1;
         tTable.mColourKeys.clear();
@@ -159,7 +159,7 @@ private Q_SLOTS:
                  "<tr><th>Host</th><th>Details</th></tr><tr><td>&lt;a.b&gt;</td><td><B>a.b</B><p>" +
                      tRed + " listed, " + tGreen + " clean</td></tr>");
         QCOMPARE(cxReport::mxCsv(tTable, '\t'),
-                 QString("Host\t\tDetails\n<a.b>\t\t\"<B>a.b</B><p>listed, clean\"\n"));
+                 QString("Host\t\tDetails\n<a.b>\t\t\"a.b\nlisted, clean\"\n"));
     }
 
     void pageFormat()
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QTest::newRow("dns lookup full html leaves result out") << "DnsLookup" << true << tHtml
             << "<tr><th>Host Name</th><th>Details</th></tr><tr><td>a.b</td><td><B>a.b</B>";
         QTest::newRow("dns lookup full csv empties result") << "DnsLookup" << true << tTab
-            << "Host Name\t\tDetails\na.b\t\t\"<B>a.b</B>";
+            << "Host Name\t\tDetails\na.b\t\t\"a.b\n";
         QTest::newRow("dns lookup compact") << "DnsLookup" << false << tComma
             << "Host Name,Result\na.b,1.2.3.4\n";
         QTest::newRow("reverse dns full") << "ReverseDns" << true << tComma
