@@ -446,20 +446,18 @@ int portResults(const QStringList& pxArgs)
             // A result for the shown row costs milliseconds, one for another row microseconds.
             const int samples = shown ? 20 : 2000;
             tree->setCurrentIndex(model->index(shown ? 0 : 1, 0));
-            QStringList ports;
-            QStringList statuses;
+            QVector<sxPortResult> ports;
             const auto grow = [&] {
-                ports << QString::number(1 + ports.size() % 65535);
-                statuses << (ports.size() % 7 ? "CLOSED" : "OPEN");
+                ports << sxPortResult{quint16(1 + ports.size() % 65535), (ports.size() + 1) % 7 == 0};
             };
             while (ports.size() < lengthText.toInt() - samples)
                 grow();
-            gToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(id, "127.0.0.1", "127.0.0.1", ports, statuses, false);
+            gToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(id, "127.0.0.1", "127.0.0.1", ports, false);
             QCoreApplication::processEvents();
             const double cpu0 = cpuSeconds();
             for (int sample = 0; sample < samples; ++sample) {
                 grow();
-                gToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(id, "127.0.0.1", "127.0.0.1", ports, statuses,
+                gToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(id, "127.0.0.1", "127.0.0.1", ports,
                                                    false);
                 QCoreApplication::processEvents();
             }

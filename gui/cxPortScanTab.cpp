@@ -114,8 +114,7 @@ void cxPortScanTab::mxPortScan_Start(bool pxInitiatedFromMenu)
 }
 
 void cxPortScanTab::mxPortScan_ResultsToGui(uint pxToolId, QString pxHost, QString pxIpAddress,
-                                         QStringList pxResultPorts, QStringList pxResultStatuses,
-                                         bool txIsFinal)
+                                            QVector<sxPortResult> pxResults, bool txIsFinal)
 {
     QTreeView* tTree = ui->uxTools_PortScan_QTreeView;
     QStandardItem* tRow = mxRowOfId(pxToolId);
@@ -128,7 +127,7 @@ void cxPortScanTab::mxPortScan_ResultsToGui(uint pxToolId, QString pxHost, QStri
     const int tShown = tRow->data(eRole_PortScanShownPorts).toInt();
     cxPortTablePtr tTable = tRow->data(eRole_PortScanTable).value<cxPortTablePtr>();
     // Only the new ports are formatted and copied: a result costs the same at any length.
-    const bool tGrows = tTable && tShown > 0 && tShown <= pxResultPorts.size() &&
+    const bool tGrows = tTable && tShown > 0 && tShown <= pxResults.size() &&
                         tRow->data(eRole_PortScanTitle).toString() == tTitle;
     if (!tGrows) {
         tTable = std::make_shared<cxPortTable>();
@@ -136,10 +135,14 @@ void cxPortScanTab::mxPortScan_ResultsToGui(uint pxToolId, QString pxHost, QStri
     }
     const int tFirst = tTable->mxCount();
     const QString tOpen = tr("OPEN");
-    for (int tIndex = tFirst; tIndex < pxResultPorts.size(); ++tIndex) {
-        const QString& tPort = pxResultPorts.at(tIndex);
-        const QString& tStatus = pxResultStatuses.at(tIndex);
-        tTable->mxAppend({tPort, tStatus, mPortScan_WellKnown->mxUse(tPort), tStatus == tOpen});
+    const QString tClosed = tr("CLOSED");
+    for (int tIndex = tFirst; tIndex < pxResults.size(); ++tIndex) {
+        const sxPortResult& tResult = pxResults.at(tIndex);
+        const QString tPort = QString::number(tResult.mPort);
+        const QString tStatus = tResult.mOpen                  ? tOpen
+                                : tResult.mNotTested.isEmpty() ? tClosed
+                                                               : tr("not tested: %1").arg(tResult.mNotTested);
+        tTable->mxAppend({tPort, tStatus, mPortScan_WellKnown->mxUse(tPort), tResult.mOpen});
     }
     if (tGrows) {
         mxAppendToDetailHead(tRow, mxPortScan_TableRows(*tTable, tFirst), tTableEnd.size());
@@ -154,7 +157,7 @@ void cxPortScanTab::mxPortScan_ResultsToGui(uint pxToolId, QString pxHost, QStri
             eRole_DetailHead);
         tRow->setData(tTitle, eRole_PortScanTitle);
     }
-    tRow->setData(pxResultPorts.size(), eRole_PortScanShownPorts);
+    tRow->setData(pxResults.size(), eRole_PortScanShownPorts);
 
     if (txIsFinal)
         tRow->setData(QStringLiteral("<p>--<br>Finished."), eRole_DetailTail);

@@ -1,5 +1,6 @@
 #pragma once
 #include "gui/cxToolTab.h"
+#include "tools/sxPortResult.h"
 
 #include <QList>
 #include <QPointer>
@@ -41,8 +42,7 @@ public Q_SLOTS:
     void mxPortScan_Start(bool pxInitiatedFromMenu = false);
     // Called by an engine after every port and once at the end (txIsFinal).
     void mxPortScan_ResultsToGui(uint pxToolId, QString pxHost, QString pxIpAddress,
-                                 QStringList pxResultPorts, QStringList pxResultStatuses,
-                                 bool txIsFinal);
+                                 QVector<sxPortResult> pxResults, bool txIsFinal);
 
 private:
     // The page's table rows of pxTable from pxFirst on.

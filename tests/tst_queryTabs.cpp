@@ -209,16 +209,17 @@ private Q_SLOTS:
             const char* mAddress;
         } tSteps[] = {{1, "127.0.0.1"}, {2, "127.0.0.1"}, {4, "127.0.0.1"}, {4, "127.0.0.1"},
                       {5, "::1"}, {6, "::1"}, {7, ""}, {9, "127.0.0.1"}};
-        QStringList tPorts, tStatuses, tExpected;
+        QVector<sxPortResult> tResults;
+        QStringList tExpected;
         for (const auto& tStep : tSteps) {
-            while (tPorts.size() < tStep.mPorts) {
-                const auto& tUse = tUses.at(tPorts.size() % tUses.size());
-                const QString tStatus = tPorts.size() % 3 ? "CLOSED" : "OPEN";
-                tPorts << QString::number(tUse.first);
-                tStatuses << tStatus;
-                tExpected << tPorts.last() + ":" + tStatus + ":" + tUse.second;
+            while (tResults.size() < tStep.mPorts) {
+                const auto& tUse = tUses.at(tResults.size() % tUses.size());
+                const bool tOpen = tResults.size() % 3 == 0;
+                tResults << sxPortResult{quint16(tUse.first), tOpen};
+                tExpected << QString::number(tUse.first) + ":" + (tOpen ? "OPEN" : "CLOSED") + ":"
+                                 + tUse.second;
             }
-            gToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(tId, "localhost", tStep.mAddress, tPorts, tStatuses,
+            gToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(tId, "localhost", tStep.mAddress, tResults,
                                                false);
             const QString tTitle = QString("localhost (%1)").arg(tStep.mAddress);
             QCOMPARE(scanRows(page(0)), tExpected);
@@ -249,17 +250,15 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(scanButton()->text(), QString("Scan"), 20000);
         const uint tId = model("uxTools_PortScan_QTreeView")->item(0)->data(Qt::UserRole + 2).toUInt();
         const QFont tFont = tPane->font();
-        QStringList tPorts, tStatuses;
+        QVector<sxPortResult> tResults;
         // The scanned port first, then ports with the longest uses of the list.
-        for (const int tPort : {1, 115, 80, 443, 65535, 8080}) {
-            tPorts << QString::number(tPort);
-            tStatuses << (tPort % 2 ? "CLOSED" : "OPEN");
-        }
+        for (const int tPort : {1, 115, 80, 443, 65535, 8080})
+            tResults << sxPortResult{quint16(tPort), tPort % 2 == 0};
         for (const int tPoints : {tFont.pointSize(), 15}) {
             QFont tSized = tFont;
             tSized.setPointSize(tPoints);
             tPane->setFont(tSized);
-            gToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(tId, "127.0.0.1", "127.0.0.1", tPorts, tStatuses, true);
+            gToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(tId, "127.0.0.1", "127.0.0.1", tResults, true);
             QTextDocument tToolkit;
             tToolkit.setDefaultFont(tPane->document()->defaultFont());
             tToolkit.setDefaultTextOption(tPane->document()->defaultTextOption());
@@ -274,11 +273,11 @@ private Q_SLOTS:
         }
         tPane->setFont(tFont);
 
-        while (tPorts.size() < 3000) {
-            tPorts << QString::number(tPorts.size());
-            tStatuses << (tPorts.size() % 2 ? "CLOSED" : "OPEN");
+        while (tResults.size() < 3000) {
+            const int tPort = tResults.size();
+            tResults << sxPortResult{quint16(tPort), (tPort + 1) % 2 == 0};
         }
-        gToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(tId, "127.0.0.1", "127.0.0.1", tPorts, tStatuses, false);
+        gToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(tId, "127.0.0.1", "127.0.0.1", tResults, false);
         QCOMPARE(paneRows().size(), 3000);
         QVERIFY(tPane->verticalScrollBar()->value() > 0);
         const QImage tView = tPane->viewport()->grab().toImage();

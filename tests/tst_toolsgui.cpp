@@ -604,8 +604,8 @@ private Q_SLOTS:
             QStandardItem* tRow = cxToolTab::mxBuildHostRows(tTree, tPane, {"a.example"}, 1).value(0);
             tRow->setData(4242u, cxToolTab::eRole_Id);
             tTree->setCurrentIndex(tRow->index());
-            mTools->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(4242u, "a.example", "a.example", {"22", "8"},
-                                            {"OPEN", "CLOSED"}, true);
+            mTools->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(4242u, "a.example", "a.example",
+                                            {sxPortResult{22, true}, sxPortResult{8, false}}, true);
         } else {
             tPane->setHtml(cxToolTab::mxDetailHead("a.example", "line one<br>line two\u00e9"));
         }

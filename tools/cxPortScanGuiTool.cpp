@@ -29,7 +29,7 @@ void cxPortScanGuiTool::mxRunOneInTheList()
         mPause.stop();
         delete mCurrentProbe;
         mCurrentProbe = nullptr;
-        emit mxSig_Result(mToolId, mHost, mIpAddress, mResultPorts, mResultStatuses, true);
+        emit mxSig_Result(mToolId, mHost, mIpAddress, mResults, true);
         deleteLater();
         return;
     }
@@ -47,16 +47,15 @@ void cxPortScanGuiTool::mxConnectionResult(bool pxSuccessful, QAbstractSocket::S
     mCurrentProbe->deleteLater();
     mCurrentProbe = nullptr;
     mIpAddress = pxQHostAddress.toString(); // empty when no address was chosen
-    mResultPorts.append(QString::number(mCurrentPort));
+    sxPortResult result;
+    result.mPort = mCurrentPort;
+    result.mOpen = pxSuccessful;
     // A probe that could not open its socket says nothing of the port.
-    if (pxSuccessful)
-        mResultStatuses.append(tr("OPEN"));
-    else if (pxSocketError == QAbstractSocket::SocketResourceError)
-        mResultStatuses.append(tr("not tested: %1").arg(pxErrorString));
-    else
-        mResultStatuses.append(tr("CLOSED"));
+    if (!pxSuccessful && pxSocketError == QAbstractSocket::SocketResourceError)
+        result.mNotTested = pxErrorString;
+    mResults.append(result);
     // The pause counts from the result, so the time the window takes to show it (a growing
     // table laid out again) runs within the pause rather than after it.
     mPause.start(mDelayMs);
-    emit mxSig_Result(mToolId, mHost, mIpAddress, mResultPorts, mResultStatuses, false);
+    emit mxSig_Result(mToolId, mHost, mIpAddress, mResults, false);
 }

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QVector>
 
+#include "tools/sxPortResult.h"
+
 class cxHostLookupPool;
 class cxQTcpSocketPlus;
 
@@ -26,11 +28,9 @@ public:
     void mxClearRemainingPorts() { mNextPort = mPorts.size(); }
 
 Q_SIGNALS:
-    // After every port and once at the end (pxIsFinal): the ports tested so far, in test order,
-    // and their statuses ("OPEN", "CLOSED", or "not tested: " and the reason when the probe
-    // could not open its socket).
-    void mxSig_Result(uint pxToolId, QString pxHost, QString pxIpAddress, QStringList pxResultPorts,
-                      QStringList pxResultStatuses, bool pxIsFinal);
+    // After every port and once at the end (pxIsFinal): the ports tested so far, in test order.
+    void mxSig_Result(uint pxToolId, QString pxHost, QString pxIpAddress,
+                      QVector<sxPortResult> pxResults, bool pxIsFinal);
 
 public Q_SLOTS:
     void mxRunOneInTheList();
@@ -50,8 +50,7 @@ private:
     quint16 mCurrentPort = 0;           // port in progress
     QVector<quint16> mPorts;            // all ports of the scan, in test order, shared
     int mNextPort = 0;                  // index in mPorts of the next port to test
-    QStringList mResultPorts;           // tested ports, decimal, in test order
-    QStringList mResultStatuses;        // the statuses of mxSig_Result, parallel to mResultPorts
+    QVector<sxPortResult> mResults;     // tested ports, in test order
     QString mIpAddress;                 // address used by the latest probe
     QTimer mPause;                      // the pause after a result, then the next port
 };
