@@ -86,6 +86,9 @@ private Q_SLOTS:
     // that cannot open its socket leaves its port untested, with the reason, never CLOSED.
     void aPortWithoutSocketIsNotTested()
     {
+#ifdef KB_TEST_SANITIZED
+        QSKIP("the sanitizers' runtime cannot check memory without a free descriptor");
+#endif
         QTcpServer closed; // listened on, then closed: nothing answers on its port
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const quint16 port = closed.serverPort();
