@@ -215,17 +215,23 @@ void cxPingTab::mxPingResults_ToGui(const sxPingResult& pxResult)
             tTree->setCurrentIndex(tIndex); // shows the whole transcript
         }
 
-        if (tFinalValues.isEmpty())
+        // Each answered or lost request shows the run's figures so far; the last ones stay.
+        const bool tRunning = pxResult.mKind == sxPingResult::eSample;
+        const QStringList tValues =
+            tRunning ? cxPingTranscript::mxFinalValues(pxResult.mSummary) : tFinalValues;
+        if (tValues.isEmpty())
             continue;
         // Without a reply the times say nothing; a run that could not start shows its "?".
-        const bool tLost =
-            pxResult.mKind == sxPingResult::eFinished && pxResult.mSummary.mReceived == 0;
+        const bool tLost = (tRunning || pxResult.mKind == sxPingResult::eFinished)
+                           && pxResult.mSummary.mReceived == 0;
         const QString tX = QStringLiteral("X");
-        mxPingSetCell(tCell, 1, tLost ? tX : tFinalValues.value(0));
-        mxPingSetCell(tCell, 2, tLost ? tX : tFinalValues.value(1));
-        mxPingSetCell(tCell, 3, tLost ? tX : tFinalValues.value(2));
-        mxPingSetCell(tCell, 4, tFinalValues.value(3));
-        mxPingSetCell(tCell, 5, tLost ? tX : tFinalValues.value(4));
+        mxPingSetCell(tCell, 1, tLost ? tX : tValues.value(0));
+        mxPingSetCell(tCell, 2, tLost ? tX : tValues.value(1));
+        mxPingSetCell(tCell, 3, tLost ? tX : tValues.value(2));
+        mxPingSetCell(tCell, 4, tValues.value(3));
+        mxPingSetCell(tCell, 5, tLost ? tX : tValues.value(4));
+        if (tRunning)
+            continue;
         mxPingDeferHostColumnFit();
         mxMarkFinal(false, tIndex);
     }

@@ -241,6 +241,7 @@ void cxChecks_PingSends::mxGotPingReply(const sxRecordPtr& pxRecord, bool pxIsRe
     }
     if (tool) {
         sxPingResult step = mxPingStep(record, sxPingResult::eSample);
+        step.mSummary = cxPingStatistics::mxSummary(record, qint64(record.mRequestIndex) + 1);
         sxPingSample& sample = step.mSample;
         sample.mAnswered = answered;
         if (answered) {

@@ -45,7 +45,7 @@ struct sxPingResult
     quint16 mBytes = 0;       // eStarted
     sxPingSample mSample;     // eSample
     QString mError;           // eFault, eUnresolved, eFailedAtStart
-    sxPingSummary mSummary;   // eFinished
+    sxPingSummary mSummary;   // eFinished; eSample: the counts so far, this sample's included
 
     // The run's first step: the row takes the run's id.
     bool mxIsStart() const { return mKind == eStarted || mxIsEndWithoutRun(); }

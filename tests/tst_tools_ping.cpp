@@ -174,17 +174,19 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(transcript(0).count("Reply from") >= 2
                                      && transcript(1).count("Reply from") >= 2,
                                  20000);
+        // While the run lasts, each row shows its figures so far.
+        QVERIFY2(!cell(1, 1).isEmpty() && cell(1, 1) != "X", qPrintable(cell(1, 1)));
+        QCOMPARE(cell(1, 4), QString("0"));
         gToolsGui->mxTab<cxPingTab>()->mxPing_Cancel(
             quint16(model()->item(0, 0)->data(Qt::UserRole + 2).toUInt()));
-        QTRY_VERIFY_WITH_TIMEOUT(!cell(0, 1).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(transcript(0).contains("Ping statistics for 127.0.0.1"), 20000);
         QVERIFY(!idle());
-        QVERIFY(cell(1, 1).isEmpty());
+        QVERIFY(!transcript(1).contains("Ping statistics"));
 
         ui->uxTools_Ping_SubmitBtn->click();
         QVERIFY(idle());
         QVERIFY(ui->uxTools_Ping_QLineEdit->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(!cell(1, 1).isEmpty(), 20000);
-        QVERIFY(transcript(1).contains("Ping statistics for 127.0.0.3"));
+        QTRY_VERIFY_WITH_TIMEOUT(transcript(1).contains("Ping statistics for 127.0.0.3"), 20000);
         QCOMPARE(model()->rowCount(), 2);
     }
 };
