@@ -68,7 +68,10 @@ void cxRdapQuery::mxStart()
     const bool domain = mDomain;
     QThreadPool::globalInstance()->start([self, dataDir, fileName, query, domain] {
         const QString service = serviceFor(cxRdapBootstrapFiles::mxNewest(dataDir, fileName), query, domain);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, service] {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application) // the program ends while its pool finishes
+            return;
+        QMetaObject::invokeMethod(application, [self, service] {
             if (self)
                 self->mxOnOwnCopy(service);
         }, Qt::QueuedConnection);
