@@ -47,8 +47,7 @@ QByteArray cxFormHistoryFile::mxIniValue(const QString& pxText)
     return tValue;
 }
 
-QString cxFormHistoryFile::mxWrite(const QString& pxPath, const QString& pxGroup,
-                                   const QList<QPair<QString, QString>>& pxValues)
+QString cxFormHistoryFile::mxWrite(const QString& pxPath, const QList<QPair<QString, tValues>>& pxGroups)
 {
     // A file marked read-only is left alone, by an administrator too, whom the system would let
     // replace it.
@@ -56,9 +55,12 @@ QString cxFormHistoryFile::mxWrite(const QString& pxPath, const QString& pxGroup
     if (tOld.isFile() && !(tOld.permissions() & QFileDevice::WriteOwner))
         return QCoreApplication::translate("cxToolsGui", "the file is read-only");
 
-    QByteArray tBytes = '[' + pxGroup.toLatin1() + "]\n";
-    for (const auto& tValue : pxValues)
-        tBytes += tValue.first.toLatin1() + '=' + mxIniValue(tValue.second) + '\n';
+    QByteArray tBytes;
+    for (const auto& tGroup : pxGroups) {
+        tBytes += '[' + tGroup.first.toLatin1() + "]\n";
+        for (const auto& tValue : tGroup.second)
+            tBytes += tValue.first.toLatin1() + '=' + mxIniValue(tValue.second) + '\n';
+    }
     // Unbuffered, and written until all is out: a buffered save file takes a short write at
     // its final flush (a full disk) for success and puts the cut file in place.
     QSaveFile tFile(pxPath);

@@ -26,8 +26,9 @@ public:
     // back-slash escapes for quotes, back-slashes and everything outside printable ASCII.
     static QByteArray mxIniValue(const QString& pxText);
 
-    // Writes pxValues (key, text) as the group pxGroup of a new file at pxPath. Returns an
-    // empty string on success, otherwise why the file was left as it was.
-    static QString mxWrite(const QString& pxPath, const QString& pxGroup,
-                           const QList<QPair<QString, QString>>& pxValues);
+    using tValues = QList<QPair<QString, QString>>; // (key, text), in stored order
+
+    // Writes the groups (name, values) as a new file at pxPath. Returns an empty string on
+    // success, otherwise why the file was left as it was.
+    static QString mxWrite(const QString& pxPath, const QList<QPair<QString, tValues>>& pxGroups);
 };

@@ -13,6 +13,7 @@
 #include "gui/cxReverseDnsTab.h"
 #include "gui/cxTraceTab.h"
 #include "gui/cxWhoisTab.h"
+#include "gui/cxWindowMemory.h"
 #include "kbBuildSettings.h"
 #include "ui_cxQMainWindow.h"
 
@@ -98,6 +99,7 @@ void cxToolsGui::mxWireWindow()
 
     for (cxToolTab* tTab : qAsConst(mTabs))
         mxWireTab(tHistory, tTab);
+    cxWindowMemory::mxRestore(mxFormHistoryPath(), mMainWindow);
 
     ui->uxTools_TabWidget_Snmp->hide();
     ui->uxInfo_PartOfKeelwatch_Btn->setText(QString::fromUtf8(kbBuildSettings::InfoButtonText));

@@ -7,6 +7,7 @@
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolTab.h"
 #include "gui/cxToolsGui.h"
+#include "gui/cxWindowMemory.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -32,8 +33,9 @@ void cxToolsGui::mxShutdown()
     }
     for (auto& tValue : tValues)
         tValue.second = cxHostList::mxCutAtWholeEntry(tValue.second, kMaxStoredChars);
-    const QString tReason =
-        cxFormHistoryFile::mxWrite(mxFormHistoryPath(), QStringLiteral("FormHistory"), tValues);
+    const QString tReason = cxFormHistoryFile::mxWrite(
+        mxFormHistoryPath(), {{QStringLiteral("FormHistory"), tValues},
+                              {cxWindowMemory::cGroup, cxWindowMemory::mxValues(mMainWindow)}});
     if (!tReason.isEmpty())
         cxFunctionsGui::mxError(mMainWindow, tr("The form history could not be saved in %1: %2")
                                                  .arg(QDir::toNativeSeparators(mxFormHistoryPath()),

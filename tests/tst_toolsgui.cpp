@@ -772,7 +772,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         const QString tPath = mDataDir.filePath(QStringLiteral("value.ini"));
-        QCOMPARE(cxFormHistoryFile::mxWrite(tPath, "G", {{"K", text}, {"After", "x"}}), QString());
+        QCOMPARE(cxFormHistoryFile::mxWrite(tPath, {{"G", {{"K", text}, {"After", "x"}}}}), QString());
         QSettings tRead(tPath, QSettings::IniFormat);
         QCOMPARE(tRead.value("G/K").toString(), text);
         QCOMPARE(tRead.value("G/After").toString(), QStringLiteral("x"));
@@ -886,6 +886,13 @@ private Q_SLOTS:
         ui->uxTools_PortScan_Ports->setText(QStringLiteral("22,80"));
         ui->uxTools_BlackList_Servers->setText(QStringLiteral("bl.example"));
         ui->uxTools_Blacklist_CheckMailservers->setChecked(false);
+        // The number fields, the window's size and the splitters are kept too.
+        ui->uxTools_Ping_RetriesField->setValue(7);
+        ui->uxTools_Ping_ReplyTimeoutField->setValue(2.5);
+        mWindow->resize(900, 640);
+        const QList<int> tSplit{150, 350};
+        ui->uxTools_Ping_DetailSplitter->setSizes(tSplit);
+        const QList<int> tSplitShown = ui->uxTools_Ping_DetailSplitter->sizes();
         mTools->mxShutdown();
         mxStop();
 
@@ -901,6 +908,10 @@ private Q_SLOTS:
         QCOMPARE(ui->uxTools_PortScan_Ports->text(), QStringLiteral("22,80"));
         QCOMPARE(ui->uxTools_BlackList_Servers->text(), QStringLiteral("bl.example"));
         QVERIFY(!ui->uxTools_Blacklist_CheckMailservers->isChecked());
+        QCOMPARE(ui->uxTools_Ping_RetriesField->value(), 7);
+        QCOMPARE(ui->uxTools_Ping_ReplyTimeoutField->value(), 2.5);
+        QCOMPARE(mWindow->size(), QSize(900, 640));
+        QCOMPARE(ui->uxTools_Ping_DetailSplitter->sizes(), tSplitShown);
 
         // Clearing asks first; No, the default, keeps everything.
         for (const QMessageBox::StandardButton tAnswer : {QMessageBox::No, QMessageBox::Yes}) {
