@@ -1,21 +1,23 @@
 #include "gui/cxBlacklistTab.h"
 
 #include "app/kbGlobals.h"
+#include "gui/cxBlacklistPage.h"
 #include "gui/cxFormHistoryFile.h"
 #include "gui/cxHostList.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolJob.h"
 #include "gui/cxToolsGui.h"
+#include "gui/cxWhoisPage.h"
 #include "tools/cxDnsBlacklistCodes.h"
 #include "tools/cxDnsBlacklistHealth.h"
 #include "tools/cxDnsBlacklistTable.h"
 #include "tools/cxToolCheckBase_DnsBlackList.h"
 #include "tools/cxToolCheckBase_MxBlackListTest.h"
-#include "gui/cxWhoisPage.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QDir>
+#include <QHostAddress>
 #include <QHeaderView>
 #include <QSettings>
 #include <QStandardItemModel>
@@ -27,9 +29,11 @@ namespace {
 enum eBlacklistRole {
     eRole_ColourKey = Qt::UserRole + 4, // on the count cells: the report's colour of the cell
     eRole_Sections = Qt::UserRole + 5,  // mail-server mode: finished server sections (HTML)
-    eRole_Servers = Qt::UserRole + 6    // mail-server mode: number of finished servers
+    eRole_Servers = Qt::UserRole + 6,   // mail-server mode: number of finished servers
+    eRole_MxTable = Qt::UserRole + 7,   // mail-server mode: the MX table (HTML)
+    eRole_Rewritten = Qt::UserRole + 8, // bool: an answer for the row came from a rewriting resolver
+    eRole_MailServers = Qt::UserRole + 9 // bool: the row tests the host's mail servers
 };
-const char* const kHourglassHeading = "<img src=:r/img/hourglass_12.png>&nbsp;";
 } // namespace
 
 cxBlacklistTab::cxBlacklistTab(cxToolsGui* pxShared, cxHostLookupPool* pxPool)
@@ -53,6 +57,13 @@ void cxBlacklistTab::mxWire(QSettings& pxHistory)
 {
     mxSetHeader({tr("Host"), tr("Listed"), tr("Offline"), tr("Not Listed")}, {0, 55, 55, 55});
     ui->uxTools_Blacklist_QTreeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    const QString tCountTips[] = {
+        tr("Zone results that list the host: one per blacklist and address checked"),
+        tr("Zone results without a usable answer: one per blacklist and address checked"),
+        tr("Zone results that do not list the host: one per blacklist and address checked")};
+    for (int tColumn = 1; tColumn <= 3; ++tColumn)
+        ui->uxTools_Blacklist_QTreeView->model()->setHeaderData(tColumn, Qt::Horizontal, tCountTips[tColumn - 1],
+                                                                Qt::ToolTipRole);
     connect(ui->uxTools_BlackList_Servers, &QLineEdit::returnPressed,
             ui->uxTools_Blacklist_SubmitBtn, &QPushButton::click, Qt::QueuedConnection);
     connect(ui->uxTools_Blacklist_Servers_ListEditBtn, &QPushButton::clicked, mShared,
@@ -126,24 +137,24 @@ void cxBlacklistTab::mxBlacklist_Start(bool pxInitiatedFromMenu)
     // Read anew for every run: codes the user adds take effect without a restart.
     const auto tCodes = std::make_shared<const cxDnsBlacklistCodes>(cxDnsBlacklistCodes::mxLoad(
         QDir(gDataDirectory).filePath(QStringLiteral("dnsblcodes.dat"))));
-    mBlacklist_Health = new cxDnsBlacklistHealth(this, tCodes, 10000, 1);
+    const QHostAddress tNameserver;
+    mBlacklist_Health = new cxDnsBlacklistHealth(this, tCodes, tNameserver, 10000, 1);
     const bool tMailServers = ui->uxTools_Blacklist_CheckMailservers->isChecked();
     const quint8 tMode = quint8(ui->uxTools_Blacklist_Mode->currentIndex());
     const QList<QStandardItem*> tRows = mxBuildRows(tHosts, 4);
     for (int tIndex = 0; tIndex < tRows.size(); ++tIndex) {
         const QString tHost = tRows.at(tIndex)->text();
         const quint32 tRowId = tRows.at(tIndex)->data(eRole_Id).toUInt();
-        const auto tReport = [this, tRowId](QString pxError, QStringList pxListed,
-                                            QStringList pxNotListed, QStringList pxOffline,
-                                            QStringList pxInfo) {
-            mxBlacklist_ResultsToGui(tRowId, pxError, pxListed, pxNotListed, pxOffline, pxInfo);
-        };
-        if (tMailServers) {
+        // An address has no mail servers: it is checked as itself.
+        const bool tTestsMailServers = tMailServers && QHostAddress(tHost).isNull();
+        tRows.at(tIndex)->setData(tTestsMailServers, eRole_MailServers);
+        if (tTestsMailServers) {
             auto* tTest = new cxToolCheckBase_MxBlackListTest(this, mPool, tHost, tZones, tMode);
             tTest->mHealth = mBlacklist_Health;
             tTest->mCodes = tCodes;
+            tTest->mNameserver = tNameserver;
             mBlacklist_MxTests.append(tTest);
-            connect(tTest, &cxToolCheckBase_MxBlackListTest::mxSig_Result, this, tReport);
+            mxBlacklist_Connect(tTest, tRowId);
             QTimer::singleShot(tIndex * 1000, tTest, &cxToolCheckBase_MxBlackListTest::mxStart);
         } else {
             auto* tCheck = new cxToolCheckBase_DnsBlackList(this, mPool, tHost, tZones,
@@ -151,8 +162,9 @@ void cxBlacklistTab::mxBlacklist_Start(bool pxInitiatedFromMenu)
             tCheck->mDetailedReporting = true;
             tCheck->mHealth = mBlacklist_Health;
             tCheck->mCodes = tCodes;
+            tCheck->mNameserver = tNameserver;
             mBlacklist_Checks.append(tCheck);
-            connect(tCheck, &cxToolCheckBase_DnsBlackList::mxSig_Result, this, tReport);
+            mxBlacklist_Connect(tCheck, tRowId);
             QTimer::singleShot(tIndex * 1000, tCheck, &cxToolCheckBase_DnsBlackList::mxStart);
         }
     }
@@ -160,125 +172,177 @@ void cxBlacklistTab::mxBlacklist_Start(bool pxInitiatedFromMenu)
     mxJob()->mxStart(tRows.size());
 }
 
-QString cxBlacklistTab::mxBlacklist_Section(const QString& pxHeading, const QStringList& pxListed,
-                                        const QStringList& pxNotListed,
-                                        const QStringList& pxOffline) const
+void cxBlacklistTab::mxBlacklist_Connect(cxToolCheckBase_DnsBlackList* pxCheck, quint32 pxRowId)
 {
-    const QList<QPair<const QStringList*, QString>> tLists{
-        {&pxListed, QStringLiteral("<img src=:r/img/x_12.png> Listed")},
-        {&pxOffline, QStringLiteral("<img src=:r/img/q_12.png> Offline")},
-        {&pxNotListed, QStringLiteral("<img src=:r/img/ok_12.png> OK")}};
-    QString tRows;
-    for (const auto& tList : tLists) {
-        for (const QString& tEntry : *tList.first) {
-            // zone,ttl[,reason]: the reason is free text and may hold commas of its own
-            const QString tZone = tEntry.section(QLatin1Char(','), 0, 0);
-            const QString tReason = tEntry.section(QLatin1Char(','), 2);
-            QString tZoneCell = tZone.toHtmlEscaped();
-            QString tSite = QStringLiteral("N/A");
-            const auto tKnown = mDefaultBlacklists.constFind(tZone);
-            if (tKnown != mDefaultBlacklists.cend()) {
-                tZoneCell = tKnown.value().value(1) + QStringLiteral(" (") + tZoneCell + QStringLiteral(")");
-                tSite = QStringLiteral("http://") + tKnown.value().value(2) + QStringLiteral(" ");
-            }
-            tRows += QStringLiteral("<tr> <td>%1</td> <td>%2</td> <td>%3</td> <td>%4</td> </tr>")
-                         .arg(tZoneCell, tList.second, tReason.toHtmlEscaped(), tSite);
-        }
-    }
-    if (tRows.isEmpty())
-        return QString();
-    return QStringLiteral("%1 <TABLE cellspacing=0 cellpadding=6 border=1><tr><th bgcolor='gainsboro'>%2"
-                          "</th><th bgcolor='gainsboro'>%3</th><th bgcolor='gainsboro'>%4</th><th "
-                          "bgcolor='gainsboro'>%5</th></tr>%6</TABLE><br>")
-        .arg(pxHeading, tr("Blacklist"), tr("Status"), tr("Reason"), tr("Blacklist Site"), tRows);
+    connect(pxCheck, &cxToolCheckBase_DnsBlackList::mxSig_Progress, this,
+            [this, pxRowId](const sxBlacklistCheckReport& pxReport) { mxBlacklist_OnCheck(pxRowId, pxReport, false); });
+    connect(pxCheck, &cxToolCheckBase_DnsBlackList::mxSig_Finished, this,
+            [this, pxRowId](const sxBlacklistCheckReport& pxReport) { mxBlacklist_OnCheck(pxRowId, pxReport, true); });
+    connect(pxCheck, &cxToolCheckBase_DnsBlackList::mxSig_Failed, this,
+            [this, pxRowId](const sxBlacklistCheckReport&, const QString& pxError) {
+                mxBlacklist_OnFailed(pxRowId, pxError);
+            });
 }
 
-void cxBlacklistTab::mxBlacklist_SetCounts(QStandardItem* pxFirstCell, const QStringList& pxCounts)
+void cxBlacklistTab::mxBlacklist_Connect(cxToolCheckBase_MxBlackListTest* pxTest, quint32 pxRowId)
+{
+    connect(pxTest, &cxToolCheckBase_MxBlackListTest::mxSig_MailServers, this,
+            [this, pxRowId](const QString&, const QList<QDnsMailExchangeRecord>& pxRecords) {
+                mxBlacklist_OnMailServers(pxRowId, pxRecords);
+            });
+    connect(pxTest, &cxToolCheckBase_MxBlackListTest::mxSig_ServerProgress, this,
+            [this, pxRowId](const QString&, const sxBlacklistCheckReport& pxServer) {
+                mxBlacklist_OnServer(pxRowId, pxServer, false);
+            });
+    connect(pxTest, &cxToolCheckBase_MxBlackListTest::mxSig_ServerFinished, this,
+            [this, pxRowId](const QString&, const sxBlacklistCheckReport& pxServer) {
+                mxBlacklist_OnServer(pxRowId, pxServer, true);
+            });
+    connect(pxTest, &cxToolCheckBase_MxBlackListTest::mxSig_ServerFailed, this,
+            [this, pxRowId](const QString&, const sxBlacklistCheckReport& pxServer, const QString& pxError) {
+                mxBlacklist_OnServerFailed(pxRowId, pxServer, pxError);
+            });
+    connect(pxTest, &cxToolCheckBase_MxBlackListTest::mxSig_Finished, this,
+            [this, pxRowId](const QString&, const QList<sxBlacklistZoneResult>& pxResults) {
+                mxBlacklist_OnMailServersFinished(pxRowId, pxResults);
+            });
+    connect(pxTest, &cxToolCheckBase_MxBlackListTest::mxSig_Failed, this,
+            [this, pxRowId](const QString&, const QString& pxError) { mxBlacklist_OnFailed(pxRowId, pxError); });
+}
+
+QString cxBlacklistTab::mxBlacklist_HostTitle(const sxBlacklistCheckReport& pxReport)
+{
+    return pxReport.addresses.isEmpty()
+               ? pxReport.host
+               : pxReport.host + QStringLiteral(" (") + pxReport.addresses.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+void cxBlacklistTab::mxBlacklist_Show(QStandardItem* pxFirst, const QString& pxTitle,
+                                  const QString& pxBody, const QString& pxTail)
+{
+    const QString tWarning = pxFirst->data(eRole_Rewritten).toBool() ? cxBlacklistPage::mxRewrittenWarning()
+                                                                     : QString();
+    const QString tTitle =
+        pxFirst->data(eRole_MailServers).toBool()
+            ? tr("Result of DNS Blacklist Lookup for all %1's mailservers").arg(pxFirst->data(eRole_Host).toString().toHtmlEscaped())
+            : tr("Result of DNS Blacklist Lookup for %1").arg(pxTitle.toHtmlEscaped());
+    QString tMxPart;
+    if (!pxFirst->data(eRole_MxTable).toString().isEmpty())
+        tMxPart = tr("MX records (mailservers) that will be tested: <br>%1<br><hr>").arg(pxFirst->data(eRole_MxTable).toString());
+    const QString tPage = cxWhoisPage::mxLinkify(mxDetailHead(tTitle, tWarning) + tMxPart + pxBody);
+    pxFirst->setData(tPage, eRole_DetailHead);
+    pxFirst->setData(pxTail, eRole_DetailTail);
+    mxShowRowResult(pxFirst);
+}
+
+void cxBlacklistTab::mxBlacklist_Finish(QStandardItem* pxFirst, const QString& pxText,
+                                    const QList<sxBlacklistZoneResult>* pxResults)
 {
     auto* tModel = qobject_cast<QStandardItemModel*>(ui->uxTools_Blacklist_QTreeView->model());
+    if (pxResults)
+        pxFirst->setText(pxText + QStringLiteral(" "));
+    const cxBlacklistPage::sxCounts tCounts = cxBlacklistPage::mxCounts(pxResults ? *pxResults : QList<sxBlacklistZoneResult>());
+    const int tValues[] = {tCounts.listed, tCounts.offline, tCounts.notListed};
     const QIcon tIcons[] = {cxIconSet::mxIcons().x, cxIconSet::mxIcons().q, cxIconSet::mxIcons().ok};
     const int tColourKeys[] = {20, 3, 21};
     for (int tColumn = 1; tColumn <= 3; ++tColumn) {
-        QStandardItem* tCell = tModel->item(pxFirstCell->row(), tColumn);
-        tCell->setText(pxCounts.at(tColumn - 1));
-        if (pxCounts.at(tColumn - 1) == QLatin1String("?"))
+        QStandardItem* tCell = tModel->item(pxFirst->row(), tColumn);
+        if (!pxResults) {
+            tCell->setText(QStringLiteral("?"));
+            continue;
+        }
+        tCell->setText(QString::number(tValues[tColumn - 1]));
+        // No list lists the host: nothing red.
+        if (tColumn == 1 && tValues[0] == 0)
             continue;
         tCell->setIcon(tIcons[tColumn - 1]);
         tCell->setData(tColourKeys[tColumn - 1], eRole_ColourKey);
     }
+    mxMarkFinal(false, pxFirst->index());
 }
 
-void cxBlacklistTab::mxBlacklist_ResultsToGui(quint32 pxRowId, QString txErrorString, QStringList mxServers_WhereIsListed,
-                                          QStringList mxServers_WhereIsNotListed,
-                                          QStringList mxServers_NotConnected,
-                                          QStringList pxHost_ResolvedIp_MxRec)
+void cxBlacklistTab::mxBlacklist_OnCheck(quint32 pxRowId, const sxBlacklistCheckReport& pxReport, bool pxFinal)
 {
-    const QStringList& tInfo = pxHost_ResolvedIp_MxRec;
-    QTreeView* tTree = ui->uxTools_Blacklist_QTreeView;
     QStandardItem* tFirst = mxRowOfId(pxRowId);
     if (!tFirst)
         return; // the tree was cleared by a new run
+    if (cxBlacklistPage::mxRewritten(pxReport.results))
+        tFirst->setData(true, eRole_Rewritten);
+    const QString tTitle = mxBlacklist_HostTitle(pxReport);
+    const QString tSection = cxBlacklistPage(mDefaultBlacklists).mxSection(QString(), pxReport.results);
+    mxBlacklist_Show(tFirst, tTitle, tSection,
+                     pxFinal ? tr("<p>--<br>Finished.") : tr("<br><br>Querying the next blacklist server..."));
+    if (pxFinal)
+        mxBlacklist_Finish(tFirst, tTitle, &pxReport.results);
+}
 
-    const QString tHostTitle = tInfo.value(1).isEmpty()
-                                   ? tInfo.value(0)
-                                   : tInfo.value(0) + QStringLiteral(" (") + tInfo.value(1) + QStringLiteral(")");
-    const QString tTitle = ui->uxTools_Blacklist_CheckMailservers->isChecked()
-                               ? tr("Result of DNS Blacklist Lookup for all %1's mailservers").arg(tInfo.value(0).toHtmlEscaped())
-                               : tr("Result of DNS Blacklist Lookup for %1").arg(tHostTitle.toHtmlEscaped());
-    QString tHead = mxDetailHead(tTitle, QString());
+void cxBlacklistTab::mxBlacklist_OnFailed(quint32 pxRowId, const QString& pxError)
+{
+    QStandardItem* tFirst = mxRowOfId(pxRowId);
+    if (!tFirst)
+        return;
+    const QString tHost = tFirst->data(eRole_Host).toString();
+    mxBlacklist_Show(tFirst, tHost, tFirst->data(eRole_Sections).toString() + pxError.toHtmlEscaped(), QString());
+    mxBlacklist_Finish(tFirst, tHost, nullptr);
+}
 
-    QString tHeading;
-    bool tBuildsSection = true;
-    if (!tInfo.value(2).isEmpty()) {
-        tHead += tr("MX records (mailservers) that will be tested: <br>%1<br><hr>").arg(tInfo.value(2));
-        if (tInfo.value(3).isEmpty())
-            tBuildsSection = false;
-        else
-            tHeading = tr("<p><img src=:r/img/hourglass_12.png>&nbsp; Blacklist Lookup for <b>%1</b> (%2)")
-                           .arg(tInfo.value(3).toHtmlEscaped(), tInfo.value(4).toHtmlEscaped()) +
-                       QStringLiteral("<p>");
-    }
+void cxBlacklistTab::mxBlacklist_OnMailServers(quint32 pxRowId, const QList<QDnsMailExchangeRecord>& pxRecords)
+{
+    QStandardItem* tFirst = mxRowOfId(pxRowId);
+    if (!tFirst)
+        return;
+    tFirst->setData(cxBlacklistPage::mxMxTable(pxRecords), eRole_MxTable);
+    mxBlacklist_Show(tFirst, QString(), QString(), QString());
+}
+
+QString cxBlacklistTab::mxBlacklist_ServerHeading(const QStandardItem* pxFirst, const sxBlacklistCheckReport& pxServer,
+                                              bool pxDone)
+{
+    const QString tMark = pxDone ? QString::number(pxFirst->data(eRole_Servers).toInt() + 1) + QStringLiteral(". ")
+                                 : QStringLiteral("<img src=:r/img/hourglass_12.png>&nbsp;");
+    return QStringLiteral("<p>") + tMark
+           + tr(" Blacklist Lookup for <b>%1</b> (%2)")
+                 .arg(pxServer.host.toHtmlEscaped(), pxServer.addresses.join(QStringLiteral(", ")).toHtmlEscaped())
+           + QStringLiteral("<p>");
+}
+
+void cxBlacklistTab::mxBlacklist_OnServer(quint32 pxRowId, const sxBlacklistCheckReport& pxServer, bool pxFinal)
+{
+    QStandardItem* tFirst = mxRowOfId(pxRowId);
+    if (!tFirst)
+        return;
+    if (cxBlacklistPage::mxRewritten(pxServer.results))
+        tFirst->setData(true, eRole_Rewritten);
     const QString tDone = tFirst->data(eRole_Sections).toString();
-    const QString tSection = tBuildsSection ? mxBlacklist_Section(tHeading, mxServers_WhereIsListed,
-                                                                  mxServers_WhereIsNotListed,
-                                                                  mxServers_NotConnected)
-                                            : QString();
-    QString tPage = tHead + tDone + tSection;
-    QString tTail;
-
-    const QModelIndex tIndex = tFirst->index();
-    if (txErrorString == QLatin1String("@F")) {
-        tFirst->setText(tHostTitle + QStringLiteral(" "));
-        mxBlacklist_SetCounts(tFirst, {QString::number(mxServers_WhereIsListed.size()),
-                                       QString::number(mxServers_NotConnected.size()),
-                                       QString::number(mxServers_WhereIsNotListed.size())});
-        tTail = tr("<p>--<br>Finished.");
-        mxMarkFinal(false, tIndex);
-    } else if (txErrorString == QLatin1String("@C") || txErrorString.startsWith(QLatin1String("@E"))) {
-        const int tServer = tFirst->data(eRole_Servers).toInt() + 1;
-        const QString tNumber = QString::number(tServer) + QStringLiteral(". ");
-        QString tFinished = txErrorString == QLatin1String("@C")
-                                ? tSection
-                                : tHeading + txErrorString.mid(2).toHtmlEscaped();
-        tFinished.replace(QLatin1String(kHourglassHeading), tNumber);
-        tFirst->setData(tDone + tFinished, eRole_Sections);
-        tFirst->setData(tServer, eRole_Servers);
-    } else if (txErrorString.isEmpty()) {
-        tTail = tr("<br><br>Querying the next blacklist server...");
-    } else {
-        tPage += txErrorString.toHtmlEscaped();
-        mxBlacklist_SetCounts(tFirst, {QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")});
-        mxMarkFinal(false, tIndex);
+    const QString tSection = cxBlacklistPage(mDefaultBlacklists)
+                                 .mxSection(mxBlacklist_ServerHeading(tFirst, pxServer, pxFinal), pxServer.results);
+    if (pxFinal) {
+        tFirst->setData(tDone + tSection, eRole_Sections);
+        tFirst->setData(tFirst->data(eRole_Servers).toInt() + 1, eRole_Servers);
+        mxBlacklist_Show(tFirst, QString(), tDone + tSection, QString());
+        return;
     }
+    mxBlacklist_Show(tFirst, QString(), tDone + tSection, tr("<br><br>Querying the next blacklist server..."));
+}
 
-    tPage = cxWhoisPage::mxLinkify(tPage);
-    tFirst->setData(tPage, eRole_DetailHead);
-    tFirst->setData(tTail, eRole_DetailTail);
-    QTextEdit* tPane = ui->uxTools_Blacklist_QTextBrowser;
-    if (!tTree->selectionModel()->hasSelection()) {
-        tTree->setCurrentIndex(tIndex);
-    } else if (tTree->currentIndex() == tIndex) {
-        tPane->setHtml(tPage + tTail);
-        tPane->moveCursor(QTextCursor::End);
-    }
+void cxBlacklistTab::mxBlacklist_OnServerFailed(quint32 pxRowId, const sxBlacklistCheckReport& pxServer,
+                                                const QString& pxError)
+{
+    QStandardItem* tFirst = mxRowOfId(pxRowId);
+    if (!tFirst)
+        return;
+    const QString tDone = tFirst->data(eRole_Sections).toString() + mxBlacklist_ServerHeading(tFirst, pxServer, true)
+                          + pxError.toHtmlEscaped();
+    tFirst->setData(tDone, eRole_Sections);
+    tFirst->setData(tFirst->data(eRole_Servers).toInt() + 1, eRole_Servers);
+    mxBlacklist_Show(tFirst, QString(), tDone, QString());
+}
+
+void cxBlacklistTab::mxBlacklist_OnMailServersFinished(quint32 pxRowId, const QList<sxBlacklistZoneResult>& pxResults)
+{
+    QStandardItem* tFirst = mxRowOfId(pxRowId);
+    if (!tFirst)
+        return;
+    mxBlacklist_Show(tFirst, QString(), tFirst->data(eRole_Sections).toString(), tr("<p>--<br>Finished."));
+    mxBlacklist_Finish(tFirst, tFirst->data(eRole_Host).toString(), &pxResults);
 }

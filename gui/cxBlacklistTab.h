@@ -6,6 +6,10 @@
 #include <QPointer>
 
 class cxDnsBlacklistHealth;
+class QDnsMailExchangeRecord;
+class QStandardItem;
+struct sxBlacklistCheckReport;
+struct sxBlacklistZoneResult;
 class cxHostLookupPool;
 class cxToolCheckBase_DnsBlackList;
 class cxToolCheckBase_MxBlackListTest;
@@ -29,19 +33,32 @@ public:
 
 public Q_SLOTS:
     void mxBlacklist_Start(bool pxInitiatedFromMenu = false);
-    // A check's report into the row of pxRowId; ignored when that row has gone with a newer run.
-    void mxBlacklist_ResultsToGui(quint32 pxRowId, QString txErrorString,
-                                  QStringList mxServers_WhereIsListed,
-                                  QStringList mxServers_WhereIsNotListed,
-                                  QStringList mxServers_NotConnected,
-                                  QStringList pxHost_ResolvedIp_MxRec);
     void mxBlacklist_SetDefBlacklists();
 
 private:
     void mxBlacklist_Cancel();
-    QString mxBlacklist_Section(const QString& pxHeading, const QStringList& pxListed,
-                                const QStringList& pxNotListed, const QStringList& pxOffline) const;
-    void mxBlacklist_SetCounts(QStandardItem* pxFirstCell, const QStringList& pxCounts);
+    // The reports of the checks and mail-server tests, each into the row of pxRowId; ignored
+    // when that row has gone with a newer run.
+    void mxBlacklist_OnCheck(quint32 pxRowId, const sxBlacklistCheckReport& pxReport, bool pxFinal);
+    void mxBlacklist_OnFailed(quint32 pxRowId, const QString& pxError);
+    void mxBlacklist_OnMailServers(quint32 pxRowId, const QList<QDnsMailExchangeRecord>& pxRecords);
+    void mxBlacklist_OnServer(quint32 pxRowId, const sxBlacklistCheckReport& pxServer, bool pxFinal);
+    void mxBlacklist_OnServerFailed(quint32 pxRowId, const sxBlacklistCheckReport& pxServer,
+                                    const QString& pxError);
+    void mxBlacklist_OnMailServersFinished(quint32 pxRowId, const QList<sxBlacklistZoneResult>& pxResults);
+    // Connects the reports of a check or test to the row of pxRowId.
+    void mxBlacklist_Connect(cxToolCheckBase_DnsBlackList* pxCheck, quint32 pxRowId);
+    void mxBlacklist_Connect(cxToolCheckBase_MxBlackListTest* pxTest, quint32 pxRowId);
+    static QString mxBlacklist_HostTitle(const sxBlacklistCheckReport& pxReport);
+    // A mail server's heading: numbered when its check is done, else the in-progress icon.
+    static QString mxBlacklist_ServerHeading(const QStandardItem* pxFirst, const sxBlacklistCheckReport& pxServer,
+                                             bool pxDone);
+    // The row's page: its head (title, warning, MX table), then pxBody; the tail after it.
+    void mxBlacklist_Show(QStandardItem* pxFirst, const QString& pxTitle, const QString& pxBody,
+                          const QString& pxTail);
+    // The host is finished: its counts (or "?" without results) and its text pxText.
+    void mxBlacklist_Finish(QStandardItem* pxFirst, const QString& pxText,
+                            const QList<sxBlacklistZoneResult>* pxResults);
 
     cxHostLookupPool* mPool;
     QList<QPointer<cxToolCheckBase_DnsBlackList>> mBlacklist_Checks;   // running direct checks

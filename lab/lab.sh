@@ -498,6 +498,7 @@ KB_LAB_DUAL_MX_V6=2001:db8:3::27
 KB_LAB_DNSBL_LISTED=listed.dnsbl.test
 KB_LAB_DNSBL_LISTED_TTL=300
 KB_LAB_DNSBL_LISTED_REASON=Listed by the Kitebox lab: see https://dnsbl.test/lookup
+KB_LAB_DNSBL_MARKUP_V4=203.0.113.99
 KB_LAB_DNSBL_WILDCARD=wildcard.dnsbl.test
 KB_LAB_DNSBL_CLEAN=clean.dnsbl.test
 KB_LAB_DNSBL_EVERYTHING=everything.dnsbl.test

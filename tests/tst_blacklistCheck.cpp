@@ -9,8 +9,16 @@
 namespace {
 struct sxReport
 {
-    QString marker;
-    QStringList listed, notListed, offline, hostAndIp;
+    QString kind; // "progress", "finished" or the error of a failed check
+    sxBlacklistCheckReport report;
+    // "zone entry outcome reason" of every result, in the report's order
+    QStringList results() const
+    {
+        QStringList lines;
+        for (const sxBlacklistZoneResult& result : report.results)
+            lines.append(result.zone + ' ' + result.entry + ' ' + "LNO"[result.outcome] + ' ' + result.reason);
+        return lines;
+    }
 };
 
 // Records every report of one check.
@@ -19,10 +27,12 @@ class cxReports : public QObject
 public:
     explicit cxReports(cxToolCheckBase_DnsBlackList* pxCheck)
     {
-        connect(pxCheck, &cxToolCheckBase_DnsBlackList::mxSig_Result, this,
-                [this](QString m, QStringList l, QStringList n, QStringList o, QStringList h) {
-                    mReports.append({m, l, n, o, h});
-                });
+        connect(pxCheck, &cxToolCheckBase_DnsBlackList::mxSig_Progress, this,
+                [this](const sxBlacklistCheckReport& r) { mReports.append({"progress", r}); });
+        connect(pxCheck, &cxToolCheckBase_DnsBlackList::mxSig_Finished, this,
+                [this](const sxBlacklistCheckReport& r) { mReports.append({"finished", r}); });
+        connect(pxCheck, &cxToolCheckBase_DnsBlackList::mxSig_Failed, this,
+                [this](const sxBlacklistCheckReport& r, const QString& e) { mReports.append({e, r}); });
     }
     QList<sxReport> mReports;
 };
@@ -61,8 +71,9 @@ private Q_SLOTS:
         QPointer<cxToolCheckBase_DnsBlackList> alive(check);
         check->mxStart();
         QCOMPARE(reports.mReports.size(), 1);
-        QCOMPARE(reports.mReports.at(0).marker, QString("Error: No Black List server hosts provided."));
-        QCOMPARE(reports.mReports.at(0).hostAndIp, (QStringList{"192.0.2.1", ""}));
+        QCOMPARE(reports.mReports.at(0).kind, QString("Error: No Black List server hosts provided."));
+        QCOMPARE(reports.mReports.at(0).report.host, QString("192.0.2.1"));
+        QVERIFY(reports.mReports.at(0).report.addresses.isEmpty());
         QTRY_VERIFY(!alive);
     }
 
@@ -75,9 +86,10 @@ private Q_SLOTS:
         cxReports reports(check);
         check->mxStart();
         QTRY_COMPARE_WITH_TIMEOUT(reports.mReports.size(), 1, 30000);
-        QCOMPARE(reports.mReports.at(0).marker,
+        QCOMPARE(reports.mReports.at(0).kind,
                  QString("Error: Host 'no-such-host.invalid' could not be resolved."));
-        QCOMPARE(reports.mReports.at(0).hostAndIp, (QStringList{"no-such-host.invalid", ""}));
+        QCOMPARE(reports.mReports.at(0).report.host, QString("no-such-host.invalid"));
+        QVERIFY(reports.mReports.at(0).report.addresses.isEmpty());
     }
 
     // Every failing zone is retried once and then counted offline; progress keeps the order of
@@ -92,14 +104,19 @@ private Q_SLOTS:
         check->mxStart();
         QTRY_VERIFY_WITH_TIMEOUT(!alive, 90000);
         QCOMPARE(reports.mReports.size(), 3);
-        QCOMPARE(reports.mReports.at(0).marker, QString());
-        QCOMPARE(reports.mReports.at(0).offline, QStringList{"b.zone.test,,no answer"});
-        QCOMPARE(reports.mReports.at(1).offline, (QStringList{"b.zone.test,,no answer", "a.zone.test,,no answer"}));
+        QCOMPARE(reports.mReports.at(0).kind, QString("progress"));
+        QCOMPARE(reports.mReports.at(0).results(), QStringList{"b.zone.test 192.0.2.7 O no answer"});
+        QCOMPARE(reports.mReports.at(1).results(),
+                 (QStringList{"b.zone.test 192.0.2.7 O no answer", "a.zone.test 192.0.2.7 O no answer"}));
         const sxReport& final = reports.mReports.at(2);
-        QCOMPARE(final.marker, QString("@F"));
-        QCOMPARE(final.offline, (QStringList{"a.zone.test,,no answer", "b.zone.test,,no answer"}));
-        QVERIFY(final.listed.isEmpty() && final.notListed.isEmpty());
-        QCOMPARE(final.hostAndIp, (QStringList{"192.0.2.7", ""}));
+        QCOMPARE(final.kind, QString("finished"));
+        QCOMPARE(final.results(), (QStringList{"a.zone.test 192.0.2.7 O no answer", "b.zone.test 192.0.2.7 O no answer"}));
+        for (const sxBlacklistZoneResult& result : final.report.results) {
+            QCOMPARE(int(result.cause), int(sxBlacklistZoneResult::eCause_NoAnswer));
+            QVERIFY(result.answerA.isEmpty() && result.answerTxt.isEmpty());
+        }
+        QCOMPARE(final.report.host, QString("192.0.2.7"));
+        QVERIFY(final.report.addresses.isEmpty());
     }
 
     // Cancel ends the check at once with what is decided; the next zone, already queued, and
@@ -111,16 +128,13 @@ private Q_SLOTS:
                                                        10000, 1, 0, true);
         check->mDetailedReporting = true;
         cxReports reports(check);
-        connect(check, &cxToolCheckBase_DnsBlackList::mxSig_Result, check, [check](QString marker) {
-            if (marker.isEmpty())
-                check->mxCancel();
-        });
+        connect(check, &cxToolCheckBase_DnsBlackList::mxSig_Progress, check, [check] { check->mxCancel(); });
         QPointer<cxToolCheckBase_DnsBlackList> alive(check);
         check->mxStart();
         QTRY_VERIFY_WITH_TIMEOUT(!alive, 30000); // gone, with its lookups: it can report no more
         QCOMPARE(reports.mReports.size(), 2);
-        QCOMPARE(reports.mReports.last().marker, QString("@F"));
-        QCOMPARE(reports.mReports.last().offline, QStringList{"one.zone.test,,no answer"});
+        QCOMPARE(reports.mReports.last().kind, QString("finished"));
+        QCOMPARE(reports.mReports.last().results(), QStringList{"one.zone.test 192.0.2.8 O no answer"});
     }
 
     // Without detailed reporting only the final report comes, its lists in the order decided.
@@ -133,8 +147,9 @@ private Q_SLOTS:
         check->mxStart();
         QTRY_VERIFY_WITH_TIMEOUT(!alive, 90000);
         QCOMPARE(reports.mReports.size(), 1);
-        QCOMPARE(reports.mReports.at(0).marker, QString("@F"));
-        QCOMPARE(reports.mReports.at(0).offline, (QStringList{"b.zone.test", "a.zone.test"}));
+        QCOMPARE(reports.mReports.at(0).kind, QString("finished"));
+        QCOMPARE(reports.mReports.at(0).results(),
+                 (QStringList{"b.zone.test 192.0.2.6 O no answer", "a.zone.test 192.0.2.6 O no answer"}));
     }
 
     void cancelBeforeStartReportsEmptyFinal()
@@ -146,8 +161,8 @@ private Q_SLOTS:
         check->mxCancel();
         check->mxStart();
         QCOMPARE(reports.mReports.size(), 1);
-        QCOMPARE(reports.mReports.at(0).marker, QString("@F"));
-        QVERIFY(reports.mReports.at(0).offline.isEmpty());
+        QCOMPARE(reports.mReports.at(0).kind, QString("finished"));
+        QVERIFY(reports.mReports.at(0).report.results.isEmpty());
     }
 };
 

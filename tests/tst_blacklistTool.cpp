@@ -92,14 +92,18 @@ private Q_SLOTS:
         for (int column = 1; column <= 3; ++column) {
             QStandardItem* cell = mxModel()->item(0, column);
             QCOMPARE(cell->text(), counts.at(column - 1));
-            QVERIFY(!cell->icon().isNull());
-            QCOMPARE(cell->data(Qt::UserRole + 4).toInt(), keys[column - 1]);
+            // No list lists the host: its Listed cell shows nothing red, in the tree or the report.
+            const bool red = column == 1;
+            QCOMPARE(cell->icon().isNull(), red);
+            QCOMPARE(cell->data(Qt::UserRole + 4).isValid(), !red);
+            if (!red)
+                QCOMPARE(cell->data(Qt::UserRole + 4).toInt(), keys[column - 1]);
         }
         const QString page = first->data(Qt::UserRole).toString();
         QVERIFY2(page.startsWith("<img src=:r/img/info_12.png>&nbsp; <B>Result of DNS Blacklist Lookup for 192.0.2.1</B><p>"), qPrintable(page));
-        QVERIFY2(page.contains("<tr> <td>SPAMCOP (bl.spamcop.net)</td> <td><img src=:r/img/q_12.png> Offline</td> <td>no answer</td> "
+        QVERIFY2(page.contains("<tr> <td>SPAMCOP (bl.spamcop.net)</td> <td><img src=:r/img/q_12.png> Offline</td> <td>no answer </td> <td>no answer </td> "
                                "<td><a href=\"http://www.spamcop.net\">http://www.spamcop.net</a> </td> </tr>"), qPrintable(page));
-        QVERIFY2(page.contains("<tr> <td>unknown.zone.test</td> <td><img src=:r/img/q_12.png> Offline</td> <td>no answer</td> <td>N/A</td> </tr>"),
+        QVERIFY2(page.contains("<tr> <td>unknown.zone.test</td> <td><img src=:r/img/q_12.png> Offline</td> <td>no answer </td> <td>no answer </td> <td>N/A</td> </tr>"),
                  qPrintable(page));
         QCOMPARE(first->data(Qt::UserRole + 3).toString(), QString("<p>--<br>Finished."));
 
@@ -125,6 +129,28 @@ private Q_SLOTS:
                                "Lookup could not be started."), qPrintable(page));
         for (int column = 1; column <= 3; ++column)
             QCOMPARE(mxModel()->item(0, column)->text(), QString("?"));
+    }
+
+    // An address has no mail servers: with "Check mailservers" ticked it is checked as itself,
+    // beside a domain whose mail servers are looked up. The counts say what they count.
+    void addressEntryIsCheckedAsAnAddress()
+    {
+        mxRun("192.0.2.3,2001:db8::3,mail.invalid", "zone.test", true);
+        QTRY_VERIFY_WITH_TIMEOUT(mxIdle(), 60000);
+        for (int row = 0; row < 2; ++row) {
+            QStandardItem* first = mxModel()->item(row, 0);
+            const QString host = first->data(Qt::UserRole + 1).toString();
+            const QString page = first->data(Qt::UserRole).toString();
+            QVERIFY2(page.contains("<B>Result of DNS Blacklist Lookup for " + host + "</B>") && !page.contains("MX records"),
+                     qPrintable(page));
+            QCOMPARE(first->text(), host + " ");
+            QCOMPARE(mxModel()->item(row, 2)->text(), QString("1"));
+        }
+        QVERIFY(mxModel()->item(2, 0)->data(Qt::UserRole).toString().contains("all mail.invalid's mailservers"));
+        for (int column = 1; column <= 3; ++column) {
+            const QString tip = mxModel()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
+            QVERIFY2(tip.endsWith("one per blacklist and address checked"), qPrintable(tip));
+        }
     }
 
     // Host text is shown as text: markup typed as a host or zone never reaches the page as markup.

@@ -202,7 +202,7 @@ private Q_SLOTS:
         QVERIFY(ui->uxTools_TabWidget_Snmp->isHidden());
         QVERIFY(ui->uxInfo_PartOfKeelwatch_Btn->isHidden());
         QCOMPARE(ui->uxTools_Ping_SubmitBtn->objectName(), QStringLiteral("Ping"));
-        QCOMPARE(ui->uxTools_Blacklist_SaveReportBtn->text(), QStringLiteral("Save"));
+        QCOMPARE(ui->uxTools_Blacklist_SaveReportBtn->text(), QStringLiteral("Save As Report"));
         QCOMPARE(modelOf(ui->uxTools_Trace_QTreeView)->columnCount(), 11);
         QCOMPARE(ui->uxTools_DnsLookup_RecordsCombo->count(), 9);
         QCOMPARE(ui->uxTools_DnsLookup_RecordsCombo->itemData(3).toUInt(), 4u); // CNAME; 3 is skipped

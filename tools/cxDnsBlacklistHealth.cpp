@@ -28,8 +28,10 @@ QString mxPrefix(const char* pxTestPoint, cxDnsBlacklistHealth::eEntry pxEntry)
 
 cxDnsBlacklistHealth::cxDnsBlacklistHealth(QObject* pxParent,
                                            std::shared_ptr<const cxDnsBlacklistCodes> pxCodes,
-                                           int pxTimeoutMs, quint8 pxRetries)
-    : QObject(pxParent), mCodes(std::move(pxCodes)), mTimeoutMs(pxTimeoutMs), mRetries(pxRetries)
+                                           const QHostAddress& pxNameserver, int pxTimeoutMs,
+                                           quint8 pxRetries)
+    : QObject(pxParent), mCodes(std::move(pxCodes)), mNameserver(pxNameserver),
+      mTimeoutMs(pxTimeoutMs), mRetries(pxRetries)
 {
 }
 
@@ -46,9 +48,10 @@ void cxDnsBlacklistHealth::mxRequest(const QString& pxZone, eEntry pxEntry)
     const sxTestPoints& points = kTestPoints[pxEntry];
     sxZoneTest& test = mTests[key];
     test.mMustList = new cxDnsBlacklistQuery(this, mxPrefix(points.mustList, pxEntry), pxZone,
-                                             mCodes, mTimeoutMs, mRetries, false);
+                                             mCodes, mNameserver, mTimeoutMs, mRetries, false);
     test.mMustNotList = new cxDnsBlacklistQuery(this, mxPrefix(points.mustNotList, pxEntry),
-                                                pxZone, mCodes, mTimeoutMs, mRetries, false);
+                                                pxZone, mCodes, mNameserver, mTimeoutMs,
+                                                mRetries, false);
     for (cxDnsBlacklistQuery* query : {test.mMustList, test.mMustNotList}) {
         connect(query, &cxDnsBlacklistQuery::mxSig_Decided, this,
                 [this, pxZone] { mxOnDecided(pxZone); });
@@ -63,10 +66,10 @@ cxDnsBlacklistHealth::eHealth cxDnsBlacklistHealth::mxHealth(const QString& pxZo
     if (test == mTests.cend() || !test->mMustList->mxIsDecided()
         || !test->mMustNotList->mxIsDecided())
         return eHealth_Pending;
-    if (test->mMustNotList->mxVerdict() == cxDnsBlacklistQuery::eVerdict_Listed)
+    if (test->mMustNotList->mxResult().outcome == sxBlacklistZoneResult::eOutcome_Listed)
         return eHealth_ListsEverything;
     // Only a clear "no such name" says the test entry is missing; no answer says nothing.
-    if (test->mMustList->mxVerdict() == cxDnsBlacklistQuery::eVerdict_NotListed)
+    if (test->mMustList->mxResult().outcome == sxBlacklistZoneResult::eOutcome_NotListed)
         return eHealth_MissesTestPoint;
     return eHealth_Sound;
 }

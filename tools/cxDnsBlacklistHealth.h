@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QHostAddress>
 #include <QObject>
 #include <QString>
 
@@ -27,8 +28,9 @@ public:
     // What a zone is asked for.
     enum eEntry { eEntry_Ipv4, eEntry_Ipv6, eEntry_Name };
 
+    // Asks through pxNameserver unless it is null (the system's resolver).
     cxDnsBlacklistHealth(QObject* pxParent, std::shared_ptr<const cxDnsBlacklistCodes> pxCodes,
-                         int pxTimeoutMs, quint8 pxRetries);
+                         const QHostAddress& pxNameserver, int pxTimeoutMs, quint8 pxRetries);
 
     // Starts asking the zone's test points of that kind of entry unless asked.
     void mxRequest(const QString& pxZone, eEntry pxEntry);
@@ -50,6 +52,7 @@ private:
     void mxOnDecided(const QString& pxZone);
 
     std::shared_ptr<const cxDnsBlacklistCodes> mCodes; // the run's return codes
+    QHostAddress mNameserver;         // the run's resolver; null: the system's
     int mTimeoutMs;                   // per try of a test point query
     quint8 mRetries;                  // per test point query
     QHash<QString, sxZoneTest> mTests; // by mxKey: "4 zone", "6 zone" or "n zone"

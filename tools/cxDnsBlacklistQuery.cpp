@@ -5,16 +5,37 @@
 #include "tools/cxRemoteText.h"
 
 #include <QDnsLookup>
-#include <QHostAddress>
+
+namespace {
+sxBlacklistZoneResult::eCause mxCauseOf(cxDnsBlacklistCodes::eAnswer pxAnswer)
+{
+    switch (pxAnswer) {
+    case cxDnsBlacklistCodes::eAnswer_Refused:
+        return sxBlacklistZoneResult::eCause_Refused;
+    case cxDnsBlacklistCodes::eAnswer_RateLimited:
+        return sxBlacklistZoneResult::eCause_RateLimited;
+    case cxDnsBlacklistCodes::eAnswer_Malformed:
+        return sxBlacklistZoneResult::eCause_Malformed;
+    case cxDnsBlacklistCodes::eAnswer_TestPointCode:
+        return sxBlacklistZoneResult::eCause_TestPointCode;
+    case cxDnsBlacklistCodes::eAnswer_Rewritten:
+        return sxBlacklistZoneResult::eCause_Rewritten;
+    default:
+        return sxBlacklistZoneResult::eCause_None;
+    }
+}
+} // namespace
 
 cxDnsBlacklistQuery::cxDnsBlacklistQuery(QObject* pxParent, const QString& pxPrefix,
                                          const QString& pxZone,
                                          std::shared_ptr<const cxDnsBlacklistCodes> pxCodes,
-                                         int pxTimeoutMs, quint8 pxRetries, bool pxWithReason)
-    : QObject(pxParent), mName(pxPrefix + pxZone), mZone(pxZone),
+                                         const QHostAddress& pxNameserver, int pxTimeoutMs,
+                                         quint8 pxRetries, bool pxWithTxt)
+    : QObject(pxParent), mName(pxPrefix + pxZone),
       mCodes(pxCodes ? std::move(pxCodes) : std::make_shared<const cxDnsBlacklistCodes>()),
-      mRetriesAllowed(pxRetries), mWithReason(pxWithReason)
+      mNameserver(pxNameserver), mRetriesAllowed(pxRetries), mWithTxt(pxWithTxt)
 {
+    mResult.zone = pxZone;
     mTimer.setSingleShot(true);
     mTimer.setInterval(pxTimeoutMs);
     connect(&mTimer, &QTimer::timeout, this, &cxDnsBlacklistQuery::mxOnTimeout);
@@ -34,6 +55,8 @@ void cxDnsBlacklistQuery::mxAsk(int pxType)
         mLookup->deleteLater();
     }
     mLookup = new QDnsLookup(QDnsLookup::Type(pxType), mName, this);
+    if (!mNameserver.isNull())
+        mLookup->setNameserver(mNameserver);
     connect(mLookup, &QDnsLookup::finished, this, &cxDnsBlacklistQuery::mxOnFinished);
     mTimer.start();
     mLookup->lookup();
@@ -59,12 +82,13 @@ void cxDnsBlacklistQuery::mxOnTimeout()
     if (mDecided)
         return;
     if (mLookup->type() == QDnsLookup::TXT) {
-        mxDecide(eVerdict_Listed); // without a reason
+        mxDecide(mPending); // without the TXT records
         return;
     }
     if (mRetriesSoFar == mRetriesAllowed) {
-        mReason = mxNoAnswerReason(mLookup->error(), mLookup->errorString());
-        mxDecide(eVerdict_Offline);
+        mResult.cause = sxBlacklistZoneResult::eCause_NoAnswer;
+        mResult.reason = mxNoAnswerReason(mLookup->error(), mLookup->errorString());
+        mxDecide(sxBlacklistZoneResult::eOutcome_Offline);
         return;
     }
     ++mRetriesSoFar;
@@ -81,7 +105,7 @@ void cxDnsBlacklistQuery::mxOnOutcome(int pxOutcome)
 {
     mxDropOutcomeCheck();
     if (pxOutcome == cxPlatform::eDnsOutcome_NoRecord || pxOutcome == cxPlatform::eDnsOutcome_NoName) {
-        mxDecide(eVerdict_NotListed);
+        mxDecide(sxBlacklistZoneResult::eOutcome_NotListed);
         return;
     }
     mTimer.stop();
@@ -92,7 +116,8 @@ void cxDnsBlacklistQuery::mxOnFinished()
 {
     if (mDecided)
         return;
-    if (mLookup->type() == QDnsLookup::A && mLookup->error() == QDnsLookup::InvalidReplyError) {
+    if (mLookup->type() == QDnsLookup::A && mLookup->error() == QDnsLookup::InvalidReplyError
+        && mNameserver.isNull()) {
         // The toolkit reports a name without an A record (the name exists: no listing) like a
         // question without answer; the resolver tells them apart, within the same time limit.
         mOutcomeCheck = new cxDnsOutcomeCheck(this, mName, QDnsLookup::A);
@@ -104,47 +129,54 @@ void cxDnsBlacklistQuery::mxOnFinished()
     if (mLookup->type() == QDnsLookup::TXT) {
         // The strings of one record are one text (RFC 7208 3.3): joined without blanks.
         for (const QDnsTextRecord& record : mLookup->textRecords())
-            mReason += cxRemoteText::mxDecode(record.values().join()) + '\n';
-        mxDecide(eVerdict_Listed);
+            mResult.answerTxt.append(cxRemoteText::mxOneLine(cxRemoteText::mxDecode(record.values().join())));
+        if (mPending == sxBlacklistZoneResult::eOutcome_Listed)
+            for (const QString& text : qAsConst(mResult.answerTxt))
+                mResult.reason += (mResult.reason.isEmpty() ? QString() : QStringLiteral("\n")) + text;
+        mxDecide(mPending);
         return;
     }
     if (mLookup->error() == QDnsLookup::NotFoundError) {
-        mxDecide(eVerdict_NotListed);
+        mxDecide(sxBlacklistZoneResult::eOutcome_NotListed);
         return;
     }
     if (mLookup->error() == QDnsLookup::NoError) {
-        QList<QHostAddress> answer;
-        for (const QDnsHostAddressRecord& record : mLookup->hostAddressRecords())
-            answer.append(record.value());
-        if (answer.isEmpty()) {
-            mReason = tr("no address in the answer");
-            mxDecide(eVerdict_Offline);
-            return;
-        }
-        const cxDnsBlacklistCodes::sxReading reading = mCodes->mxRead(mZone, answer);
-        if (reading.answer != cxDnsBlacklistCodes::eAnswer_Listed) {
-            mReason = reading.reason;
-            mxDecide(eVerdict_Offline);
-            return;
-        }
-        mTtl = mLookup->hostAddressRecords().constFirst().timeToLive();
-        if (!reading.reason.isEmpty())
-            mReason = reading.reason + '\n';
-        if (mWithReason)
-            mxAsk(QDnsLookup::TXT);
-        else
-            mxDecide(eVerdict_Listed);
+        mxReadAddresses();
         return;
     }
     mxOnTimeout(); // any other failure counts as a try that got no answer
 }
 
-void cxDnsBlacklistQuery::mxDecide(eVerdict pxVerdict)
+void cxDnsBlacklistQuery::mxReadAddresses()
+{
+    QList<QHostAddress> answer;
+    for (const QDnsHostAddressRecord& record : mLookup->hostAddressRecords()) {
+        answer.append(record.value());
+        mResult.answerA.append(record.value().toString());
+    }
+    if (answer.isEmpty()) {
+        mxDecide(sxBlacklistZoneResult::eOutcome_NotListed); // the name exists without an A record
+        return;
+    }
+    mResult.ttl = mLookup->hostAddressRecords().constFirst().timeToLive();
+    const cxDnsBlacklistCodes::sxReading reading = mCodes->mxRead(mResult.zone, answer);
+    mResult.cause = mxCauseOf(reading.answer);
+    mResult.reason = reading.reason;
+    mPending = reading.answer == cxDnsBlacklistCodes::eAnswer_Listed
+                   ? sxBlacklistZoneResult::eOutcome_Listed
+                   : sxBlacklistZoneResult::eOutcome_Offline;
+    if (mWithTxt)
+        mxAsk(QDnsLookup::TXT);
+    else
+        mxDecide(mPending);
+}
+
+void cxDnsBlacklistQuery::mxDecide(sxBlacklistZoneResult::eOutcome pxOutcome)
 {
     mxDropOutcomeCheck();
     mTimer.stop();
     mDecided = true;
-    mVerdict = pxVerdict;
+    mResult.outcome = pxOutcome;
     if (mLookup)
         mLookup->disconnect(this);
     emit mxSig_Decided();

@@ -1,5 +1,7 @@
 #include "tools/cxRdapJson.h"
 
+#include "tools/cxRemoteText.h"
+
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -10,16 +12,6 @@ const int kEntityDepth = 4; // entities nest (a registrar's abuse contact); deep
 QString tr(const char* pxText)
 {
     return QCoreApplication::translate("cxRdapJson", pxText);
-}
-
-// A value from the server on one line of its own: control characters become blanks.
-QString oneLine(QString pxValue)
-{
-    for (QChar& c : pxValue)
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator
-            || c == QChar::ParagraphSeparator)
-            c = QLatin1Char(' ');
-    return pxValue.simplified();
 }
 
 // jCard (RFC 7095): ["vcard", [[name, parameters, type, value], ...]]; the value of the first
@@ -46,7 +38,7 @@ QString vcardValue(const QJsonObject& pxEntity, const QString& pxName)
 
 QString cxRdapJson::mxLine(const QString& pxKey, const QString& pxValue)
 {
-    const QString value = oneLine(pxValue);
+    const QString value = cxRemoteText::mxOneLine(pxValue);
     return value.isEmpty() ? QString() : pxKey + QLatin1String(": ") + value;
 }
 
@@ -63,8 +55,8 @@ void cxRdapJson::mxEvents(const QJsonArray& pxEvents, QStringList& pxLines, QStr
 {
     for (const QJsonValue& item : pxEvents) {
         const QJsonObject event = item.toObject();
-        const QString action = oneLine(event.value(QLatin1String("eventAction")).toString());
-        const QString date = oneLine(event.value(QLatin1String("eventDate")).toString());
+        const QString action = cxRemoteText::mxOneLine(event.value(QLatin1String("eventAction")).toString());
+        const QString date = cxRemoteText::mxOneLine(event.value(QLatin1String("eventDate")).toString());
         if (action.isEmpty())
             continue;
         pxLines << mxLine(action, date);
@@ -81,12 +73,12 @@ void cxRdapJson::mxEntities(const QJsonArray& pxEntities, int pxDepth, QStringLi
     for (const QJsonValue& item : pxEntities) {
         const QJsonObject entity = item.toObject();
         const QJsonArray roles = entity.value(QLatin1String("roles")).toArray();
-        QString key = oneLine(mxStrings(roles));
+        QString key = cxRemoteText::mxOneLine(mxStrings(roles));
         if (key.isEmpty())
             key = QStringLiteral("entity");
         const QString name = vcardValue(entity, QStringLiteral("fn"));
         if (pxRegistrant.isEmpty() && roles.contains(QLatin1String("registrant")))
-            pxRegistrant = oneLine(name);
+            pxRegistrant = cxRemoteText::mxOneLine(name);
         pxLines << mxLine(key, name)
                 << mxLine(key + QLatin1String(" handle"), entity.value(QLatin1String("handle")).toString())
                 << mxLine(key + QLatin1String(" org"), vcardValue(entity, QStringLiteral("org")))
@@ -104,7 +96,7 @@ QString cxRdapJson::mxRegistrarLink(const QJsonArray& pxLinks)
         if (link.value(QLatin1String("rel")).toString() == QLatin1String("related")
             && (type.isEmpty() || type == QLatin1String("application/rdap+json")
                 || type == QLatin1String("application/json")))
-            return oneLine(link.value(QLatin1String("href")).toString());
+            return cxRemoteText::mxOneLine(link.value(QLatin1String("href")).toString());
     }
     return QString();
 }
@@ -141,7 +133,7 @@ sxRdapAnswer cxRdapJson::mxRead(const QByteArray& pxJson, bool pxDomain)
         lines << mxLine(QLatin1String(field.first), object.value(QLatin1String(field.second)).toString());
     lines << mxLine(QStringLiteral("status"), mxStrings(object.value(QLatin1String("status")).toArray()));
     for (const QJsonValue& status : object.value(QLatin1String("status")).toArray())
-        answer.mStatuses << oneLine(status.toString());
+        answer.mStatuses << cxRemoteText::mxOneLine(status.toString());
     mxEvents(object.value(QLatin1String("events")).toArray(), lines, answer.mExpiration);
     for (const QJsonValue& item : object.value(QLatin1String("nameservers")).toArray())
         lines << mxLine(QStringLiteral("nameserver"), item.toObject().value(QLatin1String("ldhName")).toString());
@@ -154,9 +146,9 @@ sxRdapAnswer cxRdapJson::mxRead(const QByteArray& pxJson, bool pxDomain)
     if (pxDomain) {
         answer.mRegistrarUrl = mxRegistrarLink(object.value(QLatin1String("links")).toArray());
     } else {
-        answer.mUser = registrant.isEmpty() ? oneLine(object.value(QLatin1String("name")).toString())
+        answer.mUser = registrant.isEmpty() ? cxRemoteText::mxOneLine(object.value(QLatin1String("name")).toString())
                                             : registrant;
-        answer.mCountry = oneLine(object.value(QLatin1String("country")).toString());
+        answer.mCountry = cxRemoteText::mxOneLine(object.value(QLatin1String("country")).toString());
     }
     return answer;
 }

@@ -7,3 +7,12 @@ QString cxRemoteText::mxDecode(const QByteArray& pxBytes)
     text.replace(QChar(0), QChar(QChar::ReplacementCharacter));
     return text;
 }
+
+QString cxRemoteText::mxOneLine(QString pxValue)
+{
+    for (QChar& c : pxValue)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return pxValue.simplified();
+}

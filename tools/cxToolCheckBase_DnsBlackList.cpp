@@ -3,13 +3,15 @@
 #include "app/cxHostLookupPool.h"
 #include "tools/cxDnsBlacklistQuery.h"
 
+#include <algorithm>
+
 cxToolCheckBase_DnsBlackList::cxToolCheckBase_DnsBlackList(
     QObject* pxParent, cxHostLookupPool* pxPool, const QString& pxHost, const QStringList& pxZones,
     quint32 pxTimeoutMs, quint8 pxRetries, quint8 pxMode, bool pxPutAtFront)
-    : QObject(pxParent), mPool(pxPool), mZones(pxZones), mHost(pxHost),
-      mPutAtFront(pxPutAtFront), mTimeoutMs(int(pxTimeoutMs)), mRetriesAllowed(pxRetries),
-      mMode(pxMode), mHostAndResolvedIp{pxHost, QString()}
+    : QObject(pxParent), mPool(pxPool), mZones(pxZones), mPutAtFront(pxPutAtFront),
+      mTimeoutMs(int(pxTimeoutMs)), mRetriesAllowed(pxRetries), mMode(pxMode)
 {
+    mReport.host = pxHost;
 }
 
 cxDnsBlacklistHealth::eEntry cxToolCheckBase_DnsBlackList::mxEntryOf(const QHostAddress& pxAddress)
@@ -48,17 +50,19 @@ void cxToolCheckBase_DnsBlackList::mxStart()
         mxFail(tr("Error: No Black List server hosts provided."));
         return;
     }
-    const QHostAddress address(mHost);
+    const QString& host = mReport.host;
+    const QHostAddress address(host);
     if (!address.isNull()) {
         mPrefixes = QStringList{mxQueryPrefix(address)};
-        mAddresses = QStringList{mHost};
-        mEntries = {mxEntryOf(address)};
+        mEntries = QStringList{host};
+        mEntryKinds = {mxEntryOf(address)};
         mxLookupNext();
     } else if (mMode == 0) {
-        mLookupId = mPool->mxLookup(this, mHost, mPutAtFront);
+        mLookupId = mPool->mxLookup(this, host, mPutAtFront);
     } else {
-        mPrefixes = QStringList{mHost + '.'};
-        mEntries = {cxDnsBlacklistHealth::eEntry_Name};
+        mPrefixes = QStringList{host + '.'};
+        mEntries = QStringList{host};
+        mEntryKinds = {cxDnsBlacklistHealth::eEntry_Name};
         mxLookupNext();
     }
 }
@@ -76,15 +80,15 @@ void cxToolCheckBase_DnsBlackList::mxOnHostLookupResult(QHostInfo pxQHostInfo)
                 && !addresses.contains(address) && addresses.size() < kAddressesChecked)
                 addresses.append(address);
     if (addresses.isEmpty()) {
-        mxFail(tr("Error: Host '%1' could not be resolved.").arg(mHostAndResolvedIp.at(0)));
+        mxFail(tr("Error: Host '%1' could not be resolved.").arg(mReport.host));
         return;
     }
     for (const QHostAddress& address : qAsConst(addresses)) {
-        mAddresses.append(address.toString());
+        mEntries.append(address.toString());
         mPrefixes.append(mxQueryPrefix(address));
-        mEntries.append(mxEntryOf(address));
+        mEntryKinds.append(mxEntryOf(address));
     }
-    mHostAndResolvedIp[1] = mAddresses.join(QStringLiteral(", "));
+    mReport.addresses = mEntries;
     mxLookupNext();
 }
 
@@ -100,22 +104,22 @@ void cxToolCheckBase_DnsBlackList::mxLookupNext()
     mQueries.clear();
     if (mZones.isEmpty()) {
         mDone = true;
-        if (mDetailedReporting) {
-            mListed.sort();
-            mNotListed.sort();
-            mOffline.sort();
-        }
-        emit mxSig_Result("@F", mListed, mNotListed, mOffline, mHostAndResolvedIp);
+        if (mDetailedReporting)
+            std::stable_sort(mReport.results.begin(), mReport.results.end(),
+                             [](const sxBlacklistZoneResult& a, const sxBlacklistZoneResult& b) {
+                                 return a.zone < b.zone;
+                             });
+        emit mxSig_Finished(mReport);
         deleteLater();
         return;
     }
     mCurrentZone = mZones.takeFirst();
     if (mHealth)
-        for (cxDnsBlacklistHealth::eEntry entry : qAsConst(mEntries))
+        for (cxDnsBlacklistHealth::eEntry entry : qAsConst(mEntryKinds))
             mHealth->mxRequest(mCurrentZone, entry);
     for (const QString& prefix : qAsConst(mPrefixes)) {
-        auto* query = new cxDnsBlacklistQuery(this, prefix, mCurrentZone, mCodes, mTimeoutMs,
-                                              mRetriesAllowed, mDetailedReporting);
+        auto* query = new cxDnsBlacklistQuery(this, prefix, mCurrentZone, mCodes, mNameserver,
+                                              mTimeoutMs, mRetriesAllowed, mDetailedReporting);
         connect(query, &cxDnsBlacklistQuery::mxSig_Decided, this,
                 &cxToolCheckBase_DnsBlackList::mxDecideZoneWhenReady);
         mQueries.append(query);
@@ -132,7 +136,7 @@ void cxToolCheckBase_DnsBlackList::mxDecideZoneWhenReady()
     for (int i = 0; i < mQueries.size(); ++i) {
         if (!mQueries.at(i)->mxIsDecided())
             return;
-        health.append(mHealth ? mHealth->mxHealth(mCurrentZone, mEntries.at(i))
+        health.append(mHealth ? mHealth->mxHealth(mCurrentZone, mEntryKinds.at(i))
                               : cxDnsBlacklistHealth::eHealth_Sound);
         if (health.last() == cxDnsBlacklistHealth::eHealth_Pending) {
             // Asked once per run: the answer may still come for another host's check.
@@ -145,74 +149,33 @@ void cxToolCheckBase_DnsBlackList::mxDecideZoneWhenReady()
         disconnect(mHealth, &cxDnsBlacklistHealth::mxSig_Decided, this,
                    &cxToolCheckBase_DnsBlackList::mxDecideZoneWhenReady);
 
-    // A zone that lists every address says nothing about this one; a listing by another
-    // address of the host still counts.
-    QString listedReason;
-    QString everythingReason;
-    QString offlineReason;
-    QString note;
-    int firstListed = -1;
-    bool offline = false;
-    const bool several = mQueries.size() > 1;
     for (int i = 0; i < mQueries.size(); ++i) {
-        const cxDnsBlacklistQuery* query = mQueries.at(i);
-        const cxDnsBlacklistHealth::eEntry entry = mEntries.at(i);
+        sxBlacklistZoneResult result = mQueries.at(i)->mxResult();
+        result.entry = mEntries.at(i);
+        const QString healthReason = cxDnsBlacklistHealth::mxReason(health.at(i), mEntryKinds.at(i));
         if (health.at(i) == cxDnsBlacklistHealth::eHealth_ListsEverything) {
-            if (everythingReason.isEmpty())
-                everythingReason = cxDnsBlacklistHealth::mxReason(health.at(i), entry);
-            continue;
+            // A zone that lists everything says nothing about this entry.
+            result.outcome = sxBlacklistZoneResult::eOutcome_Offline;
+            result.cause = sxBlacklistZoneResult::eCause_ListsEverything;
+            result.reason = healthReason;
+        } else if (health.at(i) == cxDnsBlacklistHealth::eHealth_MissesTestPoint
+                   && result.outcome != sxBlacklistZoneResult::eOutcome_Offline) {
+            result.cause = sxBlacklistZoneResult::eCause_MissesTestPoint;
+            result.reason += (result.reason.isEmpty() ? QString() : QStringLiteral("\n")) + healthReason;
         }
-        if (health.at(i) == cxDnsBlacklistHealth::eHealth_MissesTestPoint && note.isEmpty())
-            note = cxDnsBlacklistHealth::mxReason(health.at(i), entry);
-        if (query->mxVerdict() == cxDnsBlacklistQuery::eVerdict_Offline) {
-            offline = true;
-            if (offlineReason.isEmpty())
-                offlineReason = query->mxReason();
-        }
-        if (query->mxVerdict() != cxDnsBlacklistQuery::eVerdict_Listed)
-            continue;
-        if (firstListed < 0)
-            firstListed = i;
-        // Which address is listed, when the host has several.
-        listedReason += several ? mAddresses.at(i)
-                                      + (query->mxReason().isEmpty() ? QStringLiteral("\n")
-                                                                     : ": " + query->mxReason())
-                                : query->mxReason();
-    }
-    if (!mDetailedReporting) {
-        if (firstListed >= 0)
-            mListed.append(mCurrentZone);
-        else if (offline || !everythingReason.isEmpty())
-            mOffline.append(mCurrentZone);
-        else
-            mNotListed.append(mCurrentZone);
-    } else if (firstListed >= 0) {
-        QString entry = mCurrentZone + ',' + QString::number(mQueries.at(firstListed)->mxTtl());
-        if (!listedReason.isEmpty() || !note.isEmpty())
-            entry += ',' + listedReason + note;
-        mListed.append(entry);
-    } else if (offline || !everythingReason.isEmpty()) {
-        const QString reason = everythingReason.isEmpty() ? offlineReason : everythingReason;
-        mOffline.append(reason.isEmpty() ? mCurrentZone : mCurrentZone + ",," + reason);
-    } else {
-        mNotListed.append(note.isEmpty() ? mCurrentZone : mCurrentZone + ",," + note);
+        mReport.results.append(result);
     }
     // The zone is decided: its queries report nothing more.
     for (cxDnsBlacklistQuery* query : qAsConst(mQueries))
         query->disconnect(this);
     QMetaObject::invokeMethod(this, &cxToolCheckBase_DnsBlackList::mxLookupNext, Qt::QueuedConnection);
-    mxReportProgress();
+    if (mDetailedReporting)
+        emit mxSig_Progress(mReport);
 }
 
-void cxToolCheckBase_DnsBlackList::mxFail(const QString& pxErrorString)
+void cxToolCheckBase_DnsBlackList::mxFail(const QString& pxError)
 {
     mDone = true;
-    emit mxSig_Result(pxErrorString, QStringList(), QStringList(), QStringList(), mHostAndResolvedIp);
+    emit mxSig_Failed(mReport, pxError);
     deleteLater();
-}
-
-void cxToolCheckBase_DnsBlackList::mxReportProgress()
-{
-    if (mDetailedReporting)
-        emit mxSig_Result(QString(), mListed, mNotListed, mOffline, mHostAndResolvedIp);
 }

@@ -9,23 +9,11 @@ cxToolCheckBase_MxBlackListTest::cxToolCheckBase_MxBlackListTest(QObject* pxPare
                                                                  const QString& pxHost,
                                                                  const QStringList& pxZones,
                                                                  quint8 pxMode)
-    : QObject(pxParent), mPool(pxPool), mMxLookup(new QDnsLookup(QDnsLookup::MX, pxHost, this)),
-      mInfo{pxHost, QString(), QString()}, mZones(pxZones), mMode(pxMode)
+    : QObject(pxParent), mPool(pxPool), mMxLookup(new QDnsLookup(QDnsLookup::MX, pxHost, this)), mHost(pxHost),
+      mZones(pxZones), mMode(pxMode)
 {
     connect(mMxLookup, &QDnsLookup::finished, this,
             &cxToolCheckBase_MxBlackListTest::mxOnDnsRecordResult);
-}
-
-QString cxToolCheckBase_MxBlackListTest::mxMxTable(const QList<QDnsMailExchangeRecord>& pxRecords)
-{
-    QString rows = tr("<TR> <TH bgcolor='gainsboro'>Pref</TH> <TH bgcolor='gainsboro'>Value</TH>  "
-                      "<TH bgcolor='gainsboro'>TTL</TH> </TR>");
-    for (const QDnsMailExchangeRecord& record : pxRecords)
-        rows += QString("<TR> <TD>%1</TD> <TD>%2</TD>  <TD>%3</TD>  </TR>")
-                    .arg(record.preference())
-                    .arg(record.exchange().toHtmlEscaped())
-                    .arg(record.timeToLive());
-    return QString("<TABLE border='1' cellpadding='6' cellspacing='0'>%1</TABLE>").arg(rows);
 }
 
 void cxToolCheckBase_MxBlackListTest::mxCancel()
@@ -50,11 +38,10 @@ void cxToolCheckBase_MxBlackListTest::mxOnDnsRecordResult()
 {
     if (mDone)
         return;
-    const QString& host = mInfo.at(0);
     const QString noRecords = tr("Error: Error: No MX records (mailservers) found for %1. The Blacklist "
-                                 "Lookup could not be started.").arg(host);
+                                 "Lookup could not be started.").arg(mHost);
     const QString failed = tr("Error: Unable to lookup the MX records (mailservers) for %1. The "
-                              "Blacklist Lookup could not be started.").arg(host);
+                              "Blacklist Lookup could not be started.").arg(mHost);
     if (mMxLookup->type() == QDnsLookup::A) {
         mxEnd(mMxLookup->error() == QDnsLookup::NoError ? noRecords : failed);
         return;
@@ -75,8 +62,7 @@ void cxToolCheckBase_MxBlackListTest::mxOnDnsRecordResult()
         mxEnd(noRecords);
         return;
     }
-    mInfo[2] = mxMxTable(mMxRecords);
-    emit mxSig_Result(QString(), QStringList(), QStringList(), QStringList(), mInfo);
+    emit mxSig_MailServers(mHost, mMxRecords);
     mxRunNext();
 }
 
@@ -85,14 +71,12 @@ void cxToolCheckBase_MxBlackListTest::mxRunNext()
     if (mDone)
         return;
     if (mMxRecords.isEmpty()) {
-        mMergedListed.removeDuplicates();
-        mMergedNotListed.removeDuplicates();
-        mMergedOffline.removeDuplicates();
-        const bool anyResult = !mMergedListed.isEmpty() || !mMergedNotListed.isEmpty()
-                               || !mMergedOffline.isEmpty();
+        if (mMerged.isEmpty()) {
+            mxEnd(tr("Error: Blacklist lookup failed."));
+            return;
+        }
         mDone = true;
-        emit mxSig_Result(anyResult ? QString("@F") : tr("Error: Blacklist lookup failed."),
-                          mMergedListed, mMergedNotListed, mMergedOffline, mInfo);
+        emit mxSig_Finished(mHost, mMerged);
         deleteLater();
         return;
     }
@@ -102,37 +86,27 @@ void cxToolCheckBase_MxBlackListTest::mxRunNext()
     check->mDetailedReporting = true;
     check->mHealth = mHealth;
     check->mCodes = mCodes;
+    check->mNameserver = mNameserver;
     mCurrentCheck = check;
-    connect(check, &cxToolCheckBase_DnsBlackList::mxSig_Result, this,
-            &cxToolCheckBase_MxBlackListTest::mxOnBlacklistResult);
+    connect(check, &cxToolCheckBase_DnsBlackList::mxSig_Progress, this,
+            [this](const sxBlacklistCheckReport& pxServer) { emit mxSig_ServerProgress(mHost, pxServer); });
+    connect(check, &cxToolCheckBase_DnsBlackList::mxSig_Finished, this,
+            [this](const sxBlacklistCheckReport& pxServer) {
+                emit mxSig_ServerFinished(mHost, pxServer);
+                mMerged += pxServer.results;
+                mxRunNext();
+            });
+    connect(check, &cxToolCheckBase_DnsBlackList::mxSig_Failed, this,
+            [this](const sxBlacklistCheckReport& pxServer, const QString& pxError) {
+                emit mxSig_ServerFailed(mHost, pxServer, pxError);
+                mxRunNext();
+            });
     check->mxStart();
 }
 
-void cxToolCheckBase_MxBlackListTest::mxOnBlacklistResult(QString pxErrorString,
-                                                          QStringList pxServers_WhereIsListed,
-                                                          QStringList pxServers_WhereIsNotListed,
-                                                          QStringList pxServers_NotConnected,
-                                                          QStringList pxHost_ResolvedIp_MxRec)
-{
-    QString marker = pxErrorString;
-    if (marker == "@F")
-        marker = "@C";
-    else if (!marker.isEmpty())
-        marker.prepend("@E");
-    emit mxSig_Result(marker, pxServers_WhereIsListed, pxServers_WhereIsNotListed,
-                      pxServers_NotConnected, mInfo + pxHost_ResolvedIp_MxRec);
-    if (pxErrorString == "@F") {
-        mMergedListed += pxServers_WhereIsListed;
-        mMergedNotListed += pxServers_WhereIsNotListed;
-        mMergedOffline += pxServers_NotConnected;
-    }
-    if (!marker.isEmpty())
-        mxRunNext();
-}
-
-void cxToolCheckBase_MxBlackListTest::mxEnd(const QString& pxErrorString)
+void cxToolCheckBase_MxBlackListTest::mxEnd(const QString& pxError)
 {
     mDone = true;
-    emit mxSig_Result(pxErrorString, QStringList(), QStringList(), QStringList(), mInfo);
+    emit mxSig_Failed(mHost, pxError);
     deleteLater();
 }

@@ -1,11 +1,14 @@
 #pragma once
 #include <QDnsMailExchangeRecord>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
 #include <memory>
+
+#include "tools/sxBlacklistZoneResult.h"
 
 class cxDnsBlacklistCodes;
 class cxDnsBlacklistHealth;
@@ -14,9 +17,9 @@ class cxToolCheckBase_DnsBlackList;
 class QDnsLookup;
 
 // Tests every mail server of a domain against the blacklists: looks up the MX records, then
-// runs one DNS blacklist check per mail server, one after the other, passing each report on
-// ("@C" when a server is done, "@E..." when its check failed) and ends with "@F" and the merged
-// lists. Lives on the GUI thread and deletes itself after its last report.
+// runs one DNS blacklist check per mail server, one after the other, passing each report on,
+// and ends with the results of all servers together. Lives on the GUI thread and deletes
+// itself after its last report.
 class cxToolCheckBase_MxBlackListTest : public QObject
 {
     Q_OBJECT
@@ -26,43 +29,42 @@ public:
                                     const QString& pxHost, const QStringList& pxZones,
                                     quint8 pxMode);
 
-    // The run's test points of the zones, handed to every server's check.
+    // The run's test points of the zones, return codes and resolver, handed to every
+    // server's check.
     QPointer<cxDnsBlacklistHealth> mHealth;
-    // The run's return codes, handed to every server's check.
     std::shared_ptr<const cxDnsBlacklistCodes> mCodes;
+    QHostAddress mNameserver;
 
     // Tests no further server; the current one ends with what it has decided so far.
     void mxCancel();
 
-    // "<TABLE ...>" of preference, exchange (escaped) and TTL of each record.
-    static QString mxMxTable(const QList<QDnsMailExchangeRecord>& pxRecords);
-
 public Q_SLOTS:
     void mxStart();
-    void mxRunNext();
-    void mxOnDnsRecordResult();
-    void mxOnBlacklistResult(QString pxErrorString, QStringList pxServers_WhereIsListed,
-                             QStringList pxServers_WhereIsNotListed,
-                             QStringList pxServers_NotConnected,
-                             QStringList pxHost_ResolvedIp_MxRec);
 
 Q_SIGNALS:
-    void mxSig_Result(QString txErrorString, QStringList pxServers_WhereIsListed,
-                      QStringList pxServers_WhereIsNotListed, QStringList pxServers_NotConnected,
-                      QStringList pxHostAndResolvedIp);
+    // The domain's mail servers, in the order they will be tested.
+    void mxSig_MailServers(QString pxHost, QList<QDnsMailExchangeRecord> pxRecords);
+    // Progress and end of one mail server's check (the report's host is the server).
+    void mxSig_ServerProgress(QString pxHost, sxBlacklistCheckReport pxServer);
+    void mxSig_ServerFinished(QString pxHost, sxBlacklistCheckReport pxServer);
+    void mxSig_ServerFailed(QString pxHost, sxBlacklistCheckReport pxServer, QString pxError);
+    // The last report: the results of every server, in testing order.
+    void mxSig_Finished(QString pxHost, QList<sxBlacklistZoneResult> pxResults);
+    // The test could not start or no server gave a result: nothing follows.
+    void mxSig_Failed(QString pxHost, QString pxError);
 
 private:
-    void mxEnd(const QString& pxErrorString);
+    void mxOnDnsRecordResult();
+    void mxRunNext();
+    void mxEnd(const QString& pxError);
 
     cxHostLookupPool* mPool;                           // handed to every server's check
     QDnsLookup* mMxLookup;                             // type MX of the host as typed
     QPointer<cxToolCheckBase_DnsBlackList> mCurrentCheck; // check of the server being tested
-    QStringList mInfo;              // [host, "" (never resolved here), MX table]
-    QList<QDnsMailExchangeRecord> mMxRecords; // servers not yet tested, in order
-    QStringList mZones;             // the blacklist zones
+    QString mHost;                                     // as typed: identifies the row
+    QList<QDnsMailExchangeRecord> mMxRecords;          // servers not yet tested, in order
+    QStringList mZones;                                // the blacklist zones
     quint8 mMode;                   // 0 = IP, 1 = Hostname, handed to every check
-    QStringList mMergedListed;      // results of all servers
-    QStringList mMergedNotListed;
-    QStringList mMergedOffline;
+    QList<sxBlacklistZoneResult> mMerged;              // results of all servers tested
     bool mDone = false;             // last report sent
 };

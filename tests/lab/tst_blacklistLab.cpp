@@ -40,11 +40,17 @@ private:
                 return mxModel()->item(row, 0);
         return nullptr;
     }
+    // The row's counts, after checking that the page shows as many results of each status.
     QStringList mxCounts(QStandardItem* pxFirst)
     {
         QStringList counts;
-        for (int column = 1; column <= 3; ++column)
+        const QString page = pxFirst->data(Qt::UserRole).toString();
+        const char* statuses[] = {"Listed</td>", "Offline</td>", "OK</td>"};
+        for (int column = 1; column <= 3; ++column) {
             counts.append(mxModel()->item(pxFirst->row(), column)->text());
+            if (counts.last() != "?" && QString::number(page.count(statuses[column - 1])) != counts.last())
+                counts.last() += " but the page shows " + QString::number(page.count(statuses[column - 1]));
+        }
         return counts;
     }
 
@@ -80,7 +86,7 @@ private Q_SLOTS:
             // A zone without entries lacks the test entry: its verdict stands, the reason says so.
             const QString testPoint = host.at(0) == v6 ? "::FFFF:7F00:2" : "127.0.0.2";
             QVERIFY2(page.contains("<tr> <td>" + clean + "</td> <td><img src=:r/img/ok_12.png> OK</td> <td>RFC 5782 test point "
-                                   + testPoint + " is not listed</td> <td>N/A</td> </tr>"),
+                                   + testPoint + " is not listed </td> <td>no A record </td> <td>N/A</td> </tr>"),
                      qPrintable(page));
             QVERIFY2(page.contains("<tr> <td>" + wildcard + "</td> <td><img src=:r/img/q_12.png> Offline</td>"), qPrintable(page));
             QVERIFY2(page.contains("<tr> <td>" + silent + "</td> <td><img src=:r/img/q_12.png> Offline</td>"), qPrintable(page));
@@ -91,7 +97,7 @@ private Q_SLOTS:
             const QString linked = QString(reason).replace(
                 "https://dnsbl.test/lookup", "<a href=\"https://dnsbl.test/lookup\">https://dnsbl.test/lookup</a>");
             QVERIFY2(page.contains("<tr> <td>" + listing + "</td> <td><img src=:r/img/x_12.png> Listed</td> <td>" + linked +
-                                   "\n</td> <td>N/A</td> </tr>"),
+                                   " </td> <td>A 127.0.0.2 <br>TXT " + linked + " </td> <td>N/A</td> </tr>"),
                      qPrintable(page));
             QVERIFY2(!page.contains(lab("KB_LAB_DNSBL_LISTED_TTL")), qPrintable(page));
             // Rows in the order listed, offline, not listed.
@@ -116,21 +122,23 @@ private Q_SLOTS:
 
         QStandardItem* first = mxRow(name);
         QCOMPARE(first->text(), name + " (" + v4 + ", " + v6 + ") ");
-        QCOMPARE(mxCounts(first), (QStringList{"1", "1", "1"}));
+        // One result per zone and address: the IPv4 address listed, the IPv6 one not.
+        QCOMPARE(mxCounts(first), (QStringList{"1", "2", "3"}));
         const QString page = first->data(Qt::UserRole).toString();
         const QString reason = lab("KB_LAB_DNSBL_LISTED_REASON").toHtmlEscaped().replace(
             "https://dnsbl.test/lookup", "<a href=\"https://dnsbl.test/lookup\">https://dnsbl.test/lookup</a>");
         QVERIFY2(page.contains("<tr> <td>" + listing + "</td> <td><img src=:r/img/x_12.png> Listed</td> <td>" + v4 + ": "
-                               + reason + "\n</td> <td>N/A</td> </tr>"),
+                               + reason + " </td> <td>A 127.0.0.2 <br>TXT " + reason + " </td>"),
                  qPrintable(page));
-        const QString retired = "<tr> <td>" + everything + "</td> <td><img src=:r/img/q_12.png> Offline</td> <td>lists every "
-                                "address (RFC 5782 test point 127.0.0.1 is listed)</td> <td>N/A</td> </tr>";
-        QVERIFY2(page.contains(retired), qPrintable(page));
+        const QString retired = "<tr> <td>" + everything + "</td> <td><img src=:r/img/q_12.png> Offline</td> <td>%1lists every "
+                                "address (RFC 5782 test point %2 is listed) </td> <td>A 127.0.0.2 <br>TXT "
+                                "Listed: this list has been retired </td> <td>N/A</td> </tr>";
+        QVERIFY2(page.contains(retired.arg(v4 + ": ", "127.0.0.1")) && page.contains(retired.arg(v6 + ": ", "::FFFF:7F00:1")), qPrintable(page));
         QVERIFY2(page.contains("Result of DNS Blacklist Lookup for " + name + " (" + v4 + ", " + v6 + ")</B>"), qPrintable(page));
 
         // The test entry itself: listed by the working list, not by the retired one.
         QCOMPARE(mxCounts(mxRow("127.0.0.2")), (QStringList{"1", "1", "1"}));
-        QVERIFY2(mxRow("127.0.0.2")->data(Qt::UserRole).toString().contains(retired),
+        QVERIFY2(mxRow("127.0.0.2")->data(Qt::UserRole).toString().contains(retired.arg("", "127.0.0.1")),
                  qPrintable(mxRow("127.0.0.2")->data(Qt::UserRole).toString()));
     }
 
@@ -175,27 +183,51 @@ private Q_SLOTS:
             const QString page = first->data(Qt::UserRole).toString();
             for (const auto& cause : causes)
                 QVERIFY2(page.contains("<tr> <td>" + cause.first + "</td> <td><img src=:r/img/q_12.png> Offline</td> <td>"
-                                       + cause.second.toHtmlEscaped() + "</td>"),
+                                       + cause.second.toHtmlEscaped() + " </td>"),
                          qPrintable(cause.first + ": " + page));
         }
+        // Every zone's raw answer is on the page, listed or not; the run's title warns once of
+        // the rewriting resolver.
+        const QString page = mxRow(unlisted)->data(Qt::UserRole).toString();
+        QVERIFY2(page.contains("<td>A 127.255.255.254 <br>TXT Error: open resolver; see <a href=\"https://dnsbl.test/public\">"
+                               "https://dnsbl.test/public</a> </td>"),
+                 qPrintable(page));
+        QVERIFY2(page.contains("<td>A 198.51.100.99 </td>"), qPrintable(page));
+        QCOMPARE(page.count("<b>Warning:</b> your resolver rewrites answers"), 1);
+        QVERIFY2(page.indexOf("<b>Warning:</b>") < page.indexOf("<TABLE"), qPrintable(page));
         QVERIFY(QFile::remove(codes.fileName()));
 
         const QString name = lab("KB_LAB_MAIL_DOMAIN");
         const QString everything = lab("KB_LAB_DNSBL_EVERYTHING");
         mxStart({name}, {refusing, loopback, everything, listing}, false, 1);
         QTRY_VERIFY_WITH_TIMEOUT(mxIdle(), 60000);
-        QVERIFY2(mxCounts(mxRow(name)) == (QStringList{"0", "3", "1"}), qPrintable(mxRow(name)->data(Qt::UserRole).toString()));
-        const QString page = mxRow(name)->data(Qt::UserRole).toString();
-        QVERIFY2(page.contains("<tr> <td>" + everything + "</td> <td><img src=:r/img/q_12.png> Offline</td> <td>lists every "
-                               "name (RFC 5782 test point INVALID is listed)</td>"),
-                 qPrintable(page));
+        QCOMPARE(mxCounts(mxRow(name)), (QStringList{"0", "3", "1"}));
+        const QString names = mxRow(name)->data(Qt::UserRole).toString();
+        QVERIFY2(names.contains("<tr> <td>" + everything + "</td> <td><img src=:r/img/q_12.png> Offline</td> <td>lists every "
+                                "name (RFC 5782 test point INVALID is listed) </td>"),
+                 qPrintable(names));
         // Without the codes file the refusal code reads as a listing would, but the zone's test
         // point INVALID answers it too: the zone is offline all the same.
-        QVERIFY2(page.contains("<tr> <td>" + refusing + "</td> <td><img src=:r/img/q_12.png> Offline</td> <td>lists every "
-                               "name (RFC 5782 test point INVALID is listed)</td>"),
+        QVERIFY2(names.contains("<tr> <td>" + refusing + "</td> <td><img src=:r/img/q_12.png> Offline</td> <td>lists every "
+                                "name (RFC 5782 test point INVALID is listed) </td>"),
+                 qPrintable(names));
+        QVERIFY2(names.contains("<tr> <td>" + listing + "</td> <td><img src=:r/img/ok_12.png> OK</td> <td></td> <td>no A record </td>"),
+                 qPrintable(names));
+    }
+
+    // A listing's TXT text is the zone's, shown as text: its markup escaped, its control
+    // characters blanked, its strings joined without blanks.
+    void txtReasonIsText()
+    {
+        const QString entry = lab("KB_LAB_DNSBL_MARKUP_V4");
+        mxStart({entry}, {lab("KB_LAB_DNSBL_LISTED")}, false, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(mxIdle(), 60000);
+        QCOMPARE(mxCounts(mxRow(entry)), (QStringList{"1", "0", "0"}));
+        const QString page = mxRow(entry)->data(Qt::UserRole).toString();
+        const QString text = "&lt;b&gt;bold&lt;/b&gt; &amp; &lt;script&gt;alert(1)&lt;/script&gt; bell and joined";
+        QVERIFY2(page.contains("Listed</td> <td>" + text + " </td> <td>A 127.0.0.2 <br>TXT " + text + " </td>"),
                  qPrintable(page));
-        QVERIFY2(page.contains("<tr> <td>" + listing + "</td> <td><img src=:r/img/ok_12.png> OK</td> <td></td>"),
-                 qPrintable(page));
+        QVERIFY2(!page.contains("<script>") && !page.contains(QChar(7)), qPrintable(page));
     }
 
     // In mail-server mode each mail server is checked by all its addresses the same way.
@@ -205,7 +237,7 @@ private Q_SLOTS:
         const QString server = lab("KB_LAB_DUAL_MX");
         mxStart({domain}, {lab("KB_LAB_DNSBL_LISTED")}, true);
         QTRY_VERIFY_WITH_TIMEOUT(mxIdle(), 60000);
-        QCOMPARE(mxCounts(mxRow(domain)), (QStringList{"1", "0", "0"}));
+        QCOMPARE(mxCounts(mxRow(domain)), (QStringList{"1", "0", "1"}));
         const QString page = mxRow(domain)->data(Qt::UserRole).toString();
         QVERIFY2(page.contains("<p>1.  Blacklist Lookup for <b>" + server + "</b> (" + lab("KB_LAB_DUAL_MX_V4") + ", "
                                + lab("KB_LAB_DUAL_MX_V6") + ")<p> <TABLE"),
@@ -244,7 +276,8 @@ private Q_SLOTS:
         ui->uxTools_Blacklist_SubmitBtn->click();
         QVERIFY(mxIdle());
         QCOMPARE(mxRow(domain)->text(), domain + " ");
-        QCOMPARE(mxCounts(mxRow(domain)), (QStringList{"0", "0", "1"}));
+        // The first mail server's two addresses, each not listed by the zone decided.
+        QCOMPARE(mxCounts(mxRow(domain)), (QStringList{"0", "0", "2"}));
         const QString page = mxRow(domain)->data(Qt::UserRole).toString();
         QVERIFY2(page.contains("<p>1.  Blacklist Lookup for <b>" + lab("KB_LAB_MX1") + "</b>") && !page.contains("<p>2. "),
                  qPrintable(page));
@@ -266,7 +299,8 @@ private Q_SLOTS:
 
         QStandardItem* first = mxRow(domain);
         QCOMPARE(first->text(), domain + " ");
-        QCOMPARE(mxCounts(first), (QStringList{"1", "0", "2"}));
+        // Per zone and address checked: mx1 by both its addresses (listed by both), mx2 by one.
+        QCOMPARE(mxCounts(first), (QStringList{"2", "0", "4"}));
         const QString page = first->data(Qt::UserRole).toString();
         const int head = page.indexOf("<B>Result of DNS Blacklist Lookup for all " + domain + "'s mailservers</B><p>"
                                       "MX records (mailservers) that will be tested: <br><TABLE border='1' cellpadding='6' "
