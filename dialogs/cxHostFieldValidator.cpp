@@ -6,7 +6,7 @@
 
 cxHostFieldValidator::cxHostFieldValidator(QLineEdit* pxField)
     : cxQValidator_Replacement(pxField, QRegExp(QStringLiteral("(\\s*,[\\s,]*|\\s+)")),
-                               QStringLiteral(","), QRegExp(QStringLiteral("[#+*/!?&=]"))),
+                               QStringLiteral(","), QRegExp(QStringLiteral("[#+*!?&=]"))),
       mPrevious(pxField->text())
 {
     connect(pxField, &QLineEdit::textChanged, this, [this](const QString& pxText) { mPrevious = pxText; });

@@ -4,7 +4,8 @@
 class QLineEdit;
 
 // The host fields' validator. Whitespace runs become one separating comma (blanks beside a
-// comma join it), characters that never occur in a host are dropped, and text of several lines
+// comma join it), characters that never occur in a host or an address block are dropped (the
+// slash stays: "192.0.2.0/24"), and text of several lines
 // pasted into the field (a mail, a log) is reduced to the hosts it names, as smart paste does.
 class cxHostFieldValidator : public cxQValidator_Replacement
 {

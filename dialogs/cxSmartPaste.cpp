@@ -1,5 +1,7 @@
 #include "dialogs/cxSmartPaste.h"
 
+#include "gui/cxHostRanges.h"
+
 #include <QHostAddress>
 #include <QRegularExpression>
 
@@ -9,6 +11,10 @@ QStringList cxSmartPaste::mxHostTokens(const QString& pxText)
     static const QRegularExpression tSeparators(QStringLiteral("[\\s()<>=+^?#,\"]+"));
     QStringList tResult;
     for (const QString& tWord : pxText.split(tSeparators, Qt::SkipEmptyParts)) {
+        if (cxHostRanges::mxIsRange(tWord)) { // a block's slash is no path
+            tResult.append(tWord);
+            continue;
+        }
         const QString tHost = mxHostOfWord(tWord);
         if (mxIsCanonicalAddress(tHost)) {
             tResult.append(tHost);

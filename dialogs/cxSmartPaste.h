@@ -8,7 +8,8 @@
 class cxSmartPaste
 {
 public:
-    // Host names and IP addresses found in the text. Each word is reduced to its host first:
+    // Host names, IP addresses and address blocks and ranges (kept whole: "192.0.2.0/24",
+    // "10.0.0.1-254") found in the text. Each other word is reduced to its host first:
     // a web address gives its host (never a part of its path), "user@host" the host,
     // "host:port" and "[v6]:port" the host, "[v6]" the address. An address is taken only in its
     // canonical text form; a name needs a dot, must neither start nor end with a digit, "-"

@@ -4,6 +4,7 @@
 #include "gui/cxBlacklistPage.h"
 #include "gui/cxFormHistoryFile.h"
 #include "gui/cxHostList.h"
+#include "gui/cxHostRanges.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolJob.h"
@@ -123,12 +124,21 @@ void cxBlacklistTab::mxBlacklist_Start(bool pxInitiatedFromMenu)
             return;
     }
 
-    const QStringList tHosts = cxHostList::mxParse(ui->uxTools_Blacklist_QLineEdit->text());
+    const quint8 tMode = quint8(ui->uxTools_Blacklist_Mode->currentIndex());
+    const QStringList tTyped = cxHostList::mxParse(ui->uxTools_Blacklist_QLineEdit->text());
     const QStringList tZones = cxHostList::mxParse(ui->uxTools_BlackList_Servers->text());
-    if (tHosts.isEmpty() || tZones.isEmpty()) {
+    if (tTyped.isEmpty() || tZones.isEmpty()) {
         mxShowTooltip(tr("Please enter at least one DNS Blacklist Server."));
         return;
     }
+    // Blocks and ranges stand for addresses, which only the IP mode asks about.
+    const cxHostRanges::sxExpanded tExpanded =
+        tMode == 0 ? cxHostRanges::mxExpand(tTyped) : cxHostRanges::sxExpanded{tTyped, QString()};
+    if (!tExpanded.mNotice.isEmpty()) {
+        mxShowTooltip(tExpanded.mNotice);
+        return;
+    }
+    const QStringList& tHosts = tExpanded.mHosts;
 
     mBlacklist_Checks.clear();
     mBlacklist_MxTests.clear();
@@ -140,7 +150,6 @@ void cxBlacklistTab::mxBlacklist_Start(bool pxInitiatedFromMenu)
     const QHostAddress tNameserver;
     mBlacklist_Health = new cxDnsBlacklistHealth(this, tCodes, tNameserver, 10000, 1);
     const bool tMailServers = ui->uxTools_Blacklist_CheckMailservers->isChecked();
-    const quint8 tMode = quint8(ui->uxTools_Blacklist_Mode->currentIndex());
     const QList<QStandardItem*> tRows = mxBuildRows(tHosts, 4);
     for (int tIndex = 0; tIndex < tRows.size(); ++tIndex) {
         const QString tHost = tRows.at(tIndex)->text();
@@ -168,7 +177,7 @@ void cxBlacklistTab::mxBlacklist_Start(bool pxInitiatedFromMenu)
             QTimer::singleShot(tIndex * 1000, tCheck, &cxToolCheckBase_DnsBlackList::mxStart);
         }
     }
-    mShared->mxAddToHistory(tHosts);
+    mShared->mxAddToHistory(tTyped);
     mxJob()->mxStart(tRows.size());
 }
 

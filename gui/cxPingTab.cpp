@@ -106,7 +106,8 @@ void cxPingTab::mxPing_Start(bool pxInitiatedFromMenu)
     const int tRounds = ui->uxTools_Ping_RetriesField->value() == 0
                             ? std::numeric_limits<int>::max()
                             : ui->uxTools_Ping_RetriesField->value();
-    const QStringList tHosts = mxReadHostList();
+    QStringList tTyped;
+    const QStringList tHosts = mxReadHostRanges(tTyped);
     if (tHosts.isEmpty())
         return;
     // The host role is set by the engine's first call for the host.
@@ -120,7 +121,7 @@ void cxPingTab::mxPing_Start(bool pxInitiatedFromMenu)
         pxEngine.mxSendPingInits(tHosts, tRounds, cxIcmpProtocol::ToolPing, tBytes, tTriggers,
                                  tResolveIp);
     });
-    mShared->mxAddToHistory(tHosts);
+    mShared->mxAddToHistory(tTyped);
     mxJob()->mxStart(tHosts.size());
     cxIcmpPermissionNotice::mxShowOnceIfNeeded(mShared->mxMainWindow(), mToolsEngine.mxEngine());
 }

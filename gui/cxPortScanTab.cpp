@@ -85,12 +85,15 @@ void cxPortScanTab::mxPortScan_Start(bool pxInitiatedFromMenu)
             return;
     }
 
-    const QStringList tHosts = mxReadHostList();
+    QStringList tTyped;
+    const QStringList tHosts = mxReadHostRanges(tTyped);
     const QString tPortList = ui->uxTools_PortScan_Ports->text();
-    if (tHosts.isEmpty() || tPortList.trimmed().isEmpty()) {
+    if (tTyped.isEmpty() || tPortList.trimmed().isEmpty()) {
         mxShowTooltip(tr("Please enter at least one target host and one port."));
         return;
     }
+    if (tHosts.isEmpty())
+        return; // a refused list, named in the tooltip
     const cxPortList::sxParsed tPorts = cxPortList::mxParse(tPortList);
     const QString tPortNotice = cxPortList::mxNotice(tPorts);
     if (!tPortNotice.isEmpty())
@@ -109,7 +112,7 @@ void cxPortScanTab::mxPortScan_Start(bool pxInitiatedFromMenu)
                 &cxPortScanTab::mxPortScan_ResultsToGui);
         mPortScan_Engines.append(tEngine);
     }
-    mShared->mxAddToHistory(tHosts);
+    mShared->mxAddToHistory(tTyped);
     mxJob()->mxStart(tRows.size());
 }
 

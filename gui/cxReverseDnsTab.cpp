@@ -40,7 +40,8 @@ cxToolTab::sxReportSource cxReverseDnsTab::mxReportSource(bool pxFullOrCompact) 
 
 void cxReverseDnsTab::mxReverseDns_Query()
 {
-    const QStringList tHosts = mxReadHostList();
+    QStringList tTyped;
+    const QStringList tHosts = mxReadHostRanges(tTyped);
     if (tHosts.isEmpty())
         return;
     const QList<QStandardItem*> tRows = mxBuildRows(tHosts, 3);
@@ -54,7 +55,7 @@ void cxReverseDnsTab::mxReverseDns_Query()
                                               cxReverseDnsPage::mxPage(pxResult));
                 });
     }
-    mShared->mxAddToHistory(tHosts);
+    mShared->mxAddToHistory(tTyped);
 }
 
 void cxReverseDnsTab::mxReverseDns_ResultsToGui(quint32 pxRowId, QString pxHost, QString pxHostIp,

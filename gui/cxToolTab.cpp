@@ -1,6 +1,7 @@
 #include "gui/cxToolTab.h"
 
 #include "gui/cxHostList.h"
+#include "gui/cxHostRanges.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxRowFinder.h"
@@ -89,6 +90,17 @@ QStringList cxToolTab::mxReadHostList() const
     if (tHosts.isEmpty())
         mxShowTooltip(tr("Please enter at least one target host."));
     return tHosts;
+}
+
+QStringList cxToolTab::mxReadHostRanges(QStringList& pxTyped) const
+{
+    pxTyped = mxReadHostList();
+    if (pxTyped.isEmpty())
+        return {};
+    const cxHostRanges::sxExpanded tExpanded = cxHostRanges::mxExpand(pxTyped);
+    if (!tExpanded.mNotice.isEmpty())
+        mxShowTooltip(tExpanded.mNotice);
+    return tExpanded.mHosts;
 }
 
 void cxToolTab::mxShowTooltip(const QString& pxText) const

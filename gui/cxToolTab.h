@@ -96,6 +96,10 @@ public:
     // The field's hosts in typed order: whitespace removed, empty parts and repeats dropped.
     // An empty list shows the "enter a host" tooltip at the Submit button.
     QStringList mxReadHostList() const;
+    // The same with blocks and ranges taken: the run's hosts, each block and range expanded;
+    // pxTyped gets the list as typed, which the form history keeps. Empty, with the tooltip
+    // telling why, when the field is empty or its list is refused (cxHostRanges).
+    QStringList mxReadHostRanges(QStringList& pxTyped) const;
     // Empties the pane and the tree, then appends one row per host of pxColumns cells: the
     // host with the in-progress icon (and the host role when pxSetHostRole), the rest empty.
     // Returns the first cell of each row, in list order.

@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QStringListModel>
+#include <QCompleter>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTextDocument>
@@ -315,6 +317,50 @@ private Q_SLOTS:
 
     // What the port field yields is told at the Scan button; a list without a port starts
     // nothing, as an empty host list does.
+    // Blocks and ranges in the host field: one row per address, the field and the history as
+    // typed; a refused list starts nothing and names its part.
+    void hostRangesScanTheirAddresses_data()
+    {
+        QTest::addColumn<QString>("hosts");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("block and range") << "127.0.7.0/30,127.0.7.5-6"
+            << QStringList{"127.0.7.1", "127.0.7.2", "127.0.7.5", "127.0.7.6"} << "";
+        QTest::newRow("bad prefix") << "127.0.0.1,127.0.0.0/33" << QStringList{}
+            << "\"127.0.0.0/33\" is no address block: a block is an IPv4 address with /16 to /32 "
+               "after it, or an IPv6 address with /112 to /128.";
+        QTest::newRow("too large") << "127.0.0.0/8" << QStringList{}
+            << "127.0.0.0/8 holds 16 777 216 addresses; a run takes at most 65 536.";
+    }
+    void hostRangesScanTheirAddresses()
+    {
+        QFETCH(QString, hosts);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, notice);
+        QStandardItemModel* tree = model("uxTools_PortScan_QTreeView");
+        tree->removeRows(0, tree->rowCount());
+        QToolTip::hideText();
+        startScan(hosts, "1", 0);
+        if (!notice.isEmpty()) {
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), notice);
+        }
+        QStringList shown;
+        for (int row = 0; row < tree->rowCount(); ++row)
+            shown << tree->item(row)->text();
+        QCOMPARE(shown, rows);
+        QTRY_COMPARE_WITH_TIMEOUT(scanButton()->text(), QString("Scan"), 20000);
+        for (int row = 0; row < rows.size(); ++row)
+            QCOMPARE(scanRows(page(row)), QStringList{"1:CLOSED:"});
+        QCOMPARE(widget<QLineEdit>("uxTools_PortScan_QLineEdit")->text(), hosts);
+        const QStringList history = qobject_cast<QStringListModel*>(
+            widget<QLineEdit>("uxTools_PortScan_QLineEdit")->completer()->model())->stringList();
+        for (const QString& part : hosts.split(','))
+            if (part.contains('/') || part.contains('-'))
+                QCOMPARE(history.contains(part), !rows.isEmpty());
+        QVERIFY(!history.contains("127.0.7.2")); // the run's addresses are no history of their own
+    }
+
     void portListTellsWhatWasTaken_data()
     {
         QTest::addColumn<QString>("ports");

@@ -32,6 +32,11 @@ private Q_SLOTS:
         QTest::newRow("semicolon") << "a.b;c" << QStringList{};
         QTest::newRow("plain words") << "hello and goodbye" << QStringList{};
         QTest::newRow("web address") << "see http://a.b/x?y=1 now" << QStringList{"a.b"};
+        QTest::newRow("blocks and ranges whole")
+            << "net 192.0.2.0/24, (2001:db8::/112) 10.0.0.1-254 10.0.0.1-10.0.1.20"
+            << QStringList{"192.0.2.0/24", "2001:db8::/112", "10.0.0.1-254", "10.0.0.1-10.0.1.20"};
+        QTest::newRow("blocks a run refuses read as before")
+            << "10.0.0.0/8 10.0.0.0/33 10.0.0.9-3" << QStringList{"10.0.0.0", "10.0.0.0"};
         QTest::newRow("pipes and backslashes dropped")
             << "|a.b| c\\.d" << QStringList{"a.b", "c.d"};
         QTest::newRow("separators") << "(a.b)<c.d>e.f=g.h+i.j^k.l#m.n,\"o.p\""

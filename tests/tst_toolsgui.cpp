@@ -225,7 +225,11 @@ private Q_SLOTS:
                                               << "a.example,b.example,c.example";
         QTest::newRow("line feed") << "" << "a.example\nb.example" << "a.example,b.example";
         QTest::newRow("crlf lines") << "" << "a.example\r\n\r\nb.example" << "a.example,b.example";
-        QTest::newRow("stray characters") << "" << "a#b+c*d/e!f?g&h=i" << "abcdefghi";
+        QTest::newRow("stray characters") << "" << "a#b+c*de!f?g&h=i" << "abcdefghi";
+        QTest::newRow("blocks and ranges kept") << "" << "192.0.2.0/24 10.0.0.1-254"
+                                                << "192.0.2.0/24,10.0.0.1-254";
+        QTest::newRow("pasted lines keep blocks whole") << "" << "hosts:\n2001:db8::/120\n10.0.0.1-10.0.1.20"
+                                                        << "2001:db8::/120,10.0.0.1-10.0.1.20";
         QTest::newRow("address kept") << "" << "203.0.113.15" << "203.0.113.15";
         QTest::newRow("mail text") << "" << "Hi team,\nhosts: a.example, user@b.example\nThanks"
                                    << "a.example,b.example";
