@@ -4,9 +4,23 @@ QString cxDnsLookupPage::mxResultText(const sxDnsAnswer& pxAnswer)
 {
     if (pxAnswer.mAddressGiven)
         return tr("Error");
-    if (pxAnswer.mValues.isEmpty())
-        return tr("No records");
-    return pxAnswer.mValues.join(QStringLiteral(", "));
+    if (!pxAnswer.mValues.isEmpty())
+        return pxAnswer.mValues.join(QStringLiteral(", "));
+    // Nothing found: where every lookup failed, the first one's cause says why.
+    for (const sxDnsSection& tSection : pxAnswer.mSections) {
+        if (tSection.mFailure == sxDnsSection::eFailure_None)
+            return tr("No records");
+    }
+    switch (pxAnswer.mSections.isEmpty() ? sxDnsSection::eFailure_None
+                                         : pxAnswer.mSections.first().mFailure) {
+    case sxDnsSection::eFailure_NoName: return tr("No such name (NXDOMAIN)");
+    case sxDnsSection::eFailure_Refused: return tr("Refused by the server (REFUSED)");
+    case sxDnsSection::eFailure_ServerFailure: return tr("Server failure (SERVFAIL)");
+    case sxDnsSection::eFailure_NoAnswer: return tr("No answer");
+    case sxDnsSection::eFailure_Other: return tr("Error");
+    case sxDnsSection::eFailure_None: break;
+    }
+    return tr("No records");
 }
 
 QString cxDnsLookupPage::mxPage(const sxDnsAnswer& pxAnswer)

@@ -1,5 +1,6 @@
 // Port Scan and DNS Lookup tabs driven through their widgets, against loopback listeners.
 #include "app/kbGlobals.h"
+#include "gui/cxDnsLookupPage.h"
 #include "gui/cxPortScanPane.h"
 #include "gui/cxPortScanTab.h"
 #include "gui/cxQMainWindow.h"
@@ -148,6 +149,37 @@ class tst_queryTabs : public QObject
         }
     }
 private Q_SLOTS:
+    // The Result column of a lookup that found nothing names why, where every question failed.
+    void dnsResultNamesTheCause_data()
+    {
+        QTest::addColumn<QList<int>>("failures");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("no record") << QList<int>{sxDnsSection::eFailure_None} << "No records";
+        QTest::newRow("one type empty, one refused")
+            << QList<int>{sxDnsSection::eFailure_Refused, sxDnsSection::eFailure_None} << "No records";
+        QTest::newRow("no such name") << QList<int>{sxDnsSection::eFailure_NoName} << "No such name (NXDOMAIN)";
+        QTest::newRow("refused") << QList<int>{sxDnsSection::eFailure_Refused, sxDnsSection::eFailure_Refused}
+                                 << "Refused by the server (REFUSED)";
+        QTest::newRow("server failure") << QList<int>{sxDnsSection::eFailure_ServerFailure}
+                                        << "Server failure (SERVFAIL)";
+        QTest::newRow("time-out") << QList<int>{sxDnsSection::eFailure_NoAnswer} << "No answer";
+        QTest::newRow("other") << QList<int>{sxDnsSection::eFailure_Other} << "Error";
+    }
+    void dnsResultNamesTheCause()
+    {
+        QFETCH(QList<int>, failures);
+        QFETCH(QString, result);
+        sxDnsAnswer tAnswer;
+        for (const int tFailure : failures) {
+            sxDnsSection tSection;
+            tSection.mFailure = sxDnsSection::eFailure(tFailure);
+            if (tSection.mFailure != sxDnsSection::eFailure_None)
+                tSection.mError = QStringLiteral("failed");
+            tAnswer.mSections << tSection;
+        }
+        QCOMPARE(cxDnsLookupPage::mxResultText(tAnswer), result);
+    }
+
     void initTestCase() { QVERIFY(kbTestApp::mxStart()); }
     void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); }
 

@@ -41,6 +41,17 @@ QString typeName(QDnsLookup::Type pxType)
     }
 }
 
+sxDnsSection::eFailure failureOf(QDnsLookup::Error pxError)
+{
+    switch (pxError) {
+    case QDnsLookup::NoError: return sxDnsSection::eFailure_None;
+    case QDnsLookup::NotFoundError: return sxDnsSection::eFailure_NoName;
+    case QDnsLookup::ServerRefusedError: return sxDnsSection::eFailure_Refused;
+    case QDnsLookup::ServerFailureError: return sxDnsSection::eFailure_ServerFailure;
+    default: return sxDnsSection::eFailure_Other;
+    }
+}
+
 } // namespace
 
 cxDnsLookup::cxDnsLookup(QObject* pxParent, const QString& pxHost, quint8 pxRecordChoice,
@@ -92,26 +103,30 @@ void cxDnsLookup::mxOnLookupResult()
         mOutcomeCheck->mxStart();
         return;
     }
-    mxTakeResult(lookup->error() == QDnsLookup::NoError ? QString() : lookup->errorString());
+    mxTakeResult(lookup->error() == QDnsLookup::NoError ? QString() : lookup->errorString(),
+                 failureOf(lookup->error()));
 }
 
 void cxDnsLookup::mxOnOutcome(int pxOutcome)
 {
     mxDropOutcomeCheck();
     if (pxOutcome == cxPlatform::eDnsOutcome_NoRecord)
-        mxTakeResult(QString());
+        mxTakeResult(QString(), sxDnsSection::eFailure_None);
     else if (pxOutcome == cxPlatform::eDnsOutcome_NoAnswer)
-        mxTakeResult(tr("Connection timeout. Please check your network configuration"));
+        mxTakeResult(tr("Connection timeout. Please check your network configuration"),
+                     sxDnsSection::eFailure_NoAnswer);
     else
-        mxTakeResult(mPendingLookups.first()->errorString());
+        mxTakeResult(mPendingLookups.first()->errorString(),
+                     pxOutcome == cxPlatform::eDnsOutcome_NoName ? sxDnsSection::eFailure_NoName
+                                                                 : sxDnsSection::eFailure_Other);
 }
 
-void cxDnsLookup::mxTakeResult(const QString& pxError)
+void cxDnsLookup::mxTakeResult(const QString& pxError, sxDnsSection::eFailure pxFailure)
 {
     mTimeoutTimer.stop();
     QDnsLookup* lookup = mPendingLookups.takeFirst();
     if (!pxError.isEmpty())
-        mxAppendFailure(lookup->type(), pxError);
+        mxAppendFailure(lookup->type(), pxError, pxFailure);
     else
         mxAppendSection(lookup);
     lookup->deleteLater(); // may still be inside its finished()
@@ -132,16 +147,19 @@ void cxDnsLookup::mxTimeout()
     mxDropOutcomeCheck();
     // Given up: its late answer is not ours, and the gate keeps it until the resolver is done.
     QDnsLookup* lookup = mPendingLookups.takeFirst();
-    mxAppendFailure(lookup->type(), tr("Connection timeout. Please check your network configuration"));
+    mxAppendFailure(lookup->type(), tr("Connection timeout. Please check your network configuration"),
+                    sxDnsSection::eFailure_NoAnswer);
     cxDnsQueryGate::mxShared().mxGiveUp(lookup);
     mxLookupNext();
 }
 
-void cxDnsLookup::mxAppendFailure(QDnsLookup::Type pxType, const QString& pxError)
+void cxDnsLookup::mxAppendFailure(QDnsLookup::Type pxType, const QString& pxError,
+                                  sxDnsSection::eFailure pxFailure)
 {
     sxDnsSection section;
     section.mType = typeName(pxType);
     section.mError = pxError;
+    section.mFailure = pxFailure;
     mAnswer.mSections << section;
 }
 
@@ -203,13 +221,12 @@ void cxDnsLookup::mxAppendSection(const QDnsLookup* pxLookup)
         }
         break;
     case QDnsLookup::TXT:
+        // One record is one value: its character-strings joined without blanks, as SPF and
+        // DKIM read a long record (RFC 7208 3.3, RFC 6376 3.6.2.2).
         for (const QDnsTextRecord& record : pxLookup->textRecords()) {
-            for (const QByteArray& text : record.values()) {
-                const QString value = cxRemoteText::mxDecode(text);
-                section.mRows << QStringList{record.name(), value,
-                                             QString::number(record.timeToLive())};
-                values << value;
-            }
+            const QString value = cxRemoteText::mxDecode(record.values().join());
+            section.mRows << QStringList{record.name(), value, QString::number(record.timeToLive())};
+            values << value;
         }
         break;
     default:

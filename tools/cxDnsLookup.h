@@ -33,10 +33,11 @@ public Q_SLOTS:
 private:
     void mxOnOutcome(int pxOutcome);
     // Adds the current lookup's section (pxError empty) or its failure paragraph, then goes on.
-    void mxTakeResult(const QString& pxError);
+    void mxTakeResult(const QString& pxError, sxDnsSection::eFailure pxFailure);
     void mxDropOutcomeCheck();
     void mxAppendSection(const QDnsLookup* pxLookup);
-    void mxAppendFailure(QDnsLookup::Type pxType, const QString& pxError);
+    void mxAppendFailure(QDnsLookup::Type pxType, const QString& pxError,
+                         sxDnsSection::eFailure pxFailure);
 
     QString mHost;                      // host text as entered
     sxDnsAnswer mAnswer;                // one section per record type so far

@@ -13,8 +13,19 @@ struct sxDnsSection
         eColumns_Srv    // host name, target, port, priority, weight, TTL
     };
 
+    // Why a lookup failed, as far as the answer tells it.
+    enum eFailure : quint8 {
+        eFailure_None,
+        eFailure_NoName,        // the name does not exist (NXDOMAIN)
+        eFailure_Refused,       // the server refused the question (REFUSED)
+        eFailure_ServerFailure, // the server could not answer (SERVFAIL)
+        eFailure_NoAnswer,      // no answer within the time limit
+        eFailure_Other
+    };
+
     QString mType;              // "A", "MX", ...
     QString mError;             // the lookup failed, and why; nothing else is set then
+    eFailure mFailure = eFailure_None;
     eColumns mColumns = eColumns_Value;
     QList<QStringList> mRows;   // per record its cells, as the answer gave them
     bool mUnreadableName = false; // the answer held a name the toolkit could not read

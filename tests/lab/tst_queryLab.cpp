@@ -175,7 +175,8 @@ private Q_SLOTS:
             "<TR> <TD>" + zone + "</TD> <TD>20</TD>  <TD>mx2." + zone + "</TD>  <TD>3600</TD> </TR>",
             "<TR> <TD>" + zone + "</TD> <TD>ns2." + zone + "</TD> <TD>3600</TD> </TR>",
             "<TR> <TD>" + zone + "</TD> <TD>v=spf1 -all</TD> <TD>300</TD> </TR>",
-            "<TR> <TD>" + zone + "</TD> <TD>second string</TD> <TD>600</TD> </TR>",
+            // One record of three strings is one value, its strings joined without blanks.
+            "<TR> <TD>" + zone + "</TD> <TD>first stringsecond stringthird string</TD> <TD>600</TD> </TR>",
             "<P><B>Record type: MX </B><BR><TABLE cellpadding=6 cellspacing=0 border=1> <TR> "
             "<TH bgcolor='gainsboro'>Host Name</TH> <TH bgcolor='gainsboro'>Preference</TH> "
             "<TH bgcolor='gainsboro'>Value</TH>  <TH bgcolor='gainsboro'>TTL</TH> </TR> <TR>"};
@@ -191,8 +192,7 @@ private Q_SLOTS:
         QVERIFY2(!quick.endsWith(", ") && !quick.endsWith(","), qPrintable(quick));
         QCOMPARE(sorted(quick.split(", ")),
                  sorted({lab("DNS_A"), lab("DNS_AAAA"), "mx1." + zone, "mx2." + zone, "ns1." + zone,
-                         "ns2." + zone, "v=spf1 -all", "first string", "second string",
-                         "third string"}));
+                         "ns2." + zone, "v=spf1 -all", "first stringsecond stringthird string"}));
     }
 
     void dnsLookupOneType_data()
@@ -216,7 +216,7 @@ private Q_SLOTS:
         QTest::newRow("NUL byte inside a TXT string")
             << lab("DNS_NUL") << 9 << nul << QStringList{"<TD>" + nul + "</TD>"};
         QTest::newRow("no such name")
-            << lab("DNS_NXDOMAIN") << 1 << "No records"
+            << lab("DNS_NXDOMAIN") << 1 << "No such name (NXDOMAIN)"
             << QStringList{"<P><B>Record type: A </B><BR>Lookup for the A DNS record failed. Error: "};
         QTest::newRow("name without records")
             << lab("DNS_EMPTY") << 2 << "No records"
@@ -274,7 +274,7 @@ private Q_SLOTS:
                  "<img src=:r/img/info_12.png>&nbsp; <B>DNS Lookup for " + lab("DNS_ZONE")
                      + "</B><p><P><B>Record type: A </B><BR>Lookup for the A DNS record failed. "
                        "Error: Connection timeout. Please check your network configuration");
-        QCOMPARE(rowsOf(form()->uxTools_DnsLookup_QTreeView)->item(0, 1)->text(), QString("No records"));
+        QCOMPARE(rowsOf(form()->uxTools_DnsLookup_QTreeView)->item(0, 1)->text(), QString("No answer"));
 
         QStandardItemModel* reverse = rowsOf(form()->uxTools_ReverseDns_QTreeView);
         QTRY_VERIFY_WITH_TIMEOUT(reverse->item(0)->icon().isNull(), 60000);
