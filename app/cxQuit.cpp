@@ -4,7 +4,7 @@
 #include "app/cxThread_Checks_PingSends.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/cxThreadsContainer.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxFunctionsGui.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
@@ -34,15 +34,15 @@ void cxQuit::mxDoQuit()
     if (mQuitting)
         return;
     mQuitting = true;
-    gBlockingModalDialogsContainer.mxCloseDialogs();
-    gMainWindow->hide();
-    mxStopEngine(gThreadPingSends);
-    mxStopEngine(gThreadPingSendsTools);
-    gThreadsContainer.mxQuitAllThreads();
-    if (!gUpdatePackagePath.isEmpty() && !cxPlatform::mxStartInstaller(gUpdatePackagePath))
+    gApp.mDialogs->mxCloseDialogs();
+    gApp.mMainWindow->hide();
+    mxStopEngine(gApp.mThreadPingSends);
+    mxStopEngine(gApp.mThreadPingSendsTools);
+    gApp.mThreads->mxQuitAllThreads();
+    if (!gApp.mUpdatePackagePath.isEmpty() && !cxPlatform::mxStartInstaller(gApp.mUpdatePackagePath))
         mxReportInstallerFailure();
-    gToolsGui->mxShutdown();
-    gMainWindow->deleteLater();
+    gApp.mToolsGui->mxShutdown();
+    gApp.mMainWindow->deleteLater();
 }
 
 void cxQuit::mxStopEngine(cxThread_Checks_PingSends* pxThread)
@@ -57,8 +57,8 @@ void cxQuit::mxStopEngine(cxThread_Checks_PingSends* pxThread)
 void cxQuit::mxReportInstallerFailure()
 {
     // The "update" directory goes at the next start: the package moves beside it, where it stays.
-    QString package = gUpdatePackagePath;
-    const QString kept = QDir(gDataDirectory).filePath(QFileInfo(package).fileName());
+    QString package = gApp.mUpdatePackagePath;
+    const QString kept = QDir(gApp.mDataDirectory).filePath(QFileInfo(package).fileName());
     QFile::remove(kept);
     if (QFile::rename(package, kept))
         package = kept;

@@ -7,7 +7,7 @@
 #include "app/cxThread_Checks_PingSends.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/cxThreadsContainer.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
@@ -35,14 +35,14 @@ void cxStartUp::mxRun()
     mxRestoreEnvironment();
     // The process ends only through the quit sequence.
     QApplication::setQuitOnLastWindowClosed(false);
-    gProcessId = cxPlatform::mxProcessId();
+    gApp.mProcessId = cxPlatform::mxProcessId();
     mxRegisterMetaTypes();
     mxSetIdentity();
     mxCreateDataDirectory();
     cxIconSet::mxIcons();
     mxCreateProcessObjects();
     mxCreateWorkerThreads();
-    gThreadsContainer.mxStartUpSeria_Start();
+    gApp.mThreads->mxStartUpSeria_Start();
 }
 
 void cxStartUp::mxSetHighDpiAttributes()
@@ -85,41 +85,41 @@ void cxStartUp::mxRegisterMetaTypes()
 void cxStartUp::mxSetIdentity()
 {
     QCoreApplication::setApplicationVersion(QString::fromUtf8(kbBuildSettings::Version));
-    gMakerName = QString::fromUtf8(kbBuildSettings::MakerName);
-    gProductName = QString::fromUtf8(kbBuildSettings::ProductName);
+    gApp.mMakerName = QString::fromUtf8(kbBuildSettings::MakerName);
+    gApp.mProductName = QString::fromUtf8(kbBuildSettings::ProductName);
     QCoreApplication::setApplicationName(QString::fromUtf8(kbBuildSettings::ApplicationName));
 }
 
 void cxStartUp::mxCreateDataDirectory()
 {
     // A failure is not reported here: whatever writes into the directory reports its own.
-    gDataDirectory = cxPlatform::mxDataLocation();
-    QDir().mkpath(gDataDirectory);
+    gApp.mDataDirectory = cxPlatform::mxDataLocation();
+    QDir().mkpath(gApp.mDataDirectory);
 }
 
 void cxStartUp::mxCreateProcessObjects()
 {
-    gMainWindow = new cxQMainWindow;
-    gThreadFunctionsPool = new cxThreadFunctionsPool(gMainWindow, 2);
-    gHostLookupPool = new cxHostLookupPool(gMainWindow, 2);
-    gNetworkAccessManager = new QNetworkAccessManager(gMainWindow);
-    gLists = new cxLists(gMainWindow);
-    gToolsGui = new cxToolsGui(gMainWindow, []() -> cxIcmpToolEngine* {
-        return gThreadPingSendsTools ? gThreadPingSendsTools->mxEngine() : nullptr;
+    gApp.mMainWindow = new cxQMainWindow;
+    gApp.mThreadFunctionsPool = new cxThreadFunctionsPool(gApp.mMainWindow, 2);
+    gApp.mHostLookupPool = new cxHostLookupPool(gApp.mMainWindow, 2);
+    gApp.mNetworkAccessManager = new QNetworkAccessManager(gApp.mMainWindow);
+    gApp.mLists = new cxLists(gApp.mMainWindow);
+    gApp.mToolsGui = new cxToolsGui(gApp.mMainWindow, []() -> cxIcmpToolEngine* {
+        return gApp.mThreadPingSendsTools ? gApp.mThreadPingSendsTools->mxEngine() : nullptr;
     });
-    QObject::connect(gMainWindow, &QObject::destroyed, qApp, &QCoreApplication::quit,
+    QObject::connect(gApp.mMainWindow, &QObject::destroyed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    QObject::connect(gMainWindow, &cxQMainWindow::mxSig_QuitQueued, &gQuit, &cxQuit::mxDoQuit,
+    QObject::connect(gApp.mMainWindow, &cxQMainWindow::mxSig_QuitQueued, gApp.mQuit, &cxQuit::mxDoQuit,
                      Qt::QueuedConnection);
 }
 
 void cxStartUp::mxCreateWorkerThreads()
 {
     // Registration order is start order: the monitoring engine first, then the tools engine.
-    gThreadPingSends = new cxThread_Checks_PingSends;
-    gThreadPingSends->setObjectName(QStringLiteral("Send Ping"));
-    gThreadsContainer.mxAddThread(gThreadPingSends);
-    gThreadPingSendsTools = new cxThread_Checks_PingSends_Tools;
-    gThreadPingSendsTools->setObjectName(QStringLiteral("Send Ping Tools"));
-    gThreadsContainer.mxAddThread(gThreadPingSendsTools);
+    gApp.mThreadPingSends = new cxThread_Checks_PingSends;
+    gApp.mThreadPingSends->setObjectName(QStringLiteral("Send Ping"));
+    gApp.mThreads->mxAddThread(gApp.mThreadPingSends);
+    gApp.mThreadPingSendsTools = new cxThread_Checks_PingSends_Tools;
+    gApp.mThreadPingSendsTools->setObjectName(QStringLiteral("Send Ping Tools"));
+    gApp.mThreads->mxAddThread(gApp.mThreadPingSendsTools);
 }

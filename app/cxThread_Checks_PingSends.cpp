@@ -4,7 +4,7 @@
 #include "app/cxThreadObjReadyNotifier.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/cxThreadsContainer.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxEngineEventDispatcher.h"
@@ -40,14 +40,14 @@ sxEngineLinks cxThread_Checks_PingSends::mxEngineLinks(bool pxMonitoring)
         sockets->mxClose();
         return throughHelper;
     };
-    links.mReportReceiver = gToolsGui;
-    links.mBaseIdentifier = cxChecks_PingSends::mxBaseIdentifier(gProcessId);
+    links.mReportReceiver = gApp.mToolsGui;
+    links.mBaseIdentifier = cxChecks_PingSends::mxBaseIdentifier(gApp.mProcessId);
     links.mPeerOf = [base = links.mBaseIdentifier](quint16 pxIdentifier) -> cxChecks_PingSends* {
         cxThread_Checks_PingSends* thread = nullptr;
         if (pxIdentifier == base)
-            thread = gThreadPingSends;
+            thread = gApp.mThreadPingSends;
         else if (pxIdentifier == quint16(base + 1))
-            thread = gThreadPingSendsTools;
+            thread = gApp.mThreadPingSendsTools;
         return thread ? thread->mxEngine() : nullptr;
     };
     // Made here, on the engine's thread, so that the pool and its results live there.
@@ -62,7 +62,7 @@ void cxThread_Checks_PingSends::run()
     {
         cxThreadObjReadyNotifier notifier;
         connect(&notifier, &cxThreadObjReadyNotifier::mxSig_StartUpSeria_ThreadReady,
-                &gThreadsContainer, &cxThreadsContainer::mxStartUpSeria_ThreadReady,
+                gApp.mThreads, &cxThreadsContainer::mxStartUpSeria_ThreadReady,
                 Qt::QueuedConnection);
         emit notifier.mxSig_StartUpSeria_ThreadReady(QThread::currentThread());
         engine.mxEngineLoop();

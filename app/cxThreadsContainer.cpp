@@ -1,6 +1,6 @@
 #include "app/cxThreadsContainer.h"
 
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "platform/cxOwnFolder.h"
@@ -40,11 +40,11 @@ void cxThreadsContainer::mxStartUpSeria_ThreadReady(QThread* pxQThread)
 
 void cxThreadsContainer::mxStartUpSeria_AllReady()
 {
-    cxOwnFolder::mxRemove(gDataDirectory + QStringLiteral("/update")); // a previous download's
-    gToolsGui->mxWireWindow();
-    gMainWindow->show();
+    cxOwnFolder::mxRemove(gApp.mDataDirectory + QStringLiteral("/update")); // a previous download's
+    gApp.mToolsGui->mxWireWindow();
+    gApp.mMainWindow->show();
     // The handlers of the first tab run as if it had just been chosen.
-    auto* tabs = gMainWindow->findChild<QTabWidget*>(QStringLiteral("uxTools_TabWidget"));
+    auto* tabs = gApp.mMainWindow->findChild<QTabWidget*>(QStringLiteral("uxTools_TabWidget"));
     emit tabs->currentChanged(0);
     new cxUpdateApplication(this, false, 30); // quiet: it speaks only when there is news
 }

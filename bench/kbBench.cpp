@@ -20,7 +20,7 @@
 
 #include "app/cxStartUp.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "dialogs/cxStatusPopup.h"
 #include "gui/cxPortScanTab.h"
 #include "gui/cxQMainWindow.h"
@@ -133,7 +133,7 @@ long residentKiB()
 
 Ui::cxQMainWindow* ui()
 {
-    return gMainWindow->ui;
+    return gApp.mMainWindow->ui;
 }
 
 // Sleeps in the event loop until something happens, at least every 100 ms (for the limits): the
@@ -286,7 +286,7 @@ int ping(const QStringList& pxArgs)
     const QString idle = submit->text();
     ui()->uxTools_TabWidget->setCurrentWidget(ui()->uxTools_Ping_Tab);
     const bool exposed = runUntil([] {
-        const QWindow* window = gMainWindow->windowHandle();
+        const QWindow* window = gApp.mMainWindow->windowHandle();
         return window && window->isExposed();
     }, 20000);
     print("exposed", exposed);
@@ -294,7 +294,7 @@ int ping(const QStringList& pxArgs)
     // would add the driver's own cost to the program's.
     std::unique_ptr<cxRoundTrips> roundTrips;
     if (hosts.size() == 1)
-        roundTrips = std::make_unique<cxRoundTrips>(gThreadPingSendsTools->mxEngine());
+        roundTrips = std::make_unique<cxRoundTrips>(gApp.mThreadPingSendsTools->mxEngine());
     const long rssBefore = residentKiB();
     const double cpu0 = cpuSeconds();
     const QMap<QString, double> threads0 = threadCpuSeconds();
@@ -310,7 +310,7 @@ int ping(const QStringList& pxArgs)
         // The user turns to another tab once the run has started and types a name there.
         QLineEdit* field = ui()->uxTools_DnsLookup_QLineEdit;
         ui()->uxTools_TabWidget->setCurrentWidget(ui()->uxTools_DnsLookup_Tab);
-        gMainWindow->activateWindow();
+        gApp.mMainWindow->activateWindow();
         field->setFocus();
         // The field selects its text once it has the focus, which under X comes with the
         // window's activation: typing before that would replace the first character typed.
@@ -452,12 +452,12 @@ int portResults(const QStringList& pxArgs)
             };
             while (ports.size() < lengthText.toInt() - samples)
                 grow();
-            gToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(id, "127.0.0.1", "127.0.0.1", ports, false);
+            gApp.mToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(id, "127.0.0.1", "127.0.0.1", ports, false);
             QCoreApplication::processEvents();
             const double cpu0 = cpuSeconds();
             for (int sample = 0; sample < samples; ++sample) {
                 grow();
-                gToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(id, "127.0.0.1", "127.0.0.1", ports,
+                gApp.mToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(id, "127.0.0.1", "127.0.0.1", ports,
                                                    false);
                 QCoreApplication::processEvents();
             }
@@ -484,7 +484,7 @@ int history(const QStringList& pxArgs)
         for (const char* kind : {"new", "known"}) {
             QElapsedTimer clock;
             clock.start();
-            gToolsGui->mxAddToHistory(hosts);
+            gApp.mToolsGui->mxAddToHistory(hosts);
             std::printf("history chars=%d hosts=%d kind=%s us_per_host=%.3f\n", chars,
                         int(hosts.size()), kind, clock.nsecsElapsed() / 1000.0 / hosts.size());
         }
@@ -507,7 +507,7 @@ int update(const QStringList& pxArgs)
     };
     QElapsedTimer wall;
     wall.start();
-    QPointer<cxUpdateApplication> check = new cxUpdateApplication(gMainWindow, true, 0);
+    QPointer<cxUpdateApplication> check = new cxUpdateApplication(gApp.mMainWindow, true, 0);
     runUntil([&] { return check.isNull() || !popupText().isEmpty(); }, 600000);
     if (download && check && check->findChild<QAction*>()) {
         cxStallMeter stalls;
@@ -520,7 +520,7 @@ int update(const QStringList& pxArgs)
     print("rss_peak_kib", statusKiB("VmHWM"));
     std::printf("box=%s\npopup=%s\n", qPrintable(boxes.mxShown()), qPrintable(popupText()));
     if (!pxArgs.value(2).isEmpty())
-        gMainWindow->grab().save(pxArgs.value(2));
+        gApp.mMainWindow->grab().save(pxArgs.value(2));
     return 0;
 }
 

@@ -81,7 +81,7 @@ kb_view(kb_view_platform platform)
 kb_view(kb_view_icmp_face icmp/cxIcmpProtocol.h icmp/cxMicroTime.h icmp/cxIcmpResultReceiver.h
         icmp/cxIcmpToolEngine.h icmp/sxPingResult.h icmp/sxTraceHop.h platform)
 # The process-wide objects and the records that every layer above icmp/ names.
-kb_view(kb_view_process app/kbGlobals.h app/cxQuit.h app/cxBlockingModalDialogsContainer.h
+kb_view(kb_view_process app/sxAppContext.h app/cxQuit.h app/cxBlockingModalDialogsContainer.h
         app/cxMonitoringRecords.h)
 # The window helpers of the dialogs, and the reading of address ranges that their host fields
 # and smart paste keep whole.

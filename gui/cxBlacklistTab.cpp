@@ -1,6 +1,6 @@
 #include "gui/cxBlacklistTab.h"
 
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxBlacklistPage.h"
 #include "gui/cxFormHistoryFile.h"
 #include "gui/cxHostList.h"
@@ -146,7 +146,7 @@ void cxBlacklistTab::mxBlacklist_Start(bool pxInitiatedFromMenu)
         mBlacklist_Health->deleteLater();
     // Read anew for every run: codes the user adds take effect without a restart.
     const auto tCodes = std::make_shared<const cxDnsBlacklistCodes>(cxDnsBlacklistCodes::mxLoad(
-        QDir(gDataDirectory).filePath(QStringLiteral("dnsblcodes.dat"))));
+        QDir(gApp.mDataDirectory).filePath(QStringLiteral("dnsblcodes.dat"))));
     const QHostAddress tNameserver;
     mBlacklist_Health = new cxDnsBlacklistHealth(this, tCodes, tNameserver, 10000, 1);
     const bool tMailServers = ui->uxTools_Blacklist_CheckMailservers->isChecked();

@@ -1,7 +1,7 @@
 #include "gui/cxFunctionsGui.h"
 
 #include "app/cxBlockingModalDialogsContainer.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "platform/cxPlatform.h"
 
 #include <QCoreApplication>
@@ -27,7 +27,7 @@ void cxFunctionsGui::mxOpenInBrowser(const QString& pxAddress)
 
 int cxFunctionsGui::mxExecRegistered(QDialog* pxDialog)
 {
-    gBlockingModalDialogsContainer.mxRegisterDialog(pxDialog);
+    gApp.mDialogs->mxRegisterDialog(pxDialog);
     return pxDialog->exec();
 }
 

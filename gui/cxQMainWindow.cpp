@@ -2,7 +2,7 @@
 
 #include "app/cxBlockingModalDialogsContainer.h"
 #include "app/cxQuit.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxIconSet.h"
 #include "kbBuildSettings.h"
 #include "platform/cxPlatform.h"
@@ -20,7 +20,7 @@ cxQMainWindow::cxQMainWindow(QWidget* pxParent)
     : QMainWindow(pxParent), ui(new Ui::cxQMainWindow)
 {
     ui->setupUi(this);
-    setWindowTitle(gProductName);
+    setWindowTitle(gApp.mProductName);
     setWindowIcon(cxIconSet::mxIcons().appicon);
 
     // The info strip appears once the user has run any tool (the tool tabs connect theirs); its
@@ -31,7 +31,7 @@ cxQMainWindow::cxQMainWindow(QWidget* pxParent)
     connect(ui->uxTools_SnmpWalk_SubmitBtn, &QPushButton::clicked, ui->uxInfo_PartOfKeelwatch_Btn,
             &QWidget::show);
 
-    connect(ui->uxAction_Quit, &QAction::triggered, &gQuit, &cxQuit::mxDoQuit, Qt::QueuedConnection);
+    connect(ui->uxAction_Quit, &QAction::triggered, gApp.mQuit, &cxQuit::mxDoQuit, Qt::QueuedConnection);
     connect(ui->uxAction_Help_About, &QAction::triggered, this,
             &cxQMainWindow::mxMenuAction_Help_About);
     connect(ui->uxAction_CheckForUpdate, &QAction::triggered, this,
@@ -85,12 +85,12 @@ void cxQMainWindow::mxShowGuideNotOpened(const QString& pxWhere, const QString& 
     tBox->setObjectName(QStringLiteral("uxGuideNotOpened"));
     tBox->setTextInteractionFlags(Qt::TextSelectableByMouse);
     tBox->setAttribute(Qt::WA_DeleteOnClose);
-    gBlockingModalDialogsContainer.mxRegisterDialog(tBox);
+    gApp.mDialogs->mxRegisterDialog(tBox);
     tBox->open();
 }
 
 void cxQMainWindow::closeEvent(QCloseEvent* pxEvent)
 {
     Q_UNUSED(pxEvent)
-    QTimer::singleShot(0, &gQuit, &cxQuit::mxDoQuit);
+    QTimer::singleShot(0, gApp.mQuit, &cxQuit::mxDoQuit);
 }

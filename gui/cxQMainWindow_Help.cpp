@@ -1,6 +1,6 @@
 #include "gui/cxQMainWindow.h"
 
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "dialogs/cxDlgAbout.h"
 #include "kbBuildSettings.h"
 #include "update/cxUpdateApplication.h"
@@ -13,13 +13,13 @@
 void cxQMainWindow::mxMenuAction_Help_About()
 {
     cxDlgAbout* tAbout = new cxDlgAbout(this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    tAbout->findChild<QLabel*>(QStringLiteral("uxAppName"))->setText(gProductName);
+    tAbout->findChild<QLabel*>(QStringLiteral("uxAppName"))->setText(gApp.mProductName);
     tAbout->findChild<QLabel*>(QStringLiteral("uxAppVersion"))->setText(
         tr("Version: %1").arg(QCoreApplication::applicationVersion()));
     tAbout->findChild<QLabel*>(QStringLiteral("uxCopyRight"))->setText(
         tr("Copyright &copy; <a href=\"%2\">%1</a>. All rights reserved.<br>This program is "
            "provided as is, without warranty of any kind.")
-            .arg(gMakerName.toHtmlEscaped(), QString::fromUtf8(kbBuildSettings::MakerUrl)));
+            .arg(gApp.mMakerName.toHtmlEscaped(), QString::fromUtf8(kbBuildSettings::MakerUrl)));
     tAbout->open();
 }
 

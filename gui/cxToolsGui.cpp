@@ -1,7 +1,7 @@
 #include "gui/cxToolsGui.h"
 #include "gui/cxToolsEngineHandle.h"
 
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "dialogs/cxHostFieldValidator.h"
 #include "gui/cxBlacklistTab.h"
 #include "gui/cxDnsLookupTab.h"
@@ -42,11 +42,11 @@ void cxToolsGui::mxRegisterTabs(std::function<cxIcmpToolEngine*()> pxToolsEngine
     mTabs = {new cxPingTab(this, tEngine),
              new cxTraceTab(this, tEngine),
              new cxDnsLookupTab(this),
-             new cxReverseDnsTab(this, gHostLookupPool),
-             new cxWhoisTab(this, false, gHostLookupPool),
-             new cxWhoisTab(this, true, gHostLookupPool),
-             new cxPortScanTab(this, gHostLookupPool),
-             new cxBlacklistTab(this, gHostLookupPool)};
+             new cxReverseDnsTab(this, gApp.mHostLookupPool),
+             new cxWhoisTab(this, false, gApp.mHostLookupPool),
+             new cxWhoisTab(this, true, gApp.mHostLookupPool),
+             new cxPortScanTab(this, gApp.mHostLookupPool),
+             new cxBlacklistTab(this, gApp.mHostLookupPool)};
 }
 
 cxToolTab* cxToolsGui::mxTabOfHostField(const QLineEdit* pxHost) const

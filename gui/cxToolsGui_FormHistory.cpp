@@ -1,6 +1,6 @@
 // What was typed into the tool fields, kept between program runs in conf.dat.
 #include "app/cxBlockingModalDialogsContainer.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxFormHistoryFile.h"
 #include "gui/cxFunctionsGui.h"
 #include "gui/cxHostList.h"
@@ -20,7 +20,7 @@ const int kMaxStoredChars = 20000;
 
 QString cxToolsGui::mxFormHistoryPath() const
 {
-    return QDir(gDataDirectory).filePath(QStringLiteral("conf.dat"));
+    return QDir(gApp.mDataDirectory).filePath(QStringLiteral("conf.dat"));
 }
 
 void cxToolsGui::mxShutdown()
@@ -57,7 +57,7 @@ void cxToolsGui::mxOnClearFormHistory()
         if (tBox->clickedButton() == tBox->button(QMessageBox::Yes))
             mxClearFormHistory();
     });
-    gBlockingModalDialogsContainer.mxRegisterDialog(tBox);
+    gApp.mDialogs->mxRegisterDialog(tBox);
     tBox->open();
 }
 

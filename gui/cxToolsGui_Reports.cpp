@@ -1,6 +1,6 @@
 #include "gui/cxToolsGui.h"
 
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "dialogs/cxTextFile.h"
 #include "gui/cxFunctionsGui.h"
 #include "gui/cxQMainWindow.h"
@@ -36,7 +36,7 @@ QString cxToolsGui::mxReportText(const cxToolTab* pxTab, bool pxFullOrCompact,
                 tTable.mDetails[tRow] += tSource.mRowPicture(tModel->index(tRow, 0));
         const QString tHead = cxReport::mxDateLine(QDateTime::currentDateTime()) + tSource.mHead;
         return cxReport::mxHtmlPage(tSource.mTitle.toHtmlEscaped(), cxReport::mxHtmlRows(tTable),
-                                    tHead, gProductName.toHtmlEscaped(),
+                                    tHead, gApp.mProductName.toHtmlEscaped(),
                                     QString::fromUtf8(kbBuildSettings::ProductUrl));
     }
     if (pxFilter.contains(QLatin1String("csv"))) {

@@ -1,6 +1,6 @@
 #include "gui/cxWhoisCells.h"
 
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "tools/cxLists.h"
 
 #include <QBrush>
@@ -27,7 +27,7 @@ void cxWhoisCells::mxFill(const sxWhoisResult& pxResult, QStandardItem* pxSecond
         pxSecond->setText(pxResult.mUser.isEmpty() ? pxResult.mRegistryStatus : pxResult.mUser);
     QString location;
     if (!pxResult.mCountryCode.isNull()) {
-        const QStringList country = gLists->mxCountry(pxResult.mCountryCode.toUpper());
+        const QStringList country = gApp.mLists->mxCountry(pxResult.mCountryCode.toUpper());
         location = country.at(0) + " (" + country.at(1) + ")";
     }
     pxThird->setText(location);

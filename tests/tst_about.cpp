@@ -1,5 +1,5 @@
 // The About dialog as the Help menu opens it.
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "dialogs/cxDlgAbout.h"
 #include "gui/cxQMainWindow.h"
 #include "kbBuildSettings.h"
@@ -39,8 +39,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QCoreApplication::setApplicationVersion("1.5.0");
-        gProductName = "Kitebox";
-        gMakerName = "Orvanto";
+        gApp.mProductName = "Kitebox";
+        gApp.mMakerName = "Orvanto";
         QDesktopServices::setUrlHandler("http", &mBrowser, "open");
         QDesktopServices::setUrlHandler("https", &mBrowser, "open");
     }

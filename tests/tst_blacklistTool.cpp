@@ -1,7 +1,7 @@
 // The Blacklist Lookup tab with the whole program up and no name server reachable (loopback
 // only): rows, tooltips, the default blacklists and the finished page of a host whose zones
 // all end offline.
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "kbTestApp.h"
@@ -30,8 +30,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         // A first start: no form history from an earlier run of this test.
-        QVERIFY(kbTestApp::mxStart([] { QFile::remove(QDir(gDataDirectory).filePath("conf.dat")); }));
-        ui = gMainWindow->ui;
+        QVERIFY(kbTestApp::mxStart([] { QFile::remove(QDir(gApp.mDataDirectory).filePath("conf.dat")); }));
+        ui = gApp.mMainWindow->ui;
     }
     void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); }
 

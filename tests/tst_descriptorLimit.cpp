@@ -1,7 +1,7 @@
 // A Port Scan of more hosts than the program may hold sockets for, under a low descriptor
 // limit, against a listener on loopback: the connections wait their turn, every port is
 // tested, and the program keeps descriptors for the rest of its work.
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "kbTestApp.h"
 #include "tools/cxSocketSlots.h"
@@ -60,7 +60,7 @@ private Q_SLOTS:
         QStringList hosts;
         for (int i = 1; i <= kHosts; ++i)
             hosts << QString("127.0.%1.%2").arg(i / 256).arg(i % 256);
-        Ui::cxQMainWindow* ui = gMainWindow->ui;
+        Ui::cxQMainWindow* ui = gApp.mMainWindow->ui;
         ui->uxTools_TabWidget->setCurrentWidget(ui->uxTools_PortScan_Tab);
         ui->uxTools_PortScan_QLineEdit->setText(hosts.join(','));
         ui->uxTools_PortScan_Ports->setText(QString::number(mServer.serverPort()));
@@ -96,7 +96,7 @@ private Q_SLOTS:
         QStringList hosts;
         for (int i = 1; i <= 40; ++i)
             hosts << QString("127.0.2.%1").arg(i);
-        Ui::cxQMainWindow* ui = gMainWindow->ui;
+        Ui::cxQMainWindow* ui = gApp.mMainWindow->ui;
         ui->uxTools_PortScan_QLineEdit->setText(hosts.join(','));
         ui->uxTools_PortScan_Ports->setText(QString::number(port));
         rlimit limit{};

@@ -1,5 +1,5 @@
 #include "app/cxBlockingModalDialogsContainer.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "dialogs/cxDlgListEditor.h"
 #include "dialogs/cxDlgSelectionList.h"
 #include "gui/cxFunctionsGui.h"
@@ -100,12 +100,12 @@ private Q_SLOTS:
     // The export asks for its file through the controller's save dialog.
     void initTestCase()
     {
-        gDataDirectory = mDataDir.path();
-        gMainWindow = new cxQMainWindow();
-        gToolsGui = new cxToolsGui(gMainWindow);
-        gToolsGui->mxWireWindow();
+        gApp.mDataDirectory = mDataDir.path();
+        gApp.mMainWindow = new cxQMainWindow();
+        gApp.mToolsGui = new cxToolsGui(gApp.mMainWindow);
+        gApp.mToolsGui->mxWireWindow();
     }
-    void cleanupTestCase() { delete gMainWindow; }
+    void cleanupTestCase() { delete gApp.mMainWindow; }
 
     void opensWithBlankEntryRow()
     {
@@ -288,7 +288,7 @@ private Q_SLOTS:
         // A quit request closes the open-file dialog like any other modal dialog.
         QVERIFY(kbModalDriver::mxAnswer<QFileDialog>(
             [&]() { QTest::mouseClick(mxW<QPushButton>(tDialog, "uxBtnImportFile"), Qt::LeftButton); },
-            [&](QFileDialog*) { gBlockingModalDialogsContainer.mxCloseDialogs(); }));
+            [&](QFileDialog*) { gApp.mDialogs->mxCloseDialogs(); }));
         QCOMPARE(mxRows(*tDialog), (QStringList{"a.b", "c.d", ""}));
     }
 
@@ -368,7 +368,7 @@ private Q_SLOTS:
         // The port list is the shipped one beside the executable; other tests read it too.
         const QStringList tShippedPorts = cxWellKnownPorts::mxReadLines();
         QVERIFY(tShippedPorts.size() > 2);
-        auto* tField = mxW<QLineEdit>(gMainWindow, qPrintable(field));
+        auto* tField = mxW<QLineEdit>(gApp.mMainWindow, qPrintable(field));
         const QValidator* tValidator = tField->validator();
         tField->setText(before);
 
@@ -376,7 +376,7 @@ private Q_SLOTS:
         bool tWellKnownVisible = false;
         QStringList tShown;
         QVERIFY(kbModalDriver::mxAnswer<cxDlgListEditor>(
-            [&]() { mxW<QPushButton>(gMainWindow, qPrintable(button))->click(); },
+            [&]() { mxW<QPushButton>(gApp.mMainWindow, qPrintable(button))->click(); },
             [&](cxDlgListEditor* pxEditor) {
                 tTitle = pxEditor->windowTitle();
                 tWellKnownVisible = mxW<QPushButton>(pxEditor, "uxBtnAddWellKnown")->isVisible();
@@ -454,7 +454,7 @@ private Q_SLOTS:
                 } else if (how == "close") {
                     pxDialog->close();
                 } else if (how == "quit") {
-                    gBlockingModalDialogsContainer.mxCloseDialogs();
+                    gApp.mDialogs->mxCloseDialogs();
                 } else {
                     tView->selectionModel()->select(tModel.index(0, 0), QItemSelectionModel::Select);
                     const QPoint tAt = tView->visualRect(tModel.index(2, 0)).center();

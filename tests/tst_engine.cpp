@@ -1,7 +1,7 @@
 #include "app/cxHostLookupPool.h"
 #include "app/cxThread_Checks_PingSends.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "kbSkipOrFail.h"
 #include "kbTestApp.h"
@@ -93,9 +93,9 @@ private Q_SLOTS:
     void engineThreadPumpsLookupsAndDeletes()
     {
         QVERIFY(kbTestApp::mxStart());
-        cxChecks_PingSends* engine = gThreadPingSendsTools->mxEngine();
+        cxChecks_PingSends* engine = gApp.mThreadPingSendsTools->mxEngine();
         QVERIFY(engine);
-        QCOMPARE(engine->mxHostLookupPool()->thread(), static_cast<QThread*>(gThreadPingSendsTools));
+        QCOMPARE(engine->mxHostLookupPool()->thread(), static_cast<QThread*>(gApp.mThreadPingSendsTools));
         QPointer<cxEngineSideReceiver> receiver;
         std::atomic<bool> receiverGone{false};
         qint32 id = 0;

@@ -1,6 +1,6 @@
 #include "app/cxThread_Checks_PingSends.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "kbEngineRecorder.h"
 #include "kbSkipOrFail.h"
@@ -30,7 +30,7 @@ class tst_engineIdle : public QObject
 
     static QList<cxChecks_PingSends*> engines()
     {
-        return {gThreadPingSends->mxEngine(), gThreadPingSendsTools->mxEngine()};
+        return {gApp.mThreadPingSends->mxEngine(), gApp.mThreadPingSendsTools->mxEngine()};
     }
     static qint64 threadId(cxChecks_PingSends* pxEngine)
     {
@@ -114,7 +114,7 @@ private Q_SLOTS:
     // the other: the other never fires, although its wait may have completed already.
     void timersFireAndStopOnTheEngineThread()
     {
-        cxChecks_PingSends* engine = gThreadPingSendsTools->mxEngine();
+        cxChecks_PingSends* engine = gApp.mThreadPingSendsTools->mxEngine();
         std::atomic<bool> called{false};
         QMetaObject::invokeMethod(engine, [this, &called] {
             called = true;

@@ -1,5 +1,5 @@
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "dialogs/cxStatusPopup.h"
 #include "gui/cxQMainWindow.h"
 #include "icmp/cxChecks_PingSends.h"
@@ -155,7 +155,7 @@ private Q_SLOTS:
     void engineOutlivesThrowingHandlers()
     {
         QMetaObject::invokeMethod(
-            gThreadPingSendsTools->mxEngine(),
+            gApp.mThreadPingSendsTools->mxEngine(),
             [] {
                 asio::post(*cxEngineEventDispatcher::mxIoServiceOfThisThread(),
                            [] { throw std::runtime_error("thrown by an I/O handler"); });
@@ -254,7 +254,7 @@ private Q_SLOTS:
             QCOMPARE(child.exitCode(), 0);
             return;
         }
-        QVERIFY(!gThreadPingSendsTools->mxEngine()->mxIsIpv4Available());
+        QVERIFY(!gApp.mThreadPingSendsTools->mxEngine()->mxIsIpv4Available());
         mRecorder->mxPing("127.0.0.1", 2, 32, 300, 100);
         mRecorder->mxTrace("127.0.0.1", 1, 2, 300, 100);
         QTRY_VERIFY_WITH_TIMEOUT(!mRecorder->mxPingFinal("127.0.0.1").isEmpty()
@@ -271,7 +271,7 @@ private Q_SLOTS:
         QCOMPARE(mRecorder->mxCalls("mxTraceComplete").last().mArgs.at(1).toInt(), 2);
 
         // The tabs say once why their requests time out.
-        Ui::cxQMainWindow* ui = gMainWindow->ui;
+        Ui::cxQMainWindow* ui = gApp.mMainWindow->ui;
         ui->uxTools_Ping_QLineEdit->setText("127.0.0.9");
         ui->uxTools_Ping_SubmitBtn->click();
         ui->uxTools_Trace_HostQLineEdit->setText("127.0.0.9");

@@ -2,7 +2,7 @@
 // used by keyboard alone, from switching to it to the Save As Report menu. Keys go to the
 // widget that holds the window's focus, as they would from the keyboard; nothing here needs
 // the window to be active.
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "kbModalDriver.h"
 #include "kbTestApp.h"
@@ -14,12 +14,12 @@
 namespace {
 Ui::cxQMainWindow* ui()
 {
-    return gMainWindow->ui;
+    return gApp.mMainWindow->ui;
 }
 
 QWidget* focused()
 {
-    return gMainWindow->focusWidget();
+    return gApp.mMainWindow->focusWidget();
 }
 
 QString focusedName()

@@ -2,7 +2,7 @@
 // into the tool fields is there again at the next start, and Help > Documentation opens the
 // guide beside the program or, without it, the documentation address, and says when it cannot.
 #include "app/cxQuit.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "kbBuildSettings.h"
 #include "kbTestApp.h"
@@ -128,22 +128,22 @@ private Q_SLOTS:
         QFETCH(bool, byMenu);
         const QString tHosts = QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".example");
         QVERIFY(kbTestApp::mxStart());
-        Ui::cxQMainWindow* ui = gMainWindow->ui;
-        QCOMPARE(gMainWindow->windowTitle(), gProductName);
-        QVERIFY(!gMainWindow->windowIcon().isNull());
+        Ui::cxQMainWindow* ui = gApp.mMainWindow->ui;
+        QCOMPARE(gApp.mMainWindow->windowTitle(), gApp.mProductName);
+        QVERIFY(!gApp.mMainWindow->windowIcon().isNull());
         ui->uxTools_WhoisDomain_QLineEdit->setText(tHosts);
         ui->uxTools_Blacklist_CheckMailservers->setChecked(false);
         if (byMenu)
             ui->uxAction_Quit->trigger();
         else
-            QVERIFY(gMainWindow->close());
-        QVERIFY(!gQuit.mxIsQuitting()); // the quit runs on the next turn of the event loop
-        QTRY_VERIFY(gQuit.mxIsQuitting());
+            QVERIFY(gApp.mMainWindow->close());
+        QVERIFY(!gApp.mQuit->mxIsQuitting()); // the quit runs on the next turn of the event loop
+        QTRY_VERIFY(gApp.mQuit->mxIsQuitting());
         QVERIFY(kbTestApp::mxQuit());
 
         QVERIFY(kbTestApp::mxStart());
-        QCOMPARE(gMainWindow->ui->uxTools_WhoisDomain_QLineEdit->text(), tHosts);
-        QVERIFY(!gMainWindow->ui->uxTools_Blacklist_CheckMailservers->isChecked());
+        QCOMPARE(gApp.mMainWindow->ui->uxTools_WhoisDomain_QLineEdit->text(), tHosts);
+        QVERIFY(!gApp.mMainWindow->ui->uxTools_Blacklist_CheckMailservers->isChecked());
         QVERIFY(kbTestApp::mxQuit());
     }
 };

@@ -1,5 +1,5 @@
 // Port Scan and DNS Lookup tabs driven through their widgets, against loopback listeners.
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxDnsLookupPage.h"
 #include "gui/cxPortScanPane.h"
 #include "gui/cxPortScanTab.h"
@@ -35,7 +35,7 @@ namespace {
 
 template <typename T> T* widget(const char* pxName)
 {
-    T* found = gMainWindow->findChild<T*>(pxName);
+    T* found = gApp.mMainWindow->findChild<T*>(pxName);
     if (!found)
         qFatal("no widget %s", pxName);
     return found;
@@ -49,7 +49,7 @@ QStandardItemModel* model(const char* pxTree)
 // Submit buttons carry their idle caption as object name once the window is wired.
 QPushButton* scanButton()
 {
-    return gMainWindow->ui->uxTools_PortScan_SubmitBtn;
+    return gApp.mMainWindow->ui->uxTools_PortScan_SubmitBtn;
 }
 
 // "port:status:use" of every table row of a port scan page, in page order.
@@ -89,7 +89,7 @@ QString page(int pxRow)
 // pane carries them, and the copy itself.
 QStringList paneRows(QString* pxCopy = nullptr)
 {
-    QTextEdit* pane = gMainWindow->ui->uxTools_PortScan_QTextEdit;
+    QTextEdit* pane = gApp.mMainWindow->ui->uxTools_PortScan_QTextEdit;
     pane->selectAll();
     pane->copy();
     pane->moveCursor(QTextCursor::End);
@@ -122,7 +122,7 @@ class tst_queryTabs : public QObject
         widget<QLineEdit>("uxTools_PortScan_Ports")->setText("1");
         widget<QSpinBox>("uxTools_PortScan_Timeout")->setValue(3000);
         widget<QSpinBox>("uxTools_PortScan_Retries")->setValue(0);
-        Ui::cxQMainWindow* ui = gMainWindow->ui;
+        Ui::cxQMainWindow* ui = gApp.mMainWindow->ui;
         const struct
         {
             QLineEdit* mField;
@@ -253,7 +253,7 @@ private Q_SLOTS:
                 tExpected << QString::number(tUse.first) + ":" + (tOpen ? "OPEN" : "CLOSED") + ":"
                                  + tUse.second;
             }
-            gToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(tId, "localhost", tStep.mAddress, tResults,
+            gApp.mToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(tId, "localhost", tStep.mAddress, tResults,
                                                false);
             const QString tTitle = QString("localhost (%1)").arg(tStep.mAddress);
             QCOMPARE(scanRows(page(0)), tExpected);
@@ -271,7 +271,7 @@ private Q_SLOTS:
     // any font, and draws the rows in view also far down a long table.
     void paneDrawsTheTableOfThePage()
     {
-        Ui::cxQMainWindow* ui = gMainWindow->ui;
+        Ui::cxQMainWindow* ui = gApp.mMainWindow->ui;
         ui->uxTools_TabWidget->setCurrentWidget(ui->uxTools_PortScan_Tab);
         auto* tPane = qobject_cast<cxPortScanPane*>(ui->uxTools_PortScan_QTextEdit);
         QVERIFY(tPane);
@@ -292,7 +292,7 @@ private Q_SLOTS:
             QFont tSized = tFont;
             tSized.setPointSize(tPoints);
             tPane->setFont(tSized);
-            gToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(tId, "127.0.0.1", "127.0.0.1", tResults, true);
+            gApp.mToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(tId, "127.0.0.1", "127.0.0.1", tResults, true);
             QTextDocument tToolkit;
             tToolkit.setDefaultFont(tPane->document()->defaultFont());
             tToolkit.setDefaultTextOption(tPane->document()->defaultTextOption());
@@ -311,7 +311,7 @@ private Q_SLOTS:
             const int tPort = tResults.size();
             tResults << sxPortResult{quint16(tPort), (tPort + 1) % 2 == 0};
         }
-        gToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(tId, "127.0.0.1", "127.0.0.1", tResults, false);
+        gApp.mToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(tId, "127.0.0.1", "127.0.0.1", tResults, false);
         QCOMPARE(paneRows().size(), 3000);
         QVERIFY(tPane->verticalScrollBar()->value() > 0);
         const QImage tView = tPane->viewport()->grab().toImage();
@@ -342,7 +342,7 @@ private Q_SLOTS:
                 QVERIFY2(tested[i].startsWith(QString::number(i + 1) + ":CLOSED"), qPrintable(tested[i]));
         }
         // Once the scanning engines are gone nothing can add to the pages.
-        QTRY_VERIFY_WITH_TIMEOUT(gToolsGui->findChildren<cxPortScanGuiTool*>().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(gApp.mToolsGui->findChildren<cxPortScanGuiTool*>().isEmpty(), 20000);
         QCOMPARE(QStringList() << page(0) << page(1), before);
         QCOMPARE(scanButton()->text(), QString("Scan"));
     }
@@ -489,7 +489,7 @@ private Q_SLOTS:
     void dnsLookupRefusesAnAddress()
     {
         widget<QLineEdit>("uxTools_DnsLookup_QLineEdit")->setText("127.0.0.1,::1");
-        gMainWindow->ui->uxTools_DnsLookup_SubmitBtn->click();
+        gApp.mMainWindow->ui->uxTools_DnsLookup_SubmitBtn->click();
         QStandardItemModel* rows = model("uxTools_DnsLookup_QTreeView");
         QCOMPARE(rows->rowCount(), 2);
         for (int row = 0; row < 2; ++row) {

@@ -2,7 +2,7 @@
 #include "app/cxQuit.h"
 #include "app/cxThread_Checks_PingSends.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "kbMessageBoxCatcher.h"
 #include "kbTestApp.h"
@@ -91,27 +91,27 @@ private Q_SLOTS:
 
         QVERIFY(kbTestApp::mxStart());
         gFork = sxForkObservation();
-        gFork.pingThread = gThreadPingSends;
-        gFork.toolsThread = gThreadPingSendsTools;
-        gFork.formHistoryPath = gDataDirectory + "/conf.dat";
+        gFork.pingThread = gApp.mThreadPingSends;
+        gFork.toolsThread = gApp.mThreadPingSendsTools;
+        gFork.formHistoryPath = gApp.mDataDirectory + "/conf.dat";
         QFile::remove(gFork.formHistoryPath);
         if (withPackage)
-            gUpdatePackagePath = package;
+            gApp.mUpdatePackagePath = package;
 
         QStringList destroyedThreads;
-        for (QThread* thread : {static_cast<QThread*>(gThreadPingSends),
-                                static_cast<QThread*>(gThreadPingSendsTools)})
+        for (QThread* thread : {static_cast<QThread*>(gApp.mThreadPingSends),
+                                static_cast<QThread*>(gApp.mThreadPingSendsTools)})
             connect(thread, &QObject::destroyed, this,
                     [&destroyedThreads, name = thread->objectName()] { destroyedThreads << name; });
-        QPointer<cxQMainWindow> window = gMainWindow;
+        QPointer<cxQMainWindow> window = gApp.mMainWindow;
         gFork.armed = true;
-        QMetaObject::invokeMethod(&gQuit, [] { gQuit.mxDoQuit(); }, Qt::QueuedConnection);
-        QMetaObject::invokeMethod(&gQuit, [] { gQuit.mxDoQuit(); }, Qt::QueuedConnection);
-        emit gMainWindow->mxSig_QuitQueued();
-        gMainWindow->close();
-        gMainWindow->close();
+        QMetaObject::invokeMethod(gApp.mQuit, [] { gApp.mQuit->mxDoQuit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(gApp.mQuit, [] { gApp.mQuit->mxDoQuit(); }, Qt::QueuedConnection);
+        emit gApp.mMainWindow->mxSig_QuitQueued();
+        gApp.mMainWindow->close();
+        gApp.mMainWindow->close();
         QTRY_VERIFY(!window);
-        gQuit.mxDoQuit(); // after the end: ignored
+        gApp.mQuit->mxDoQuit(); // after the end: ignored
         QVERIFY(kbTestApp::mxQuit());
         gFork.armed = false;
 
@@ -130,16 +130,16 @@ private Q_SLOTS:
     {
         QVERIFY(kbTestApp::mxStart());
         auto* open = new QDialog;
-        gBlockingModalDialogsContainer.mxRegisterDialog(open);
-        QCOMPARE(gBlockingModalDialogsContainer.mxDialogCount(), 1);
-        QTimer::singleShot(0, &gQuit, &cxQuit::mxDoQuit);
+        gApp.mDialogs->mxRegisterDialog(open);
+        QCOMPARE(gApp.mDialogs->mxDialogCount(), 1);
+        QTimer::singleShot(0, gApp.mQuit, &cxQuit::mxDoQuit);
         QCOMPARE(open->exec(), int(QDialog::Rejected));
-        QCOMPARE(gBlockingModalDialogsContainer.mxDialogCount(), 0);
+        QCOMPARE(gApp.mDialogs->mxDialogCount(), 0);
 
         QDialog later;
-        gBlockingModalDialogsContainer.mxRegisterDialog(&later);
+        gApp.mDialogs->mxRegisterDialog(&later);
         delete open;
-        QCOMPARE(gBlockingModalDialogsContainer.mxDialogCount(), 1);
+        QCOMPARE(gApp.mDialogs->mxDialogCount(), 1);
         QVERIFY(kbTestApp::mxQuit());
     }
 
@@ -151,18 +151,18 @@ private Q_SLOTS:
         const QString missing = work.filePath("no-such-installer");
         cxPlatform::mxSetInstallerProgram(missing);
         QVERIFY(kbTestApp::mxStart());
-        QDir().mkpath(gDataDirectory + "/update");
-        const QString package = gDataDirectory + "/update/kitebox_1.6.0_amd64.deb";
-        const QString kept = gDataDirectory + "/kitebox_1.6.0_amd64.deb";
+        QDir().mkpath(gApp.mDataDirectory + "/update");
+        const QString package = gApp.mDataDirectory + "/update/kitebox_1.6.0_amd64.deb";
+        const QString kept = gApp.mDataDirectory + "/kitebox_1.6.0_amd64.deb";
         QFile file(package);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("package");
         file.close();
-        gUpdatePackagePath = package;
+        gApp.mUpdatePackagePath = package;
 
         kbMessageBoxCatcher boxes;
-        QPointer<cxQMainWindow> window = gMainWindow;
-        QMetaObject::invokeMethod(&gQuit, [] { gQuit.mxDoQuit(); }, Qt::QueuedConnection);
+        QPointer<cxQMainWindow> window = gApp.mMainWindow;
+        QMetaObject::invokeMethod(gApp.mQuit, [] { gApp.mQuit->mxDoQuit(); }, Qt::QueuedConnection);
         QTRY_VERIFY_WITH_TIMEOUT(!window, 30000);
         QVERIFY(kbTestApp::mxQuit());
         QCOMPARE(boxes.mxShown(), "Error|The installer " + missing

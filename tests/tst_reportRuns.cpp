@@ -1,5 +1,5 @@
 // Reports of real tool runs in the whole program, against loopback only.
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "kbModalDriver.h"
 #include "kbSkipOrFail.h"
@@ -46,7 +46,7 @@ private Q_SLOTS:
     {
         QTcpServer tServer;
         QVERIFY(tServer.listen(QHostAddress::LocalHost));
-        Ui::cxQMainWindow* ui = gMainWindow->ui;
+        Ui::cxQMainWindow* ui = gApp.mMainWindow->ui;
         ui->uxTools_TabWidget->setCurrentWidget(ui->uxTools_PortScan_Tab);
         ui->uxTools_PortScan_QLineEdit->setText("127.0.0.1");
         ui->uxTools_PortScan_Ports->setText(QString::number(tServer.serverPort()));
@@ -67,7 +67,7 @@ private Q_SLOTS:
     {
         if (geteuid() != 0)
             KB_SKIP_OR_FAIL("needs ICMP sockets (root)");
-        Ui::cxQMainWindow* ui = gMainWindow->ui;
+        Ui::cxQMainWindow* ui = gApp.mMainWindow->ui;
         ui->uxTools_TabWidget->setCurrentWidget(ui->uxTools_Ping_Tab);
         ui->uxTools_Ping_QLineEdit->setText("127.0.0.1,127.0.0.2");
         ui->uxTools_Ping_RetriesField->setValue(3);
@@ -100,7 +100,7 @@ private Q_SLOTS:
 
     void dnsLookupFullLeavesResultOut()
     {
-        Ui::cxQMainWindow* ui = gMainWindow->ui;
+        Ui::cxQMainWindow* ui = gApp.mMainWindow->ui;
         ui->uxTools_TabWidget->setCurrentWidget(ui->uxTools_DnsLookup_Tab);
         ui->uxTools_DnsLookup_QLineEdit->setText("127.0.0.1");
         ui->uxTools_DnsLookup_SubmitBtn->click();

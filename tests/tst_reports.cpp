@@ -1,6 +1,6 @@
 // Reports of the tool trees: the pure assembly from a table, and the Save As Report menu on
 // rows the test puts into the trees itself.
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxPingTab.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxReport.h"
@@ -68,8 +68,8 @@ class tst_reports : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        gDataDirectory = mDir.path();
-        gProductName = "Kitebox";
+        gApp.mDataDirectory = mDir.path();
+        gApp.mProductName = "Kitebox";
     }
     void init()
     {

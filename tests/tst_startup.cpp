@@ -4,7 +4,7 @@
 #include "app/cxThread_Checks_PingSends.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/cxThreadsContainer.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxChecks_PingSends.h"
@@ -28,7 +28,7 @@ namespace {
 
 QTabWidget* toolTabs()
 {
-    return gMainWindow->findChild<QTabWidget*>("uxTools_TabWidget");
+    return gApp.mMainWindow->findChild<QTabWidget*>("uxTools_TabWidget");
 }
 
 void makeLeftoverUpdate(const QString& pxDataDirectory)
@@ -55,18 +55,18 @@ private Q_SLOTS:
         makeLeftoverUpdate(dataDirectory);
 
         QVERIFY(kbTestApp::mxStart([&] {
-            QVERIFY(gThreadPingSends->isRunning());
-            QVERIFY(!gThreadPingSendsTools->isRunning() && !gThreadPingSendsTools->isFinished());
-            QVERIFY(!gMainWindow->isVisible());
+            QVERIFY(gApp.mThreadPingSends->isRunning());
+            QVERIFY(!gApp.mThreadPingSendsTools->isRunning() && !gApp.mThreadPingSendsTools->isFinished());
+            QVERIFY(!gApp.mMainWindow->isVisible());
         }));
-        QVERIFY(gThreadPingSends->mxEngine());
-        QVERIFY(gThreadPingSendsTools->mxEngine());
-        QVERIFY(gThreadPingSends->mxEngine()->mxIsMonitoring());
-        QVERIFY(!gThreadPingSendsTools->mxEngine()->mxIsMonitoring());
+        QVERIFY(gApp.mThreadPingSends->mxEngine());
+        QVERIFY(gApp.mThreadPingSendsTools->mxEngine());
+        QVERIFY(gApp.mThreadPingSends->mxEngine()->mxIsMonitoring());
+        QVERIFY(!gApp.mThreadPingSendsTools->mxEngine()->mxIsMonitoring());
         QVERIFY(!QDir(dataDirectory + "/update").exists());
-        QCOMPARE(gThreadsContainer.children().size(), 1); // the automatic update check
+        QCOMPARE(gApp.mThreads->children().size(), 1); // the automatic update check
         QVERIFY(kbTestApp::mxQuit());
-        QVERIFY(gThreadsContainer.children().isEmpty());
+        QVERIFY(gApp.mThreads->children().isEmpty());
     }
 
     void seriesOrderAndLeftoverRemovalSeenFromTheThreads()
@@ -78,8 +78,8 @@ private Q_SLOTS:
         std::atomic<int> firstEngineAtSecondStart{-1};
         std::atomic<int> leftoverAtSecondStart{-1};
         QVERIFY(kbTestApp::mxStart([&] {
-            QObject::connect(gThreadPingSendsTools, &QThread::started, gThreadPingSendsTools, [&] {
-                firstEngineAtSecondStart = gThreadPingSends->mxEngine() != nullptr;
+            QObject::connect(gApp.mThreadPingSendsTools, &QThread::started, gApp.mThreadPingSendsTools, [&] {
+                firstEngineAtSecondStart = gApp.mThreadPingSends->mxEngine() != nullptr;
                 leftoverAtSecondStart = QDir(dataDirectory + "/update").exists();
             }, Qt::DirectConnection);
         }));
@@ -124,7 +124,7 @@ private Q_SLOTS:
         QFile::remove(conf);
         QCOMPARE(mkfifo(QFile::encodeName(conf).constData(), 0600), 0);
         QVERIFY(kbTestApp::mxStart());
-        QVERIFY(gMainWindow->isVisible());
+        QVERIFY(gApp.mMainWindow->isVisible());
         QVERIFY(kbTestApp::mxQuit());
         QFile::remove(conf);
     }
@@ -163,20 +163,20 @@ private Q_SLOTS:
         QVERIFY(kbTestApp::mxStart());
         QCOMPARE(QCoreApplication::applicationVersion(), QString("1.5.0"));
         QCOMPARE(QCoreApplication::applicationName(), QString(kbBuildSettings::ApplicationName));
-        QCOMPARE(gProductName, QString(kbBuildSettings::ProductName));
-        QCOMPARE(gMakerName, QString(kbBuildSettings::MakerName));
-        QCOMPARE(gProcessId, qint64(getpid()));
-        QVERIFY(QDir::isAbsolutePath(gDataDirectory));
-        QVERIFY(QDir(gDataDirectory).exists());
-        QCOMPARE(QDir(gDataDirectory).dirName(), QString(kbBuildSettings::ApplicationName));
+        QCOMPARE(gApp.mProductName, QString(kbBuildSettings::ProductName));
+        QCOMPARE(gApp.mMakerName, QString(kbBuildSettings::MakerName));
+        QCOMPARE(gApp.mProcessId, qint64(getpid()));
+        QVERIFY(QDir::isAbsolutePath(gApp.mDataDirectory));
+        QVERIFY(QDir(gApp.mDataDirectory).exists());
+        QCOMPARE(QDir(gApp.mDataDirectory).dirName(), QString(kbBuildSettings::ApplicationName));
         QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
-        QCOMPARE(gThreadPingSends->objectName(), QString("Send Ping"));
-        QCOMPARE(gThreadPingSendsTools->objectName(), QString("Send Ping Tools"));
-        for (QObject* child : {static_cast<QObject*>(gToolsGui), static_cast<QObject*>(gLists),
-                               static_cast<QObject*>(gNetworkAccessManager),
-                               static_cast<QObject*>(gHostLookupPool),
-                               static_cast<QObject*>(gThreadFunctionsPool)})
-            QCOMPARE(child->parent(), static_cast<QObject*>(gMainWindow));
+        QCOMPARE(gApp.mThreadPingSends->objectName(), QString("Send Ping"));
+        QCOMPARE(gApp.mThreadPingSendsTools->objectName(), QString("Send Ping Tools"));
+        for (QObject* child : {static_cast<QObject*>(gApp.mToolsGui), static_cast<QObject*>(gApp.mLists),
+                               static_cast<QObject*>(gApp.mNetworkAccessManager),
+                               static_cast<QObject*>(gApp.mHostLookupPool),
+                               static_cast<QObject*>(gApp.mThreadFunctionsPool)})
+            QCOMPARE(child->parent(), static_cast<QObject*>(gApp.mMainWindow));
         for (const char* name : {"QStandardItem*", "cxCheckItemStruct*", "cxIssuesItemStruct*",
                                  "cxNotificationsItemStruct*", "sxPingStruct*", "cxMicroTime",
                                  "QHostInfo", "QList<double>"})
@@ -188,24 +188,24 @@ private Q_SLOTS:
     void allReadyRunsThroughTheEventLoopWhenNothingIsPending()
     {
         QTemporaryDir data;
-        gDataDirectory = data.path();
-        makeLeftoverUpdate(gDataDirectory);
-        gMainWindow = new cxQMainWindow;
-        gToolsGui = new cxToolsGui(gMainWindow);
+        gApp.mDataDirectory = data.path();
+        makeLeftoverUpdate(gApp.mDataDirectory);
+        gApp.mMainWindow = new cxQMainWindow;
+        gApp.mToolsGui = new cxToolsGui(gApp.mMainWindow);
         QSignalSpy currentChanged(toolTabs(), &QTabWidget::currentChanged);
 
-        gThreadsContainer.mxStartUpSeria_Start();
-        QVERIFY(!gMainWindow->isVisible());
-        QVERIFY(QDir(gDataDirectory + "/update").exists());
+        gApp.mThreads->mxStartUpSeria_Start();
+        QVERIFY(!gApp.mMainWindow->isVisible());
+        QVERIFY(QDir(gApp.mDataDirectory + "/update").exists());
         QCOMPARE(currentChanged.count(), 0);
 
-        QTRY_VERIFY(gMainWindow->isVisible());
-        QVERIFY(!QDir(gDataDirectory + "/update").exists());
+        QTRY_VERIFY(gApp.mMainWindow->isVisible());
+        QVERIFY(!QDir(gApp.mDataDirectory + "/update").exists());
         QCOMPARE(currentChanged.count(), 1);
         QCOMPARE(currentChanged.first().first().toInt(), 0);
-        delete gMainWindow;
-        gMainWindow = nullptr;
-        gToolsGui = nullptr;
+        delete gApp.mMainWindow;
+        gApp.mMainWindow = nullptr;
+        gApp.mToolsGui = nullptr;
     }
 };
 

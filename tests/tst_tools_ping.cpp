@@ -1,6 +1,6 @@
 // The Ping tab of the running program, pinging over loopback inside the test's own namespace.
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxPingTab.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
@@ -155,7 +155,7 @@ private Q_SLOTS:
     void cancelBeforeTheRunsStart()
     {
         kbEngineRecorder recorder;
-        recorder.mxAttach(gThreadPingSendsTools->mxEngine(), gToolsGui);
+        recorder.mxAttach(gApp.mThreadPingSendsTools->mxEngine(), gApp.mToolsGui);
         start("localhost,127.0.0.1", 0);
         ui->uxTools_Ping_SubmitBtn->click();
         QVERIFY(idle());
@@ -177,7 +177,7 @@ private Q_SLOTS:
         // While the run lasts, each row shows its figures so far.
         QVERIFY2(!cell(1, 1).isEmpty() && cell(1, 1) != "X", qPrintable(cell(1, 1)));
         QCOMPARE(cell(1, 4), QString("0"));
-        gToolsGui->mxTab<cxPingTab>()->mxPing_Cancel(
+        gApp.mToolsGui->mxTab<cxPingTab>()->mxPing_Cancel(
             quint16(model()->item(0, 0)->data(Qt::UserRole + 2).toUInt()));
         QTRY_VERIFY_WITH_TIMEOUT(transcript(0).contains("Ping statistics for 127.0.0.1"), 20000);
         QVERIFY(!idle());

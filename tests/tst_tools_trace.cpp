@@ -1,5 +1,5 @@
 // The Traceroute+ tab of the running program over loopback: a route of one hop.
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
@@ -139,7 +139,7 @@ private Q_SLOTS:
     void cancelBeforeTheTraceStarts()
     {
         kbEngineRecorder recorder;
-        recorder.mxAttach(gThreadPingSendsTools->mxEngine(), gToolsGui);
+        recorder.mxAttach(gApp.mThreadPingSendsTools->mxEngine(), gApp.mToolsGui);
         start("127.0.0.1", 0);
         ui->uxTools_Trace_SubmitBtn->click();
         QVERIFY(idle());

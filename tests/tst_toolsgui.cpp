@@ -1,6 +1,6 @@
 // The main window's tool tabs and the machinery all tools share, driven through the real
 // window and controller by the widgets' object names.
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "dialogs/cxDlgListEditor.h"
 #include "gui/cxDnsLookupTab.h"
 #include "gui/cxFormHistoryFile.h"
@@ -127,8 +127,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(mDataDir.isValid());
-        gDataDirectory = mDataDir.path();
-        gProductName = QStringLiteral("Kitebox");
+        gApp.mDataDirectory = mDataDir.path();
+        gApp.mProductName = QStringLiteral("Kitebox");
     }
     void init()
     {

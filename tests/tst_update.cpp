@@ -1,6 +1,6 @@
 // The update check of the running program against the lab's HTTPS update service.
 #include "app/cxThreadsContainer.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "dialogs/cxStatusPopup.h"
 #include "gui/cxQMainWindow.h"
 #include "kbFileSizeLimit.h"
@@ -49,7 +49,7 @@ class tst_update : public QObject
                                 : pxReplyFile.startsWith('/') ? mService.mxUrl(pxReplyFile)
                                                               : mService.mxUrl("/files/" + pxReplyFile);
         cxUpdateApplication::mxSetCheckAddress(address);
-        return new cxUpdateApplication(gMainWindow, pxMessages, 0);
+        return new cxUpdateApplication(gApp.mMainWindow, pxMessages, 0);
     }
     cxStatusPopup* newestPopup()
     {
@@ -105,18 +105,18 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        if (!gMainWindow)
+        if (!gApp.mMainWindow)
             return; // the program has ended
         for (cxStatusPopup* popup : cxStatusPopup::mxStack())
             popup->deleteLater();
         QTRY_VERIFY(cxStatusPopup::mxStack().isEmpty());
-        QTRY_VERIFY(!gMainWindow->findChild<cxUpdateApplication*>());
+        QTRY_VERIFY(!gApp.mMainWindow->findChild<cxUpdateApplication*>());
     }
 
     void startUpSchedulesTheQuietCheck()
     {
         const QList<cxUpdateApplication*> automatic =
-            gThreadsContainer.findChildren<cxUpdateApplication*>();
+            gApp.mThreads->findChildren<cxUpdateApplication*>();
         QCOMPARE(automatic.size(), 1);
         delete automatic.first(); // before its 30 s are up: the tests below make their own
     }
@@ -134,15 +134,15 @@ private Q_SLOTS:
     void menuCheckSaysWhenUpToDate()
     {
         cxUpdateApplication::mxSetCheckAddress(mService.mxUrl("/files/same"));
-        gMainWindow->findChild<QAction*>("uxAction_CheckForUpdate")->trigger();
-        QPointer<cxUpdateApplication> update = gMainWindow->findChild<cxUpdateApplication*>();
+        gApp.mMainWindow->findChild<QAction*>("uxAction_CheckForUpdate")->trigger();
+        QPointer<cxUpdateApplication> update = gApp.mMainWindow->findChild<cxUpdateApplication*>();
         QVERIFY(update);
         QTRY_VERIFY(newestPopup());
         cxStatusPopup* popup = newestPopup();
         QCOMPARE(popup->windowTitle().trimmed(),
                  QString("You are already using the most recent version of Kitebox."));
         QVERIFY(showsKind(popup, cxStatusPopup::Information));
-        QCOMPARE(gMainWindow->dockWidgetArea(popup), Qt::TopDockWidgetArea);
+        QCOMPARE(gApp.mMainWindow->dockWidgetArea(popup), Qt::TopDockWidgetArea);
         popup->close();
         QTRY_VERIFY(update.isNull());
     }
@@ -251,10 +251,10 @@ private Q_SLOTS:
             << downloadFailed + "The transfer did not finish within 2 seconds." << "1000";
         QTest::newRow("package address without a file name")
             << "nameless-package" << true << 0 << 0ll
-            << downloadFailed + "The package cannot be saved in " + gDataDirectory + "/update." << "";
+            << downloadFailed + "The package cannot be saved in " + gApp.mDataDirectory + "/update." << "";
         QTest::newRow("disk full")
             << "big-package" << true << 0 << 1000000ll
-            << downloadFailed + "The file " + gDataDirectory + "/update/3000000"
+            << downloadFailed + "The file " + gApp.mDataDirectory + "/update/3000000"
                    + " cannot be written: File too large" << "3000000";
     }
     void hostileServiceEndsWithItsMessage()
@@ -294,15 +294,15 @@ private Q_SLOTS:
         full.reset();
         cxUpdateApplication::mxSetTotalTimeLimit(0);
         if (!leftFile.isEmpty())
-            QVERIFY2(!QFile::exists(gDataDirectory + "/update/" + leftFile),
+            QVERIFY2(!QFile::exists(gApp.mDataDirectory + "/update/" + leftFile),
                      "a failed download was left behind");
-        QVERIFY(gUpdatePackagePath.isEmpty());
+        QVERIFY(gApp.mUpdatePackagePath.isEmpty());
         if (newestPopup())
             newestPopup()->close();
         QTRY_VERIFY(update.isNull());
-        QVERIFY(gUpdatePackagePath.isEmpty());
+        QVERIFY(gApp.mUpdatePackagePath.isEmpty());
         QVERIFY(!QFile::exists(mInstallerDir.filePath("handed-over")));
-        QVERIFY(gMainWindow->isVisible());
+        QVERIFY(gApp.mMainWindow->isVisible());
     }
 
     // Last: it ends the program.
@@ -330,11 +330,11 @@ private Q_SLOTS:
         // The pop-up closes itself; the quit then starts the installer with the package.
         const QString handedOver = mInstallerDir.filePath("handed-over");
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(handedOver), 30000);
-        const QString package = gDataDirectory + "/update/" + kPackage;
+        const QString package = gApp.mDataDirectory + "/update/" + kPackage;
         QFile record(handedOver);
         QVERIFY(record.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(record.readAll()),
-                 gDataDirectory + "/update\n" + package + "\n");
+                 gApp.mDataDirectory + "/update\n" + package + "\n");
         QFile downloaded(package);
         QVERIFY(downloaded.open(QIODevice::ReadOnly));
         QVERIFY(downloaded.readAll() == mPackage);

@@ -1,6 +1,6 @@
 // The Domain Whois and IP Whois tabs with the whole program up and no name server reachable
 // (loopback only): the failures a user meets first, and the double-click opener.
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "kbTestApp.h"
@@ -32,7 +32,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(kbTestApp::mxStart());
-        ui = gMainWindow->ui;
+        ui = gApp.mMainWindow->ui;
     }
     void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); }
 

@@ -1,7 +1,7 @@
 #include "tools/cxWhois.h"
 
 #include "app/cxHostLookupPool.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "kbBuildSettings.h"
 #include "tools/cxAddressText.h"
 #include "tools/cxEppStatus.h"
@@ -281,7 +281,7 @@ void cxWhois::mxAskRdap(bool pxPortSuccessful)
     mTimeoutTimer.stop();
     mAnswerTimer.stop();
     mxDropProbe();
-    auto* rdap = new cxRdapQuery(this, gNetworkAccessManager, gDataDirectory,
+    auto* rdap = new cxRdapQuery(this, gApp.mNetworkAccessManager, gApp.mDataDirectory,
                                  kbBuildSettings::RdapBootstrapUrl, mResult.mQuery);
     connect(rdap, &cxRdapQuery::mxSig_Result, this, &cxWhois::mxOnRdapResult);
     rdap->mxSetRunBudget(mRunBudget);

@@ -1,6 +1,6 @@
 #include "update/cxUpdateApplication.h"
 
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "app/cxQuit.h"
 #include "dialogs/cxStatusPopup.h"
 #include "gui/cxFunctionsGui.h"
@@ -64,7 +64,7 @@ void cxUpdateApplication::mxSetTotalTimeLimit(int pxSeconds)
 
 void cxUpdateApplication::mxStart()
 {
-    cxHttp* http = new cxHttp(this, gNetworkAccessManager);
+    cxHttp* http = new cxHttp(this, gApp.mNetworkAccessManager);
     http->mxSetSizeLimit(cReplyLimitBytes);
     http->mxSetTotalTimeLimit(totalSeconds(cQueryTotalSeconds));
     connect(http, &cxHttp::mxSig_HttpResult, this, &cxUpdateApplication::mxStep1CheckVerFinished);
@@ -83,7 +83,7 @@ void cxUpdateApplication::mxStep1CheckVerFinished(QNetworkReply::NetworkError px
     // Our own version needs no address to fetch it from.
     if (mReply.mxIsVersion(QCoreApplication::applicationVersion())) {
         if (mShowMessages)
-            mxShowPopup(tr("You are already using the most recent version of %1.").arg(gProductName),
+            mxShowPopup(tr("You are already using the most recent version of %1.").arg(gApp.mProductName),
                         cxStatusPopup::Information, nullptr);
         else
             deleteLater();
@@ -101,7 +101,7 @@ void cxUpdateApplication::mxStep1CheckVerFinished(QNetworkReply::NetworkError px
     QAction* upgrade = new QAction(tr("Upgrade now"), this);
     connect(upgrade, &QAction::triggered, this, &cxUpdateApplication::mxStep2DownloadUpdate);
     mxShowPopup(tr("A newer version of %1 is available. Click here for more details.")
-                    .arg(gProductName),
+                    .arg(gApp.mProductName),
                 cxStatusPopup::Question, upgrade);
 }
 
@@ -117,7 +117,7 @@ void cxUpdateApplication::mxShowCheckFailed(const QString& pxErrorText)
 
 void cxUpdateApplication::mxShowPopup(const QString& pxText, int pxKind, QAction* pxAction)
 {
-    mPopup = new cxStatusPopup(gMainWindow, pxText, pxKind, 0, pxAction, nullptr, false, true);
+    mPopup = new cxStatusPopup(gApp.mMainWindow, pxText, pxKind, 0, pxAction, nullptr, false, true);
     connect(mPopup, &QObject::destroyed, this, &QObject::deleteLater);
 }
 
@@ -134,11 +134,11 @@ void cxUpdateApplication::mxStep2DownloadUpdate()
     mPopup->mxSetDetail(QString());
     mPopup->mxSetKind(cxStatusPopup::Waiting);
 
-    mUpdateDirectory = QDir(gDataDirectory);
+    mUpdateDirectory = QDir(gApp.mDataDirectory);
     mUpdateDirectory.mkpath(QStringLiteral("update"));
     mUpdateDirectory.cd(QStringLiteral("update"));
 
-    cxHttp* http = new cxHttp(this, gNetworkAccessManager);
+    cxHttp* http = new cxHttp(this, gApp.mNetworkAccessManager);
     // The client digests the package as it arrives and fails it on any difference.
     http->mxSetExpectedSha256(mReply.mSha256);
     http->mxSetTotalTimeLimit(totalSeconds(cDownloadTotalSeconds));
@@ -175,8 +175,8 @@ void cxUpdateApplication::mxStep3DownloadUpdateFinished(QNetworkReply::NetworkEr
 
 void cxUpdateApplication::mxStep4RunUpdate()
 {
-    gUpdatePackagePath = mxPackagePath();
-    QTimer::singleShot(0, &gQuit, &cxQuit::mxDoQuit);
+    gApp.mUpdatePackagePath = mxPackagePath();
+    QTimer::singleShot(0, gApp.mQuit, &cxQuit::mxDoQuit);
 }
 
 QString cxUpdateApplication::mxPackagePath() const

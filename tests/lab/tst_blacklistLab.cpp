@@ -1,7 +1,7 @@
 // The Blacklist Lookup tab against the lab's name server: a zone that lists the test entries,
 // a parked zone answering a non-127 address, a zone without entries, one that never answers,
 // and a mail domain with two mail servers.
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "kbTestApp.h"
 #include "ui_cxQMainWindow.h"
@@ -153,7 +153,7 @@ private Q_SLOTS:
         const QString refusing = lab("KB_LAB_DNSBL_REFUSING");
         const QString rateLimited = lab("KB_LAB_DNSBL_RATELIMITED");
         const QString malformed = lab("KB_LAB_DNSBL_MALFORMED");
-        QFile codes(QDir(gDataDirectory).filePath("dnsblcodes.dat"));
+        QFile codes(QDir(gApp.mDataDirectory).filePath("dnsblcodes.dat"));
         QVERIFY(codes.open(QIODevice::WriteOnly));
         codes.write(QString(refusing + ";127.255.255.254;refused;this zone does not answer queries through public resolvers\n"
                             + rateLimited + ";127.255.255.255;rate-limited;too many queries from your resolver\n"

@@ -1,6 +1,6 @@
 // Ping and Traceroute+ tabs of the running program against the lab's routers: three hops to the
 // target, a destination a router reports unreachable, and a link that drops echo requests.
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "kbIcmpTabs.h"
 #include "kbTestApp.h"
@@ -72,7 +72,7 @@ private Q_SLOTS:
     {
         QVERIFY2(!env("KB_LAB_TARGET_V4").isEmpty(), "runs inside the lab (lab.sh exec)");
         QVERIFY(kbTestApp::mxStart());
-        ui = gMainWindow->ui;
+        ui = gApp.mMainWindow->ui;
     }
     void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); }
 

@@ -9,7 +9,7 @@
 // helper holds the raw ICMP and ICMPv6 sockets, then puts a copy of itself beside it and runs it
 // as `nobody`: that copy drives the Ping and Traceroute+ tabs (the class tst_capabilityDriver).
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "kbIcmpTabs.h"
 #include "kbSkipOrFail.h"
@@ -285,7 +285,7 @@ private Q_SLOTS:
             QCOMPARE(errno, EACCES);
         }
         QVERIFY(kbTestApp::mxStart());
-        const cxChecks_PingSends* engine = gThreadPingSendsTools->mxEngine();
+        const cxChecks_PingSends* engine = gApp.mThreadPingSendsTools->mxEngine();
         QVERIFY(engine->mxIsIpv4Available() && !engine->mxIsIpv4Datagram());
         QVERIFY(engine->mxIsIpv6Available() && !engine->mxIsIpv6Datagram());
     }

@@ -3,7 +3,7 @@
 // range is closed: no ICMP socket of either kind opens, every request ends by its time-out, and
 // the window says once why.
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "dialogs/cxStatusPopup.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "kbIcmpTabs.h"
@@ -28,7 +28,7 @@ private Q_SLOTS:
     {
         QVERIFY2(!kbIcmpTabs::mxLabEnv("TARGET_V4").isEmpty(), "runs inside the lab (lab.sh exec)");
         QVERIFY(kbTestApp::mxStart());
-        const cxChecks_PingSends* engine = gThreadPingSendsTools->mxEngine();
+        const cxChecks_PingSends* engine = gApp.mThreadPingSendsTools->mxEngine();
         QVERIFY(!engine->mxIsIpv4Available() && !engine->mxIsIpv6Available());
         QVERIFY(cxStatusPopup::mxStack().isEmpty());
     }

@@ -2,7 +2,7 @@
 // The Ping and Traceroute+ tabs for an ordinary user without capabilities, where the ping group
 // range lets everyone open ICMP datagram sockets: the engine falls back to them.
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "kbIcmpTabs.h"
@@ -14,7 +14,7 @@
 namespace {
 QString hopCell(int pxRow, int pxColumn)
 {
-    const auto* tree = gMainWindow->findChild<QTreeView*>("uxTools_Trace_QTreeView");
+    const auto* tree = gApp.mMainWindow->findChild<QTreeView*>("uxTools_Trace_QTreeView");
     return tree->model()->index(pxRow, pxColumn).data().toString();
 }
 } // namespace
@@ -28,7 +28,7 @@ private Q_SLOTS:
     {
         QVERIFY2(!kbIcmpTabs::mxLabEnv("TARGET_V4").isEmpty(), "runs inside the lab (lab.sh exec)");
         QVERIFY(kbTestApp::mxStart());
-        const cxChecks_PingSends* engine = gThreadPingSendsTools->mxEngine();
+        const cxChecks_PingSends* engine = gApp.mThreadPingSendsTools->mxEngine();
         QVERIFY(engine->mxIsIpv4Datagram() && engine->mxIsIpv6Datagram());
     }
     void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); }

@@ -5,7 +5,7 @@
 #include "app/cxThread_Checks_PingSends.h"
 #include "app/cxThreadObject_HostLookup.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "kbEngineRecorder.h"
@@ -102,7 +102,7 @@ private Q_SLOTS:
     {
         QVERIFY(kbTestApp::mxStart());
         kbEngineRecorder recorder;
-        recorder.mxAttach(gThreadPingSendsTools->mxEngine());
+        recorder.mxAttach(gApp.mThreadPingSendsTools->mxEngine());
         const QString v4 = lab("TARGET_V4");
         const QString v6 = lab("TARGET_V6");
         const int rounds = 30;
@@ -112,7 +112,7 @@ private Q_SLOTS:
         recorder.mxPing(v6, rounds, 32, 10000, 100);
         QTRY_VERIFY_WITH_TIMEOUT(hostsWithReply(recorder) == 2, 10000);
 
-        const quint16 identifier = gThreadPingSendsTools->mxEngine()->mxIdentifier();
+        const quint16 identifier = gApp.mThreadPingSendsTools->mxEngine()->mxIdentifier();
         QProcess flood;
         flood.setProcessChannelMode(QProcess::MergedChannels);
         flood.start(lab("SH"), {"exec", lab("STATE"), "target", "python3",
@@ -151,7 +151,7 @@ private Q_SLOTS:
         const QStringList before = threadNames();
 
         QVERIFY(kbTestApp::mxStart());
-        Ui::cxQMainWindow* form = gMainWindow->ui;
+        Ui::cxQMainWindow* form = gApp.mMainWindow->ui;
         QStringList pingHosts;
         for (int i = 0; i < 1000; ++i)
             pingHosts << QString("127.1.%1.%2").arg(i / 250).arg(i % 250 + 1);
@@ -188,15 +188,15 @@ private Q_SLOTS:
                                      form->uxTools_PortScan_SubmitBtn})
             QCOMPARE(running->text(), QString("Cancel"));
 
-        const QString history = gDataDirectory + "/conf.dat";
+        const QString history = gApp.mDataDirectory + "/conf.dat";
         QFile::remove(history);
         QStringList destroyedThreads;
-        for (QThread* thread : {static_cast<QThread*>(gThreadPingSends),
-                                static_cast<QThread*>(gThreadPingSendsTools)})
+        for (QThread* thread : {static_cast<QThread*>(gApp.mThreadPingSends),
+                                static_cast<QThread*>(gApp.mThreadPingSendsTools)})
             connect(thread, &QObject::destroyed, this,
                     [&destroyedThreads, name = thread->objectName()] { destroyedThreads << name; });
-        QPointer<cxQMainWindow> window = gMainWindow;
-        QMetaObject::invokeMethod(&gQuit, [] { gQuit.mxDoQuit(); }, Qt::QueuedConnection);
+        QPointer<cxQMainWindow> window = gApp.mMainWindow;
+        QMetaObject::invokeMethod(gApp.mQuit, [] { gApp.mQuit->mxDoQuit(); }, Qt::QueuedConnection);
         // Each thread gets 15000 ms before it would be terminated.
         QTRY_VERIFY_WITH_TIMEOUT(!window, 15000);
         QVERIFY(kbTestApp::mxQuit());
@@ -219,9 +219,9 @@ private Q_SLOTS:
             return runInSilentNamespace("quitWhileLookupsHang");
         QVERIFY(kbTestApp::mxStart());
         kbEngineRecorder recorder;
-        recorder.mxAttach(gThreadPingSendsTools->mxEngine());
+        recorder.mxAttach(gApp.mThreadPingSendsTools->mxEngine());
         recorder.mxPing(lab("DNS_CNAME_TARGET"), 4);
-        Ui::cxQMainWindow* form = gMainWindow->ui;
+        Ui::cxQMainWindow* form = gApp.mMainWindow->ui;
         form->uxTools_PortScan_QLineEdit->setText(lab("DNS_CNAME_TARGET"));
         form->uxTools_PortScan_Ports->setText("80");
         form->uxTools_PortScan_SubmitBtn->click();
@@ -233,14 +233,14 @@ private Q_SLOTS:
         QCOMPARE(form->uxTools_PortScan_SubmitBtn->text(), QString("Cancel"));
 
         QStringList destroyedThreads;
-        for (QThread* thread : {static_cast<QThread*>(gThreadPingSends),
-                                static_cast<QThread*>(gThreadPingSendsTools)})
+        for (QThread* thread : {static_cast<QThread*>(gApp.mThreadPingSends),
+                                static_cast<QThread*>(gApp.mThreadPingSendsTools)})
             connect(thread, &QObject::destroyed, this,
                     [&destroyedThreads, name = thread->objectName()] { destroyedThreads << name; });
-        const QString history = gDataDirectory + "/conf.dat";
+        const QString history = gApp.mDataDirectory + "/conf.dat";
         QFile::remove(history);
-        QPointer<cxQMainWindow> window = gMainWindow;
-        QMetaObject::invokeMethod(&gQuit, [] { gQuit.mxDoQuit(); }, Qt::QueuedConnection);
+        QPointer<cxQMainWindow> window = gApp.mMainWindow;
+        QMetaObject::invokeMethod(gApp.mQuit, [] { gApp.mQuit->mxDoQuit(); }, Qt::QueuedConnection);
         QTRY_VERIFY_WITH_TIMEOUT(!window, 15000);
         QVERIFY(kbTestApp::mxQuit());
         QCOMPARE(destroyedThreads, QStringList({"Send Ping Tools", "Send Ping"}));
@@ -258,7 +258,7 @@ private Q_SLOTS:
         if (lab("NS") != "client-silent")
             return runInSilentNamespace("closeWhileEveryToolWaits");
         QVERIFY(kbTestApp::mxStart());
-        Ui::cxQMainWindow* form = gMainWindow->ui;
+        Ui::cxQMainWindow* form = gApp.mMainWindow->ui;
         const QString name = lab("DNS_CNAME_TARGET");
         const QList<QPair<QString, QLineEdit*>> fields = {
             {"Ping", form->uxTools_Ping_QLineEdit},
@@ -286,10 +286,10 @@ private Q_SLOTS:
                 && cxDnsQueryGate::mxShared().mxRunningCount() > 0,
             10000);
 
-        const QString history = gDataDirectory + "/conf.dat";
+        const QString history = gApp.mDataDirectory + "/conf.dat";
         QFile::remove(history);
-        QPointer<cxQMainWindow> window = gMainWindow;
-        gMainWindow->close();
+        QPointer<cxQMainWindow> window = gApp.mMainWindow;
+        gApp.mMainWindow->close();
         QTRY_VERIFY_WITH_TIMEOUT(!window, 5000);
         QVERIFY(kbTestApp::mxQuit());
         QSettings saved(history, QSettings::IniFormat);

@@ -1,7 +1,7 @@
 // TCP probe, Port Scan, DNS Lookup and Reverse DNS against the lab's target, listeners and
 // authoritative name server.
 #include "app/cxHostLookupPool.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "kbTestApp.h"
 #include "tools/cxQTcpSocketPlus.h"
@@ -26,7 +26,7 @@ QString lab(const char* pxFact)
 
 Ui::cxQMainWindow* form()
 {
-    return gMainWindow->ui;
+    return gApp.mMainWindow->ui;
 }
 
 QStandardItemModel* rowsOf(QTreeView* pxTree)
@@ -75,7 +75,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase()
     {
-        if (gMainWindow)
+        if (gApp.mMainWindow)
             QVERIFY(kbTestApp::mxQuit());
     }
 
@@ -96,7 +96,7 @@ private Q_SLOTS:
                 attempts << probe.peerName();
         });
         QSignalSpy results(&probe, &cxQTcpSocketPlus::mxSig_ConnectionResult);
-        probe.mxConnectToHost(host, closedPort, gHostLookupPool, true);
+        probe.mxConnectToHost(host, closedPort, gApp.mHostLookupPool, true);
         QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 30000);
         QCOMPARE(attempts, (QStringList{addresses[0], addresses[1], addresses[0]}));
         QCOMPARE(results[0][0].toBool(), false);
@@ -110,7 +110,7 @@ private Q_SLOTS:
         bool attempted = false;
         connect(&probe, &QAbstractSocket::stateChanged, &probe, [&] { attempted = true; });
         QSignalSpy results(&probe, &cxQTcpSocketPlus::mxSig_ConnectionResult);
-        probe.mxConnectToHost(lab("DNS_NXDOMAIN"), 80, gHostLookupPool, true);
+        probe.mxConnectToHost(lab("DNS_NXDOMAIN"), 80, gApp.mHostLookupPool, true);
         QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 15000);
         QCOMPARE(results[0][0].toBool(), false);
         QCOMPARE(results[0][1].value<QAbstractSocket::SocketError>(), QAbstractSocket::HostNotFoundError);

@@ -2,7 +2,7 @@
 // Domain Whois and IP Whois where port 43 refuses: the answer comes from the lab's RDAP service
 // over TLS (bootstrap under IANA's name, registry, registrar, regional registry), and every
 // failure of an RDAP answer ends in a clear row text within the limits.
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "kbTestApp.h"
 #include "kbWhoisTabs.h"
 
@@ -39,7 +39,7 @@ private Q_SLOTS:
     {
         // As on first use: only the shipped bootstrap copy.
         if (kbTestApp::mxStartInLab())
-            QVERIFY(QDir(gDataDirectory + "/rdap").removeRecursively());
+            QVERIFY(QDir(gApp.mDataDirectory + "/rdap").removeRecursively());
     }
     void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); }
 
@@ -68,7 +68,7 @@ private Q_SLOTS:
         // The shipped copy does not know the TLD: the current bootstrap is fetched and kept, and
         // it serves every later name of the run although its publication time is long past.
         QVERIFY(readLines(lab("KB_LAB_RDAP_LOG")).contains("/rdap/dns.json"));
-        QVERIFY(QFile::exists(gDataDirectory + "/rdap/dns.json"));
+        QVERIFY(QFile::exists(gApp.mDataDirectory + "/rdap/dns.json"));
 
         const QStringList& t = rows.value(taken);
         QCOMPARE(t.mid(0, 3), (QStringList{taken, "Taken", lab("KB_LAB_RDAP_EXPIRY").left(10)}));

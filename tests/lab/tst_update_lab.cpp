@@ -2,7 +2,7 @@
 // The running program's update check against the lab's update service, reached by its real
 // name through the lab's DNS and over TLS trusted through the system's certificate store.
 #include "app/cxThreadsContainer.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "dialogs/cxStatusPopup.h"
 #include "gui/cxQMainWindow.h"
 #include "kbTestApp.h"
@@ -35,16 +35,16 @@ private Q_SLOTS:
         recorder.setPermissions(recorder.permissions() | QFile::ExeOwner);
         cxPlatform::mxSetInstallerProgram(recorder.fileName());
         QVERIFY(kbTestApp::mxStart());
-        qDeleteAll(gThreadsContainer.findChildren<cxUpdateApplication*>()); // the automatic one
+        qDeleteAll(gApp.mThreads->findChildren<cxUpdateApplication*>()); // the automatic one
     }
 
     void menuCheckReachesTheServiceByName()
     {
-        gMainWindow->findChild<QAction*>("uxAction_CheckForUpdate")->trigger();
-        QPointer<cxUpdateApplication> update = gMainWindow->findChild<cxUpdateApplication*>();
+        gApp.mMainWindow->findChild<QAction*>("uxAction_CheckForUpdate")->trigger();
+        QPointer<cxUpdateApplication> update = gApp.mMainWindow->findChild<cxUpdateApplication*>();
         QTRY_VERIFY_WITH_TIMEOUT(newestPopup(), 30000);
         QCOMPARE(newestPopup()->windowTitle().trimmed(),
-                 QString("You are already using the most recent version of %1.").arg(gProductName));
+                 QString("You are already using the most recent version of %1.").arg(gApp.mProductName));
         newestPopup()->close();
         QTRY_VERIFY(update.isNull());
     }
@@ -52,14 +52,14 @@ private Q_SLOTS:
     void upgradeDownloadsOverTlsAndHandsOver()
     {
         cxUpdateApplication::mxSetCheckAddress(lab("KB_LAB_HTTPS_URL") + "/files/version-newer.txt");
-        QPointer<cxUpdateApplication> update = new cxUpdateApplication(gMainWindow, false, 0);
+        QPointer<cxUpdateApplication> update = new cxUpdateApplication(gApp.mMainWindow, false, 0);
         QTRY_VERIFY_WITH_TIMEOUT(update && update->findChild<QAction*>() && newestPopup(), 30000);
         update->findChild<QAction*>()->trigger();
         const QString handedOver = mInstallerDir.filePath("handed-over");
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(handedOver), 60000);
         QFile record(handedOver);
         QVERIFY(record.open(QIODevice::ReadOnly));
-        const QString package = gDataDirectory + "/update/kitebox_9.9.9_all.deb";
+        const QString package = gApp.mDataDirectory + "/update/kitebox_9.9.9_all.deb";
         QCOMPARE(QString::fromUtf8(record.readAll()), package + "\n");
         QVERIFY(QFile::exists(package));
         QVERIFY(kbTestApp::mxQuit());

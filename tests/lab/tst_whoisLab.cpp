@@ -1,7 +1,7 @@
 // Domain Whois and IP Whois against the lab's whois fixtures, reached by name through the lab's
 // name server: the root server, a thin registry, a registrar, a regional registry, a server that
 // never answers, one that never accepts, one that never stops and one that sends markup.
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "kbTestApp.h"
@@ -213,14 +213,14 @@ private Q_SLOTS:
         ui->uxTools_WhoisDomain_QLineEdit->setText(entries.join(','));
         for (int click = 1; click <= 5; ++click) {
             submit->click();
-            const int live = gToolsGui->findChildren<cxWhois*>().size();
+            const int live = gApp.mToolsGui->findChildren<cxWhois*>().size();
             const int expected = click % 2 ? 200 : 0;
             QVERIFY2(live == expected, qPrintable(QString("click %1: %2 queries").arg(click).arg(live)));
             QCOMPARE(submit->text(), click % 2 ? QString("Cancel") : caption);
             QCOMPARE(ui->uxTools_WhoisDomain_QLineEdit->isEnabled(), click % 2 == 0);
         }
         submit->click();
-        QCOMPARE(gToolsGui->findChildren<cxWhois*>().size(), 0);
+        QCOMPARE(gApp.mToolsGui->findChildren<cxWhois*>().size(), 0);
         QCOMPARE(submit->text(), caption);
 
         const QString taken = lab("KB_LAB_WHOIS_DOMAIN_TAKEN");

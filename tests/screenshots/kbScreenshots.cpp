@@ -8,7 +8,7 @@
 #include "kbTestApp.h"
 
 #include "app/cxStartUp.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
 #include "ui_cxQMainWindow.h"
@@ -30,7 +30,7 @@ namespace {
 
 Ui::cxQMainWindow* ui()
 {
-    return gMainWindow->ui;
+    return gApp.mMainWindow->ui;
 }
 
 QString lab(const char* pxName)
@@ -89,7 +89,7 @@ bool shoot(const QString& pxFile, QWidget* pxTab, QTreeView* pxTree, int pxSelec
     for (QTextEdit* details : pxTab->findChildren<QTextEdit*>())
         details->verticalScrollBar()->setValue(0);
     QTest::qWait(300);
-    const QPixmap shot = gMainWindow->windowHandle()->screen()->grabWindow(gMainWindow->winId());
+    const QPixmap shot = gApp.mMainWindow->windowHandle()->screen()->grabWindow(gApp.mMainWindow->winId());
     if (!shot.save(pxFile)) {
         std::fprintf(stderr, "kbScreenshots: cannot write %s\n", qPrintable(pxFile));
         return false;
@@ -111,7 +111,7 @@ int main(int argc, char** argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!kbTestApp::mxStart())
         return 1;
-    gMainWindow->resize(1200, 720);
+    gApp.mMainWindow->resize(1200, 720);
     Ui::cxQMainWindow* form = ui();
     bool ok = true;
 

@@ -2,7 +2,7 @@
 
 #include "app/cxMonitoringRecords.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxPingTranscript.h"
 #include "gui/cxTraceHopResult.h"
 #include "icmp/cxChecks_PingSends.h"
@@ -14,7 +14,7 @@ kbEngineRecorder* kbEngineRecorder::mxStartAppAndRecord()
     if (!kbTestApp::mxStart())
         return nullptr;
     auto* recorder = new kbEngineRecorder;
-    recorder->mxAttach(gThreadPingSendsTools->mxEngine());
+    recorder->mxAttach(gApp.mThreadPingSendsTools->mxEngine());
     return recorder;
 }
 

@@ -14,7 +14,7 @@ class cxChecks_PingSends;
 // row's texts), so that a test can read what a run reported.
 //
 //   kbEngineRecorder recorder;
-//   recorder.mxAttach(gThreadPingSendsTools->mxEngine());
+//   recorder.mxAttach(gApp.mThreadPingSendsTools->mxEngine());
 //   recorder.mxPing("10.0.3.2", 4);
 //   QTRY_VERIFY_WITH_TIMEOUT(recorder.mxPingFinal("10.0.3.2").size() == 5, 20000);
 class kbEngineRecorder : public cxIcmpResultReceiver

@@ -1,6 +1,6 @@
 #include "kbIcmpTabs.h"
 
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "ui_cxQMainWindow.h"
 
@@ -11,7 +11,7 @@ constexpr int kRunLimitMs = 60000;
 
 Ui::cxQMainWindow* ui()
 {
-    return gMainWindow->ui;
+    return gApp.mMainWindow->ui;
 }
 
 // Presses the tab's button and waits until it shows its idle caption again.

@@ -4,7 +4,7 @@
 #include "app/cxStartUp.h"
 #include "app/cxThreadsContainer.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "gui/cxQMainWindow.h"
 #include "kbSkipOrFail.h"
@@ -19,21 +19,21 @@
 
 namespace {
 constexpr int kWaitMs = 60000;
-// Followed from the start: once the quit sequence has run, gMainWindow may already dangle.
+// Followed from the start: once the quit sequence has run, gApp.mMainWindow may already dangle.
 QPointer<cxQMainWindow> gStartedWindow;
 }
 
 bool kbTestApp::mxStart(const std::function<void()>& pxRightAfterStartUp)
 {
-    gQuit.mxRearm();
+    gApp.mQuit->mxRearm();
     cxStartUp::mxRun();
     if (pxRightAfterStartUp)
         pxRightAfterStartUp();
-    gStartedWindow = gMainWindow;
+    gStartedWindow = gApp.mMainWindow;
     QDeadlineTimer deadline(kWaitMs);
-    while (!gMainWindow->isVisible() && !deadline.hasExpired())
+    while (!gApp.mMainWindow->isVisible() && !deadline.hasExpired())
         QTest::qWait(10);
-    return gMainWindow->isVisible();
+    return gApp.mMainWindow->isVisible();
 }
 
 Ui::cxQMainWindow* kbTestApp::mxStartOrSkip(bool pxCanRun, const char* pxWhyNot)
@@ -47,7 +47,7 @@ Ui::cxQMainWindow* kbTestApp::mxStartOrSkip(bool pxCanRun, const char* pxWhyNot)
     }
     if (!QTest::qVerify(mxStart(), "kbTestApp::mxStart()", "", __FILE__, __LINE__))
         return nullptr;
-    return gMainWindow->ui;
+    return gApp.mMainWindow->ui;
 }
 
 Ui::cxQMainWindow* kbTestApp::mxStartInLab()
@@ -64,7 +64,7 @@ bool kbTestApp::mxQuit()
     const QPointer<cxQMainWindow>& window = gStartedWindow;
     const bool quitting = window;
     if (quitting)
-        QMetaObject::invokeMethod(&gQuit, [] { gQuit.mxDoQuit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(gApp.mQuit, [] { gApp.mQuit->mxDoQuit(); }, Qt::QueuedConnection);
     // A dialog left open holds the quit up for good: the guard names it, then ends every loop,
     // the dialog's own included.
     QString blocker;
@@ -87,22 +87,22 @@ bool kbTestApp::mxQuit()
         return false;
     // What outlives the window in the program until the process ends (the automatic update check
     // under the threads container) would otherwise wake up in a later run of the same test.
-    const QObjectList leftovers = gThreadsContainer.children();
+    const QObjectList leftovers = gApp.mThreads->children();
     qDeleteAll(leftovers);
-    gMainWindow = nullptr;
-    gToolsGui = nullptr;
-    gLists = nullptr;
-    gNetworkAccessManager = nullptr;
-    gHostLookupPool = nullptr;
-    gThreadFunctionsPool = nullptr;
-    gThreadPingSends = nullptr;
-    gThreadPingSendsTools = nullptr;
-    gUpdatePackagePath.clear();
+    gApp.mMainWindow = nullptr;
+    gApp.mToolsGui = nullptr;
+    gApp.mLists = nullptr;
+    gApp.mNetworkAccessManager = nullptr;
+    gApp.mHostLookupPool = nullptr;
+    gApp.mThreadFunctionsPool = nullptr;
+    gApp.mThreadPingSends = nullptr;
+    gApp.mThreadPingSendsTools = nullptr;
+    gApp.mUpdatePackagePath.clear();
     return true;
 }
 
 void kbTestApp::mxDrainToolsEngine()
 {
-    QMetaObject::invokeMethod(gThreadPingSendsTools->mxEngine(), [] {}, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(gApp.mThreadPingSendsTools->mxEngine(), [] {}, Qt::BlockingQueuedConnection);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }

@@ -4,17 +4,17 @@
 //
 //   #include "kbTestApp.h"
 //   void initTestCase() { QVERIFY(kbTestApp::mxStart()); }   // window shown, both engines ready
-//   void someTest()     { auto* e = gMainWindow->findChild<QLineEdit*>("uxTools_Ping_QLineEdit"); ... }
-//   void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); } // full quit sequence through gQuit
+//   void someTest()     { auto* e = gApp.mMainWindow->findChild<QLineEdit*>("uxTools_Ping_QLineEdit"); ... }
+//   void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); } // full quit sequence through the context's cxQuit
 //
 //   Ui::cxQMainWindow* ui = nullptr;
 //   void initTestCase() { ui = kbTestApp::mxStartInLab(); }   // or skipped outside the lab
 //
 // mxStart() runs the real start-up (process objects, both ICMP worker threads one after the
-// other) and returns once the main window is visible. mxQuit() requests the quit through gQuit,
+// other) and returns once the main window is visible. mxQuit() requests the quit through the context's cxQuit,
 // runs the event loop until the main window is destroyed and clears the process-wide pointers,
 // so that the program can be started again in the same test. If a test has already quit the
-// program another way (a closed window, a direct gQuit.mxDoQuit()), mxQuit() only finishes the
+// program another way (a closed window, a direct gApp.mQuit->mxDoQuit()), mxQuit() only finishes the
 // job. Both wait at most a minute. mxQuit() fails (false, with a warning naming the cause) when
 // the quit does not end the event loop by itself: a modal dialog left open holds it up, and is
 // closed only by that minute's guard. The data directory is the test's own (XDG_DATA_HOME).

@@ -1,6 +1,6 @@
 #include "kbWhoisTabs.h"
 
-#include "app/kbGlobals.h"
+#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "ui_cxQMainWindow.h"
 
@@ -9,7 +9,7 @@
 
 bool kbWhoisTabs::mxRun(bool pxDomain, const QStringList& pxEntries, QHash<QString, QStringList>& pxRows)
 {
-    Ui::cxQMainWindow* ui = gMainWindow->ui;
+    Ui::cxQMainWindow* ui = gApp.mMainWindow->ui;
     QLineEdit* field = pxDomain ? ui->uxTools_WhoisDomain_QLineEdit : ui->uxTools_WhoisIp_QLineEdit;
     QPushButton* submit = pxDomain ? ui->uxTools_WhoisDomain_SubmitBtn : ui->uxTools_WhoisIp_SubmitBtn;
     auto* model = qobject_cast<QStandardItemModel*>(
