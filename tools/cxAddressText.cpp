@@ -1,10 +1,25 @@
 #include "tools/cxAddressText.h"
 
+#include <QtEndian>
+
+#include <algorithm>
+
 QHostAddress cxAddressText::mxUnscoped(const QString& pxText)
 {
     QHostAddress address(pxText);
     address.setScopeId(QString());
     return address;
+}
+
+QHostAddress cxAddressText::mxPlain(const QHostAddress& pxAddress)
+{
+    if (pxAddress.protocol() != QAbstractSocket::IPv6Protocol)
+        return pxAddress;
+    const Q_IPV6ADDR tBytes = pxAddress.toIPv6Address();
+    static const quint8 kMappedHead[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+    if (std::equal(kMappedHead, kMappedHead + 12, tBytes.c))
+        return QHostAddress(qFromBigEndian<quint32>(tBytes.c + 12));
+    return QHostAddress(tBytes);
 }
 
 bool cxAddressText::mxSame(const QString& pxFirst, const QString& pxSecond)

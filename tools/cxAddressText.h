@@ -11,6 +11,9 @@ public:
     // The address without its scope; null when the text is no address.
     static QHostAddress mxUnscoped(const QString& pxText);
 
+    // pxAddress without its scope, an IPv4-mapped address ("::ffff:192.0.2.1") as IPv4.
+    static QHostAddress mxPlain(const QHostAddress& pxAddress);
+
     // True when both texts are the same address.
     static bool mxSame(const QString& pxFirst, const QString& pxSecond);
 
