@@ -5,6 +5,9 @@
 
 #include <QStringBuilder>
 
+#include <cerrno>
+#include <cstring>
+
 QString cxPingTranscript::mxPiece(const sxPingResult& pxResult)
 {
     switch (pxResult.mKind) {
@@ -12,7 +15,7 @@ QString cxPingTranscript::mxPiece(const sxPingResult& pxResult)
         return mxStartLine(pxResult.mHost, pxResult.mAddress, pxResult.mBytes);
     case sxPingResult::eSample:
         return pxResult.mSample.mAnswered ? mxReplyLine(pxResult.mSample)
-                                          : mxErrorLine(pxResult.mSample.mIcmpType);
+                                          : mxErrorLine(pxResult.mSample);
     case sxPingResult::eFault: return mxFaultLine(pxResult.mError);
     case sxPingResult::eFinished: return mxStatisticsText(pxResult.mHost, pxResult.mSummary);
     case sxPingResult::eUnresolved: return mxResolverErrorLine(pxResult.mHost, pxResult.mError);
@@ -78,15 +81,37 @@ QString cxPingTranscript::mxReplyLine(const sxPingSample& pxSample)
            % cxRoundTripText::mxMs(pxSample.mRoundTripUs / 1000.0) % QLatin1String("ms <BR>");
 }
 
-QString cxPingTranscript::mxErrorLine(quint8 pxIcmpType)
+QString cxPingTranscript::mxErrorLine(const sxPingSample& pxSample)
 {
     using namespace cxIcmpProtocol;
-    switch (pxIcmpType) {
+    if (pxSample.mIcmpType == SendFailed && pxSample.mSendError != 0)
+        return mxNotSentLine(pxSample.mSendError);
+    switch (pxSample.mIcmpType) {
     case EchoReply: return QStringLiteral("Request timed out.<BR>"); // the type of a time-out
     case Unreachable: return QStringLiteral("Destination unreachable.<BR>");
     case TimeExceeded: return QStringLiteral("Time exceeded error<BR>");
     case SendFailed: return QStringLiteral("Destination not valid in its context.<BR>");
     default: return QString();
+    }
+}
+
+QString cxPingTranscript::mxNotSentLine(int pxSendError)
+{
+    // The causes a user meets most, in words; others as the system names them.
+    switch (pxSendError) {
+    case EPERM:
+        return QStringLiteral("Not sent: a firewall on this machine refused the request.<BR>");
+    case ENETUNREACH:
+        return QStringLiteral("Not sent: this machine has no route to the network.<BR>");
+    case EHOSTUNREACH:
+        return QStringLiteral("Not sent: this machine has no route to the host.<BR>");
+    case EACCES:
+        return QStringLiteral("Not sent: the system does not allow requests to this address (a "
+                              "broadcast address?).<BR>");
+    default:
+        return QStringLiteral("Not sent: ")
+               + QString::fromLocal8Bit(std::strerror(pxSendError)).toHtmlEscaped()
+               + QStringLiteral(".<BR>");
     }
 }
 

@@ -22,7 +22,10 @@ public:
     static QString mxFaultStartLine(const QString& pxHost, const QString& pxErrorText);
     // A reply; the source shows as the resolved name with the source in parentheses.
     static QString mxReplyLine(const sxPingSample& pxSample);
-    static QString mxErrorLine(quint8 pxIcmpType);
+    // A lost request: why, from its ICMP type or, for one that could not be sent, the
+    // system's error number.
+    static QString mxErrorLine(const sxPingSample& pxSample);
+    static QString mxNotSentLine(int pxSendError);
     // The statistics block followed by "<BR><BR>", for a finished run.
     static QString mxStatisticsText(const QString& pxHost, const sxPingSummary& pxSummary);
     static QStringList mxFinalValues(const sxPingSummary& pxSummary);

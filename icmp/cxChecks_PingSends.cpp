@@ -120,9 +120,11 @@ void cxChecks_PingSends::mxSendEchoRequest(const sxRecordPtr& pxRecord, int pxTt
     // Without a socket for its family the request ends by its time-out.
     if (mTransport->mxSend(pxRecord->mDestination, mxIdentifier(), sequence, pxRecord->mBytes,
                            pxTtl, stampNow)
-        == cxIcmpTransport::eFailed)
+        == cxIcmpTransport::eFailed) {
+        pxRecord->mSendError = mTransport->mxLastSendError();
         mxJointGotPingReply(sequence, true, pxRecord->mSendStamp, cxIcmpProtocol::SendFailed,
                             QString(), 0, 0);
+    }
 }
 
 cxChecks_PingSends::eDue cxChecks_PingSends::mxDue(sxPingStruct& pxRecord)

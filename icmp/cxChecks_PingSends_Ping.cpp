@@ -252,6 +252,8 @@ void cxChecks_PingSends::mxGotPingReply(const sxRecordPtr& pxRecord, bool pxIsRe
             sample.mSourceName = record.mResolvedName;
         } else {
             sample.mIcmpType = pxIcmpType;
+            if (pxIcmpType == cxIcmpProtocol::SendFailed)
+                sample.mSendError = record.mSendError;
         }
         mxPingResultsToGui(step);
     }

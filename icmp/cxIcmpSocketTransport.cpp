@@ -235,10 +235,11 @@ cxIcmpTransport::eSend cxIcmpSocketTransport::mxSend(const asio::ip::icmp::endpo
     pxStamp();
     if (!family.mAvailable)
         return eNoSocket;
-    return mxSendWithTtl(family, datagram, pxDestination, pxTtl) ? eSent : eFailed;
+    mLastSendError = mxSendWithTtl(family, datagram, pxDestination, pxTtl);
+    return mLastSendError == 0 ? eSent : eFailed;
 }
 
-bool cxIcmpSocketTransport::mxSendWithTtl(sxFamily& pxFamily, const QByteArray& pxDatagram,
+int cxIcmpSocketTransport::mxSendWithTtl(sxFamily& pxFamily, const QByteArray& pxDatagram,
                                           const asio::ip::icmp::endpoint& pxDestination, int pxTtl)
 {
     asio::ip::icmp::socket& socket = pxFamily.mSocket;
@@ -255,10 +256,9 @@ bool cxIcmpSocketTransport::mxSendWithTtl(sxFamily& pxFamily, const QByteArray& 
     // nothing was sent, so this send is made once more.
     if (error && pxFamily.mDatagram)
         socket.send_to(buffer, pxDestination, 0, error);
-    const bool sent = !error;
     if (pxTtl >= 0) {
         asio::error_code restoreError;
         socket.set_option(saved, restoreError);
     }
-    return sent;
+    return error ? (error.value() != 0 ? error.value() : -1) : 0;
 }

@@ -46,10 +46,12 @@ private:
     void mxOnReceived(sxFamily& pxFamily, const asio::error_code& pxError, std::size_t pxLength);
     void mxWaitDatagram(sxFamily& pxFamily);
     void mxOnDatagramReady(sxFamily& pxFamily);
-    static bool mxSendWithTtl(sxFamily& pxFamily, const QByteArray& pxDatagram,
-                              const asio::ip::icmp::endpoint& pxDestination, int pxTtl);
+    // The system's error number; 0 when the datagram left.
+    static int mxSendWithTtl(sxFamily& pxFamily, const QByteArray& pxDatagram,
+                             const asio::ip::icmp::endpoint& pxDestination, int pxTtl);
 
     asio::io_context& mIoService; // the engine's; it outlives the transport
     sxFamily mIpv4;
     sxFamily mIpv6;
+    int mLastSendError = 0;
 };

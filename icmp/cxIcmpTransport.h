@@ -40,6 +40,8 @@ public:
     virtual eSend mxSend(const asio::ip::icmp::endpoint& pxDestination, quint16 pxIdentifier,
                          quint16 pxSequence, quint16 pxPayloadBytes, int pxTtl,
                          const std::function<void()>& pxStamp) = 0;
+    // Why the last send that returned eFailed failed: the system's error number, 0 unknown.
+    virtual int mxLastSendError() const { return 0; }
     virtual bool mxIsAvailable(bool pxIpv6) const = 0;
     // Requests of that family go through the kernel's datagram sockets, not raw ones.
     virtual bool mxIsDatagram(bool pxIpv6) const = 0;

@@ -13,6 +13,7 @@ struct sxPingSample
     QString mSource;           // the replying address
     QString mSourceName;       // the run's reverse name; " " when the address has none
     quint8 mIcmpType = 0;      // lost: why, a cxIcmpProtocol type (EchoReply: timed out)
+    int mSendError = 0;        // lost as SendFailed: the system's error number, 0 unknown
 };
 
 // What a run counted when it ended.

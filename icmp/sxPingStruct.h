@@ -23,6 +23,7 @@ struct sxPingStruct
     double mRttSum = 0.0;                // ms
     QList<double> mRttList;              // ms, one entry per successful reply
     bool mNextRequestDue = false;        // send the next request once the interval has passed
+    int mSendError = 0;                  // system error number of the last send that failed
     QString mResolvedName;               // reverse-lookup name; " " when that lookup gave none
     cxCheckItemStruct* mCheckItem = nullptr; // always null here
     double mTrigger0 = 0.0;              // 900 from the Ping tab; unused by tool runs

@@ -1,9 +1,13 @@
 #include "gui/cxPingTranscript.h"
 #include "gui/cxRoundTripText.h"
 #include "gui/cxTraceHopResult.h"
+#include "icmp/cxIcmpProtocol.h"
 #include "icmp/cxPingStatistics.h"
 
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 sxPingStruct run(const QList<double>& pxTimes, int pxSent)
@@ -76,6 +80,36 @@ private Q_SLOTS:
         QFETCH(QList<double>, times);
         QFETCH(int, sent);
         QTEST(cxPingTranscript::mxFinalValues(summary(times, sent)), "expected");
+    }
+
+    // A lost request says why: its ICMP type, or for one that was not sent, the system's cause.
+    void lostRequestLines_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("sendError");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("timed out") << int(cxIcmpProtocol::EchoReply) << 0 << "Request timed out.<BR>";
+        QTest::newRow("unreachable") << int(cxIcmpProtocol::Unreachable) << 0 << "Destination unreachable.<BR>";
+        QTest::newRow("not sent, cause unknown") << int(cxIcmpProtocol::SendFailed) << 0
+                                                 << "Destination not valid in its context.<BR>";
+        QTest::newRow("local firewall") << int(cxIcmpProtocol::SendFailed) << EPERM
+                                        << "Not sent: a firewall on this machine refused the request.<BR>";
+        QTest::newRow("no route to the network") << int(cxIcmpProtocol::SendFailed) << ENETUNREACH
+                                                 << "Not sent: this machine has no route to the network.<BR>";
+        QTest::newRow("no route to the host") << int(cxIcmpProtocol::SendFailed) << EHOSTUNREACH
+                                              << "Not sent: this machine has no route to the host.<BR>";
+        QTest::newRow("other cause") << int(cxIcmpProtocol::SendFailed) << EMSGSIZE
+                                     << "Not sent: " + QString::fromLocal8Bit(std::strerror(EMSGSIZE)) + ".<BR>";
+    }
+    void lostRequestLines()
+    {
+        QFETCH(int, type);
+        QFETCH(int, sendError);
+        QFETCH(QString, line);
+        sxPingSample tLost;
+        tLost.mIcmpType = quint8(type);
+        tLost.mSendError = sendError;
+        QCOMPARE(cxPingTranscript::mxErrorLine(tLost), line);
     }
 
     // Under 1 ms three decimals, from 1 ms on one, wherever a round trip is shown.
