@@ -1,12 +1,19 @@
 #include "gui/cxDnsLookupTab.h"
 
+#include "dns/cxDnsAsker.h"
 #include "gui/cxDnsLookupPage.h"
+#include "gui/cxFormHistoryFile.h"
+#include "gui/cxFunctionsGui.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "tools/cxDnsLookup.h"
+#include "tools/cxDnsServerText.h"
 #include "ui_cxQMainWindow.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QIcon>
+#include <QSettings>
 #include <QStandardItemModel>
 
 cxDnsLookupTab::cxDnsLookupTab(cxToolsGui* pxShared)
@@ -22,9 +29,22 @@ cxDnsLookupTab::cxDnsLookupTab(cxToolsGui* pxShared)
 {
 }
 
+namespace {
+const char kServerKey[] = "DnsLookup_Server";
+const char kValidateKey[] = "DnsLookup_Validate";
+const char kTrustAnchorKey[] = "DnsLookup/TrustAnchorFile"; // beside the form history
+} // namespace
+
 void cxDnsLookupTab::mxWire(QSettings& pxHistory)
 {
-    Q_UNUSED(pxHistory)
+    const QString tServer = cxFormHistoryFile::mxText(pxHistory.value(QLatin1String(kServerKey)));
+    ui->uxTools_DnsLookup_Server_QComboBox->setItemText(0, cxDnsServerText::mxSystemResolver());
+    if (!tServer.isEmpty())
+        ui->uxTools_DnsLookup_Server_QComboBox->setCurrentText(tServer);
+    ui->uxTools_DnsLookup_Validate_QCheckBox->setChecked(pxHistory.value(QLatin1String(kValidateKey)).toBool());
+    mTrustAnchorFile = cxFormHistoryFile::mxText(
+        QSettings(cxFormHistoryFile::mxReadablePath(mShared->mxFormHistoryPath()), QSettings::IniFormat)
+            .value(QLatin1String(kTrustAnchorKey)));
     mxSetHeader({tr("Host Name"), tr("Result")}, {150, 200});
     const QStringList tRecordTypes = {tr("All"), QStringLiteral("A"), QStringLiteral("AAAA"),
                                       QStringLiteral("CNAME"), QStringLiteral("MX"),
@@ -33,6 +53,16 @@ void cxDnsLookupTab::mxWire(QSettings& pxHistory)
     const uint tRecordCodes[] = {0, 1, 2, 4, 5, 6, 7, 8, 9};
     for (int tIndex = 0; tIndex < tRecordTypes.size(); ++tIndex)
         ui->uxTools_DnsLookup_RecordsCombo->addItem(tRecordTypes.at(tIndex), tRecordCodes[tIndex]);
+}
+
+void cxDnsLookupTab::mxStoreHistory(QList<QPair<QString, QString>>& pxValues) const
+{
+    pxValues.append({QLatin1String(kServerKey), ui->uxTools_DnsLookup_Server_QComboBox->currentText()});
+    pxValues.append({QLatin1String(kValidateKey), ui->uxTools_DnsLookup_Validate_QCheckBox->isChecked()
+                                                      ? QStringLiteral("true")
+                                                      : QStringLiteral("false")});
+    if (!mTrustAnchorFile.isEmpty())
+        pxValues.append({QLatin1String(kTrustAnchorKey), mTrustAnchorFile});
 }
 
 cxToolTab::sxReportSource cxDnsLookupTab::mxReportSource(bool pxFullOrCompact) const
@@ -50,7 +80,26 @@ void cxDnsLookupTab::mxDnsLookup_Query()
     const QStringList tHosts = mxReadHostList();
     if (tHosts.isEmpty())
         return;
+    QString tAddress;
+    quint16 tPort = 53;
+    if (!cxDnsServerText::mxRead(ui->uxTools_DnsLookup_Server_QComboBox->currentText(), &tAddress, &tPort)) {
+        cxFunctionsGui::mxError(mxWidgets().mTree->window(), tr("The server \"%1\" is no address. Give an address with an "
+                                                   "optional port, or choose the system resolver.")
+                                                    .arg(ui->uxTools_DnsLookup_Server_QComboBox->currentText()));
+        return;
+    }
     const QList<QStandardItem*> tRows = mxBuildRows(tHosts, 2);
+    if (!tAddress.isEmpty()) {
+        // The combo box's items other than "All" are the type names.
+        QComboBox* tTypes = ui->uxTools_DnsLookup_RecordsCombo;
+        QStringList tAsked;
+        for (int tIndex = 1; tIndex < tTypes->count(); ++tIndex)
+            if (tTypes->currentIndex() == 0 || tTypes->currentIndex() == tIndex)
+                tAsked << tTypes->itemText(tIndex);
+        mxAskServer(tRows, tAsked, tAddress, tPort);
+        mShared->mxAddToHistory(tHosts);
+        return;
+    }
     const quint8 tChoice = quint8(ui->uxTools_DnsLookup_RecordsCombo->currentData().toUInt());
     for (int tIndex = 0; tIndex < tRows.size(); ++tIndex) {
         const quint32 tRowId = tRows.at(tIndex)->data(eRole_Id).toUInt();
@@ -75,4 +124,53 @@ void cxDnsLookupTab::mxDnsLookup_ResultsToGui(quint32 pxRowId, QString pxHost, Q
                   eRole_DetailHead);
     qobject_cast<QStandardItemModel*>(mxWidgets().mTree->model())->item(tRow->row(), 1)->setText(QuickList);
     mxShowRowResult(tRow);
+}
+
+void cxDnsLookupTab::mxAskServer(const QList<QStandardItem*>& pxRows, const QStringList& pxTypes,
+                                 const QString& pxAddress, quint16 pxPort)
+{
+    if (!mAsker) {
+        mAsker = new cxDnsAsker(this);
+        connect(mAsker, &cxDnsAsker::mxSig_Answered, this, &cxDnsLookupTab::mxOnServerAnswer);
+    }
+    mServerRows.clear(); // answers of an earlier run find no row
+    const bool tValidate = ui->uxTools_DnsLookup_Validate_QCheckBox->isChecked();
+    for (QStandardItem* tRow : pxRows) {
+        const quint32 tRowId = tRow->data(eRole_Id).toUInt();
+        sxServerRow& tServerRow = mServerRows[tRowId];
+        tServerRow.mHost = tRow->text();
+        tServerRow.mMissing = pxTypes.size();
+        for (int tIndex = 0; tIndex < pxTypes.size(); ++tIndex) {
+            cxDnsServerPage::sxTypeAnswer tSlot;
+            tSlot.mType = pxTypes.at(tIndex);
+            tSlot.mValidated = tValidate;
+            tServerRow.mAnswers << tSlot;
+            sxDnsQuestion tQuestion;
+            tQuestion.mServerName = ui->uxTools_DnsLookup_Server_QComboBox->currentText().trimmed();
+            tQuestion.mServerAddress = pxAddress;
+            tQuestion.mPort = pxPort;
+            tQuestion.mName = tServerRow.mHost;
+            tQuestion.mType = tSlot.mType;
+            tQuestion.mDnssecOk = tValidate;
+            mAsker->mxAsk(quint64(tRowId) << 16 | quint64(tIndex), tQuestion, tValidate, mTrustAnchorFile);
+        }
+    }
+}
+
+void cxDnsLookupTab::mxOnServerAnswer(quint64 pxId, const sxDnsServerAnswer& pxAnswer,
+                                      const sxDnssecVerdict& pxVerdict)
+{
+    const quint32 tRowId = quint32(pxId >> 16);
+    const int tIndex = int(pxId & 0xffff);
+    const auto tFound = mServerRows.find(tRowId);
+    if (tFound == mServerRows.end() || tIndex >= tFound->mAnswers.size())
+        return; // the rows belong to a newer run
+    tFound->mAnswers[tIndex].mAnswer = pxAnswer;
+    tFound->mAnswers[tIndex].mVerdict = pxVerdict;
+    if (--tFound->mMissing > 0)
+        return;
+    const sxServerRow tDone = tFound.value();
+    mServerRows.erase(tFound);
+    mxDnsLookup_ResultsToGui(tRowId, tDone.mHost, cxDnsServerPage::mxResultText(tDone.mAnswers),
+                             cxDnsServerPage::mxPage(tDone.mAnswers));
 }

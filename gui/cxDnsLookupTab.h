@@ -1,7 +1,14 @@
 #pragma once
+#include "gui/cxDnsServerPage.h"
 #include "gui/cxToolTab.h"
 
-// The DNS Lookup tab: one lookup engine per host, started a second apart; each reports once.
+#include <QHash>
+
+class cxDnsAsker;
+
+// The DNS Lookup tab: through the system resolver one lookup engine per host, started a second
+// apart, each reporting once; through a chosen server one question per host and record type,
+// asked by the tab's DNS client, the row shown once all its answers are in.
 class cxDnsLookupTab : public cxToolTab
 {
     Q_OBJECT
@@ -9,6 +16,7 @@ public:
     explicit cxDnsLookupTab(cxToolsGui* pxShared);
 
     void mxWire(QSettings& pxHistory) override;
+    void mxStoreHistory(QList<QPair<QString, QString>>& pxValues) const override;
     void mxSubmit() override { mxDnsLookup_Query(); }
     sxReportSource mxReportSource(bool pxFullOrCompact) const override;
 
@@ -17,4 +25,22 @@ public Q_SLOTS:
     // Called once by each lookup engine; ignored when its row has gone with a newer run.
     void mxDnsLookup_ResultsToGui(quint32 pxRowId, QString pxHost, QString QuickList,
                                   QString pxFinalResult);
+
+private:
+    // A row's answers from a chosen server, in the order of the types asked.
+    struct sxServerRow
+    {
+        QString mHost;
+        QList<cxDnsServerPage::sxTypeAnswer> mAnswers;
+        int mMissing = 0; // answers not yet in
+    };
+
+    void mxAskServer(const QList<QStandardItem*>& pxRows, const QStringList& pxTypes,
+                     const QString& pxAddress, quint16 pxPort);
+    void mxOnServerAnswer(quint64 pxId, const sxDnsServerAnswer& pxAnswer,
+                          const sxDnssecVerdict& pxVerdict);
+
+    cxDnsAsker* mAsker = nullptr;
+    QHash<quint32, sxServerRow> mServerRows; // by row id, while answers are missing
+    QString mTrustAnchorFile; // conf.dat's DnsLookup/TrustAnchorFile: empty for the root's key
 };

@@ -79,7 +79,8 @@ public:
     virtual void mxSubmit() = 0;
     // The tab's report; pxFullOrCompact: Full Report or Compact Report.
     virtual sxReportSource mxReportSource(bool pxFullOrCompact) const = 0;
-    // The tab's values of the form history besides its host field, in stored order.
+    // The tab's values of the form history besides its host field, in stored order; a key
+    // "GROUP/KEY" is kept in a group of its own.
     virtual void mxStoreHistory(QList<QPair<QString, QString>>& pxValues) const;
     // Puts the page of a row into the pane: the row's head and tail HTML.
     virtual void mxShowPage(const QModelIndex& pxRow);

@@ -37,6 +37,8 @@ class cxToolsGui : public cxIcmpResultReceiver
 {
     Q_OBJECT
 public:
+    // conf.dat: the form history and the settings kept beside it.
+    QString mxFormHistoryPath() const;
     // pxToolsEngine finds the engine of the Ping and Traceroute tabs while its thread runs, else
     // null (and always null when not given).
     explicit cxToolsGui(cxQMainWindow* pxMainWindow,
@@ -97,7 +99,6 @@ private:
     void mxWireTab(QSettings& pxHistory, cxToolTab* pxTab);
     cxToolTab* mxTabOfPage(const QWidget* pxPage) const;
     cxToolTab* mxTabOfPane(const QTextEdit* pxPane) const;
-    QString mxFormHistoryPath() const;
     void mxShowFieldFull(QLineEdit* pxField);
     // Puts a list the program writes (list editor, Run in Tool) into pxField; a list longer than
     // the field holds ends with its last whole entry, and the user is told.

@@ -33,9 +33,17 @@ void cxToolsGui::mxShutdown()
     }
     for (auto& tValue : tValues)
         tValue.second = cxHostList::mxCutAtWholeEntry(tValue.second, kMaxStoredChars);
-    const QString tReason = cxFormHistoryFile::mxWrite(
-        mxFormHistoryPath(), {{QStringLiteral("FormHistory"), tValues},
-                              {cxWindowMemory::cGroup, cxWindowMemory::mxValues(mMainWindow)}});
+    // A tab's setting that lives in a group of its own comes as "GROUP/KEY".
+    QList<QPair<QString, cxFormHistoryFile::tValues>> tGroups = {{QStringLiteral("FormHistory"), {}}};
+    for (const auto& tValue : qAsConst(tValues)) {
+        const QString tGroup = tValue.first.section(QLatin1Char('/'), 0, -2);
+        if (tGroup.isEmpty())
+            tGroups.first().second.append(tValue);
+        else
+            tGroups.append({tGroup, {{tValue.first.section(QLatin1Char('/'), -1), tValue.second}}});
+    }
+    tGroups.append({cxWindowMemory::cGroup, cxWindowMemory::mxValues(mMainWindow)});
+    const QString tReason = cxFormHistoryFile::mxWrite(mxFormHistoryPath(), tGroups);
     if (!tReason.isEmpty())
         cxFunctionsGui::mxError(mMainWindow, tr("The form history could not be saved in %1: %2")
                                                  .arg(QDir::toNativeSeparators(mxFormHistoryPath()),

@@ -1,6 +1,7 @@
 #include "dns/cxDnsAnswerReader.h"
 #include "dns/cxDnsAsker.h"
 #include "dns/cxDnsClient.h"
+#include "tools/cxDnsServerText.h"
 
 #include <QtNetwork>
 #include <QtTest>
@@ -282,6 +283,41 @@ private Q_SLOTS:
         QCOMPARE(int(answer.mAnswer.size()), records);
         if (answer.mOverTcp)
             QVERIFY2(answer.mSize > 65000, qPrintable(QString::number(answer.mSize)));
+    }
+
+    // The server field: the system resolver, or an address with an optional port.
+    void serverField_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("port");
+        QTest::newRow("system resolver") << "System resolver" << true << "" << 53;
+        QTest::newRow("empty") << "  " << true << "" << 53;
+        QTest::newRow("IPv4") << " 192.0.2.53 " << true << "192.0.2.53" << 53;
+        QTest::newRow("IPv4 with port") << "192.0.2.53:5353" << true << "192.0.2.53" << 5353;
+        QTest::newRow("IPv6") << "2001:db8::53" << true << "2001:db8::53" << 53;
+        QTest::newRow("IPv6 in brackets with port") << "[2001:DB8::53]:5353" << true << "2001:db8::53" << 5353;
+        QTest::newRow("IPv6 in brackets") << "[2001:db8::53]" << true << "2001:db8::53" << 53;
+        QTest::newRow("IPv4 in brackets") << "[192.0.2.53]:53" << false << "" << 53;
+        QTest::newRow("port 0") << "192.0.2.53:0" << false << "" << 53;
+        QTest::newRow("port too large") << "192.0.2.53:65536" << false << "" << 53;
+        QTest::newRow("a name") << "ns1.kitebox.test" << false << "" << 53;
+        QTest::newRow("scoped") << "fe80::1%eth0" << false << "" << 53;
+        QTest::newRow("markup") << "<b>192.0.2.53</b>" << false << "" << 53;
+    }
+    void serverField()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(QString, address);
+        QFETCH(int, port);
+        QString readAddress = QStringLiteral("left over");
+        quint16 readPort = 0;
+        QCOMPARE(cxDnsServerText::mxRead(text, &readAddress, &readPort), valid);
+        QCOMPARE(readAddress, address);
+        if (valid)
+            QCOMPARE(int(readPort), port);
     }
 
     void badQuestion()

@@ -67,7 +67,8 @@ private Q_SLOTS:
                            u->uxTools_Trace_SaveReportBtn, u->uxTools_Trace_QTreeView};
         QTest::newRow("DNS Lookup") << static_cast<QWidget*>(u->uxTools_DnsLookup_Tab)
             << QList<QWidget*>{u->uxTools_DnsLookup_QLineEdit, u->uxTools_DnsLookup_ListEditBtn,
-                           u->uxTools_DnsLookup_RecordsCombo, u->uxTools_DnsLookup_SubmitBtn,
+                           u->uxTools_DnsLookup_RecordsCombo, u->uxTools_DnsLookup_Server_QComboBox,
+                           u->uxTools_DnsLookup_Validate_QCheckBox, u->uxTools_DnsLookup_SubmitBtn,
                            u->uxTools_DnsLookup_SaveReportBtn, u->uxTools_DnsLookup_QTreeView,
                            u->uxTools_DnsLookup_QTextEdit};
         QTest::newRow("Reverse DNS") << static_cast<QWidget*>(u->uxTools_ReverseDns_Tab)

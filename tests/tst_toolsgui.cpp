@@ -858,9 +858,11 @@ private Q_SLOTS:
             QSettings tStored(tPath, QSettings::IniFormat);
             tStored.beginGroup(QStringLiteral("FormHistory"));
             QCOMPARE(tStored.status(), QSettings::NoError);
-            QCOMPARE(tStored.childKeys().size(), 11);
+            QCOMPARE(tStored.childKeys().size(), 13);
             QCOMPARE(tStored.value("Ping").toString(), ui->uxTools_Ping_QLineEdit->text());
             QCOMPARE(tStored.value("DnsLookup").toString(), QStringLiteral("new.test"));
+            QCOMPARE(tStored.value("DnsLookup_Server").toString(), QStringLiteral("System resolver"));
+            QCOMPARE(tStored.value("DnsLookup_Validate").toString(), QStringLiteral("false"));
             QCOMPARE(tStored.value("Blacklist_Dnsbl").toString(), ui->uxTools_BlackList_Servers->text());
             QCOMPARE(tStored.value("PortScan_Range").toString(), ui->uxTools_PortScan_Ports->text());
         } else {

@@ -1,0 +1,131 @@
+// DNS Lookup through a chosen server: the lab's name servers asked directly, the header lines
+// and records on the page, DNSSEC verdicts from the lab's trust anchors named in conf.dat, the
+// time-out of a silent server, markup escaped, and the choice remembered.
+#include "app/sxAppContext.h"
+#include "gui/cxQMainWindow.h"
+#include "kbTestApp.h"
+#include "ui_cxQMainWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <QtTest>
+
+namespace {
+
+QString lab(const char* pxFact)
+{
+    return qEnvironmentVariable(QByteArray("KB_LAB_") + pxFact);
+}
+
+QStandardItemModel* rows(Ui::cxQMainWindow* pxForm)
+{
+    return qobject_cast<QStandardItemModel*>(pxForm->uxTools_DnsLookup_QTreeView->model());
+}
+
+} // namespace
+
+class tst_dnsServerLab : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The trust anchors are named in conf.dat while the program is not running.
+        ui = kbTestApp::mxStartInLab();
+        if (!ui)
+            return;
+        mConfFile = gApp.mDataDirectory + QStringLiteral("/conf.dat");
+        QVERIFY(kbTestApp::mxQuit());
+        QSettings(mConfFile, QSettings::IniFormat).setValue(kAnchorKey, lab("DNSSEC_ANCHORS"));
+        ui = kbTestApp::mxStartInLab();
+        QVERIFY(ui);
+    }
+    void cleanupTestCase()
+    {
+        if (gApp.mMainWindow)
+            QVERIFY(kbTestApp::mxQuit());
+    }
+
+    void page_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("validate");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QStringList>("lines");
+        const QString first = lab("DNS_V4");
+        QTest::newRow("IPv4 server")
+            << first << lab("DNS_A_NAME") << "A" << false << lab("DNS_A")
+            << QStringList{"<P><B>Record type: A </B><BR>Server: " + first + " (" + first + ")<BR>Status: NOERROR<BR>"
+                           "Flags: qr aa rd<BR>EDNS: version 0, UDP size 1232<BR>Time: ",
+                           "<PRE>" + lab("DNS_A_NAME") + ". 3600 IN A " + lab("DNS_A") + "</PRE>"};
+        QTest::newRow("IPv6 server with port, NXDOMAIN")
+            << "[" + lab("DNS_V6") + "]:53" << lab("DNS_NXDOMAIN") << "A" << false << "No records"
+            << QStringList{"Server: [" + lab("DNS_V6") + "]:53 (" + lab("DNS_V6") + ")<BR>Status: NXDOMAIN<BR>",
+                           "<DIV>No records found.</DIV>"};
+        QTest::newRow("markup escaped")
+            << first << lab("DNS_MARKUP") << "TXT" << false
+            << "\"<b>bold</b> & <script>alert(1)</script>\""
+            << QStringList{"IN TXT &quot;&lt;b&gt;bold&lt;/b&gt; &amp; &lt;script&gt;alert(1)&lt;/script&gt;&quot;"};
+        QTest::newRow("secure") << first << lab("DNSSEC_SECURE") << "A" << true << lab("DNS_A")
+                                << QStringList{"<BR>DNSSEC: Secure<PRE>"};
+        QTest::newRow("bogus")
+            << first << lab("DNSSEC_BOGUS") << "A" << true << lab("DNS_A")
+            << QStringList{"<BR>DNSSEC: Bogus \u2014 the RRSIG over " + lab("DNSSEC_BOGUS_ZONE") + ". DNSKEY expired on "
+                           + lab("DNSSEC_EXPIRED_ON") + "<PRE>"};
+        QTest::newRow("silent server")
+            << lab("DNS_SILENT_V4") << lab("DNS_A_NAME") << "A" << true << "Error"
+            << QStringList{"Server: " + lab("DNS_SILENT_V4") + " (" + lab("DNS_SILENT_V4") + ")<BR>Error: No answer from "
+                           + lab("DNS_SILENT_V4") + " within 5000 ms"};
+    }
+    void page()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, host);
+        QFETCH(QString, type);
+        QFETCH(bool, validate);
+        QFETCH(QString, result);
+        QFETCH(QStringList, lines);
+        ui->uxTools_DnsLookup_RecordsCombo->setCurrentText(type);
+        ui->uxTools_DnsLookup_Server_QComboBox->setCurrentText(server);
+        ui->uxTools_DnsLookup_Validate_QCheckBox->setChecked(validate);
+        ui->uxTools_DnsLookup_QLineEdit->setText(host);
+        ui->uxTools_DnsLookup_SubmitBtn->click();
+        QStandardItem* row = rows(ui)->item(0);
+        QVERIFY(row);
+        QTRY_VERIFY_WITH_TIMEOUT(row->icon().isNull(), 30000);
+        const QString page = row->data(Qt::UserRole).toString();
+        QCOMPARE(rows(ui)->item(0, 1)->text(), result);
+        for (const QString& line : lines)
+            QVERIFY2(page.contains(line), qPrintable(line + "\nnot in\n" + page));
+        QVERIFY2(!page.contains("<script>"), qPrintable(page));
+    }
+
+    // The server and the Validate choice come back with the next start; the trust anchors'
+    // file stays named.
+    void remembered()
+    {
+        ui->uxTools_DnsLookup_Server_QComboBox->setCurrentText("[" + lab("DNS_V6") + "]:53");
+        ui->uxTools_DnsLookup_Validate_QCheckBox->setChecked(true);
+        QVERIFY(kbTestApp::mxQuit());
+        QCOMPARE(QSettings(mConfFile, QSettings::IniFormat).value(kAnchorKey).toString(), lab("DNSSEC_ANCHORS"));
+        ui = kbTestApp::mxStartInLab();
+        QVERIFY(ui);
+        QCOMPARE(ui->uxTools_DnsLookup_Server_QComboBox->currentText(), "[" + lab("DNS_V6") + "]:53");
+        QVERIFY(ui->uxTools_DnsLookup_Validate_QCheckBox->isChecked());
+    }
+
+private:
+    const QString kAnchorKey = QStringLiteral("DnsLookup/TrustAnchorFile");
+    Ui::cxQMainWindow* ui = nullptr;
+    QString mConfFile;
+};
+
+QTEST_MAIN(tst_dnsServerLab)
+#include "tst_dnsServerLab.moc"
