@@ -8,6 +8,7 @@
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolJob.h"
+#include "gui/cxToolTreeModel.h"
 #include "gui/cxToolsGui.h"
 #include "gui/cxWhoisPage.h"
 #include "tools/cxDnsBlacklistCodes.h"
@@ -261,6 +262,7 @@ void cxBlacklistTab::mxBlacklist_Finish(QStandardItem* pxFirst, const QString& p
             continue;
         }
         tCell->setText(QString::number(tValues[tColumn - 1]));
+        tCell->setData(tValues[tColumn - 1], cxToolTreeModel::kSortKeyRole);
         // No list lists the host: nothing red.
         if (tColumn == 1 && tValues[0] == 0)
             continue;

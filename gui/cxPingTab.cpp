@@ -6,6 +6,7 @@
 #include "gui/cxPingTranscript.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolJob.h"
+#include "gui/cxToolTreeModel.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxIcmpProtocol.h"
 #include "ui_cxQMainWindow.h"
@@ -131,12 +132,15 @@ void cxPingTab::mxPing_Cancel(quint16 pxPingId)
     mToolsEngine.mxCall([pxPingId](cxIcmpToolEngine& pxEngine) { pxEngine.mxCancelPing(pxPingId); });
 }
 
-void cxPingTab::mxPingSetCell(QStandardItem* pxFirstCell, int pxColumn, const QString& pxText)
+void cxPingTab::mxPingSetCell(QStandardItem* pxFirstCell, int pxColumn, const QString& pxText,
+                              const QVariant& pxSortKey)
 {
     // Through the model, a missing cell is made without announcing a new layout of the tree,
     // which setting a new item would do.
     QStandardItemModel* tModel = pxFirstCell->model();
-    tModel->setData(tModel->index(pxFirstCell->row(), pxColumn), pxText);
+    const QModelIndex tCell = tModel->index(pxFirstCell->row(), pxColumn);
+    tModel->setData(tCell, pxText);
+    tModel->setData(tCell, pxSortKey, cxToolTreeModel::kSortKeyRole);
 }
 
 void cxPingTab::mxPingAppendToPane(const QString& pxFragment)
@@ -226,11 +230,19 @@ void cxPingTab::mxPingResults_ToGui(const sxPingResult& pxResult)
         const bool tLost = (tRunning || pxResult.mKind == sxPingResult::eFinished)
                            && pxResult.mSummary.mReceived == 0;
         const QString tX = QStringLiteral("X");
-        mxPingSetCell(tCell, 1, tLost ? tX : tValues.value(0));
-        mxPingSetCell(tCell, 2, tLost ? tX : tValues.value(1));
-        mxPingSetCell(tCell, 3, tLost ? tX : tValues.value(2));
-        mxPingSetCell(tCell, 4, tValues.value(3));
-        mxPingSetCell(tCell, 5, tLost ? tX : tValues.value(4));
+        // The columns sort by the figures themselves; a row without them sorts after the rest.
+        const sxPingSummary& tFigures = pxResult.mSummary;
+        const bool tHasFigures = tRunning || pxResult.mKind == sxPingResult::eFinished;
+        const auto tTime = [&](double pxMs) { return tHasFigures && !tLost ? QVariant(pxMs) : QVariant(); };
+        const QVariant tLoss = !tHasFigures ? QVariant()
+                               : tFigures.mReceived < 1
+                                   ? QVariant(100.0)
+                                   : QVariant(100.0 - double(tFigures.mReceived) / double(tFigures.mSent) * 100.0);
+        mxPingSetCell(tCell, 1, tLost ? tX : tValues.value(0), tTime(tFigures.mAverageMs));
+        mxPingSetCell(tCell, 2, tLost ? tX : tValues.value(1), tTime(tFigures.mMinMs));
+        mxPingSetCell(tCell, 3, tLost ? tX : tValues.value(2), tTime(tFigures.mMaxMs));
+        mxPingSetCell(tCell, 4, tValues.value(3), tLoss);
+        mxPingSetCell(tCell, 5, tLost ? tX : tValues.value(4), tTime(tFigures.mDeviationMs));
         if (tRunning)
             continue;
         mxPingDeferHostColumnFit();

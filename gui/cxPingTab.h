@@ -36,7 +36,9 @@ public Q_SLOTS:
 
 private:
     void mxPingAppendToPane(const QString& pxFragment);
-    void mxPingSetCell(QStandardItem* pxFirstCell, int pxColumn, const QString& pxText);
+    // pxSortKey: the figure the column sorts by; invalid when the cell shows none.
+    void mxPingSetCell(QStandardItem* pxFirstCell, int pxColumn, const QString& pxText,
+                       const QVariant& pxSortKey);
     void mxPingBindRow(QStandardItem* pxFirstCell, ushort pxPingId, const QString& pxHost);
     void mxPingDeferHostColumnFit();
     void mxCancelSelectedPing();

@@ -6,6 +6,7 @@
 #include "gui/cxQMainWindow.h"
 #include "gui/cxRowFinder.h"
 #include "gui/cxToolJob.h"
+#include "gui/cxToolTreeModel.h"
 #include "gui/cxToolsGui.h"
 
 #include <QHeaderView>
@@ -124,12 +125,16 @@ QList<QStandardItem*> cxToolTab::mxBuildHostRows(QTreeView* pxTree, QTextEdit* p
         auto* tFirst = new QStandardItem(cxIconSet::mxIcons().hourglass, tHost);
         if (pxSetHostRole)
             tFirst->setData(tHost, eRole_Host);
+        tFirst->setData(cxToolTreeModel::mxHostKey(tHost), cxToolTreeModel::kSortKeyRole);
         QList<QStandardItem*> tRow{tFirst};
         for (int tColumn = 1; tColumn < pxColumns; ++tColumn)
             tRow.append(new QStandardItem());
         tModel->appendRow(tRow);
         tFirstCells.append(tFirst);
     }
+    // A tree sorted by the user stays sorted for the next run.
+    if (pxTree->isSortingEnabled())
+        tModel->sort(pxTree->header()->sortIndicatorSection(), pxTree->header()->sortIndicatorOrder());
     return tFirstCells;
 }
 

@@ -26,6 +26,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <QToolTip>
+#include <QHeaderView>
 #include <QTreeView>
 #include <QtTest>
 
@@ -391,6 +392,29 @@ private Q_SLOTS:
             if (part.contains('/') || part.contains('-'))
                 QCOMPARE(history.contains(part), !rows.isEmpty());
         QVERIFY(!history.contains("127.0.7.2")); // the run's addresses are no history of their own
+    }
+
+    // Sorted while the scan goes on: rows in address order, each with its own page, and the
+    // pane showing the chosen row's page.
+    void sortedTreeKeepsItsRows()
+    {
+        QTreeView* view = widget<QTreeView>("uxTools_PortScan_QTreeView");
+        QStandardItemModel* tree = model("uxTools_PortScan_QTreeView");
+        startScan("127.0.7.100,127.0.7.9,127.0.7.10", "1", 0);
+        view->sortByColumn(0, Qt::AscendingOrder);
+        QTRY_COMPARE_WITH_TIMEOUT(scanButton()->text(), QString("Scan"), 20000);
+        const QStringList hosts{"127.0.7.9", "127.0.7.10", "127.0.7.100"};
+        for (int row = 0; row < hosts.size(); ++row) {
+            QCOMPARE(tree->item(row)->text(), hosts.at(row));
+            QVERIFY2(page(row).contains(hosts.at(row) + "<"), qPrintable(page(row)));
+            QCOMPARE(scanRows(page(row)), QStringList{"1:CLOSED:"});
+        }
+        view->sortByColumn(0, Qt::DescendingOrder);
+        QCOMPARE(tree->item(0)->text(), hosts.last());
+        view->setCurrentIndex(tree->index(2, 0));
+        QVERIFY(gApp.mMainWindow->ui->uxTools_PortScan_QTextEdit->toPlainText().contains("127.0.7.9"));
+        QVERIFY(!gApp.mMainWindow->ui->uxTools_PortScan_QTextEdit->toPlainText().contains("127.0.7.100"));
+        view->header()->setSortIndicator(-1, Qt::AscendingOrder);
     }
 
     void portListTellsWhatWasTaken_data()

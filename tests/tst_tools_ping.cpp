@@ -3,13 +3,16 @@
 #include "app/sxAppContext.h"
 #include "gui/cxPingTab.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxToolTreeModel.h"
 #include "gui/cxToolsGui.h"
 #include "kbEngineRecorder.h"
 #include "kbHostSpellings.h"
 #include "kbTestApp.h"
 #include "ui_cxQMainWindow.h"
 
+#include <QHeaderView>
 #include <QStandardItemModel>
+#include <QTreeView>
 #include <QtTest>
 
 #include <unistd.h>
@@ -188,6 +191,56 @@ private Q_SLOTS:
         QVERIFY(ui->uxTools_Ping_QLineEdit->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(transcript(1).contains("Ping statistics for 127.0.0.3"), 20000);
         QCOMPARE(model()->rowCount(), 2);
+    }
+    // A block in the field, the tree sorted while the run goes on: addresses in address order,
+    // each row keeps its id and gets its own results; figures sort as numbers, rows without
+    // them after the rest; the pane shows the chosen row's transcript.
+    void sortedTreeKeepsItsRows()
+    {
+        const auto hosts = [this] {
+            QStringList out;
+            for (int row = 0; row < model()->rowCount(); ++row)
+                out << cell(row, 0);
+            return out;
+        };
+        start("127.0.0.100,127.0.0.8/30,nosuch.invalid", 2);
+        QCOMPARE(hosts(), (QStringList{"127.0.0.100", "127.0.0.9", "127.0.0.10", "nosuch.invalid"}));
+        ui->uxTools_Ping_QTreeView->sortByColumn(0, Qt::AscendingOrder);
+        QCOMPARE(hosts(), (QStringList{"127.0.0.9", "127.0.0.10", "127.0.0.100", "nosuch.invalid"}));
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
+        QSet<uint> ids;
+        for (int row = 0; row < 3; ++row) {
+            QVERIFY2(transcript(row).contains("Ping statistics for " + cell(row, 0) + "</span>"),
+                     qPrintable(cell(row, 0)));
+            QCOMPARE(cell(row, 4), QString("0"));
+            ids.insert(model()->item(row, 0)->data(Qt::UserRole + 2).toUInt());
+        }
+        QCOMPARE(ids.size(), 3);
+        QCOMPARE(values(3), (QStringList{"?", "?", "?", "?", "?"}));
+
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            ui->uxTools_Ping_QTreeView->sortByColumn(3, order);
+            const int unresolved = order == Qt::AscendingOrder ? 3 : 0;
+            QCOMPARE(cell(unresolved, 0), QString("nosuch.invalid"));
+            QList<double> maxima;
+            for (int row = 0; row < 4; ++row) {
+                if (row == unresolved)
+                    continue;
+                const QVariant key = model()->item(row, 3)->data(cxToolTreeModel::kSortKeyRole);
+                QCOMPARE(key.userType(), int(QMetaType::Double));
+                maxima << key.toDouble();
+            }
+            QList<double> sorted = maxima;
+            std::sort(sorted.begin(), sorted.end());
+            if (order == Qt::DescendingOrder)
+                std::reverse(sorted.begin(), sorted.end());
+            QCOMPARE(maxima, sorted);
+        }
+        const int row = rowOf("127.0.0.10");
+        ui->uxTools_Ping_QTreeView->setCurrentIndex(model()->index(row, 2));
+        QVERIFY(ui->uxTools_Ping_QTextEdit->toPlainText().contains("Ping statistics for 127.0.0.10"));
+        QVERIFY(!ui->uxTools_Ping_QTextEdit->toPlainText().contains("127.0.0.100"));
+        ui->uxTools_Ping_QTreeView->header()->setSortIndicator(-1, Qt::AscendingOrder);
     }
 };
 
