@@ -448,7 +448,8 @@ int portResults(const QStringList& pxArgs)
             tree->setCurrentIndex(model->index(shown ? 0 : 1, 0));
             QVector<sxPortResult> ports;
             const auto grow = [&] {
-                ports << sxPortResult{quint16(1 + ports.size() % 65535), (ports.size() + 1) % 7 == 0};
+                ports << sxPortResult{quint16(1 + ports.size() % 65535),
+                                       (ports.size() + 1) % 7 == 0 ? sxPortResult::eOpen : sxPortResult::eClosed};
             };
             while (ports.size() < lengthText.toInt() - samples)
                 grow();

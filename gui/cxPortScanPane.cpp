@@ -164,7 +164,7 @@ void cxPortScanPane::drawObject(QPainter* pxPainter, const QRectF& pxRect, QText
                 continue;
             }
             pxPainter->setFont(mMeasuredFont);
-            pxPainter->setPen(tColumn != 1 ? tText : tRow->mOpen ? QColor(Qt::darkGreen)
+            pxPainter->setPen(tColumn != 1 ? tText : tRow->mState == sxPortResult::eOpen ? QColor(Qt::darkGreen)
                                                                   : QColor(Qt::red));
             const QString& tCellText = tColumn == 0 ? QChar(QChar::Nbsp) + tRow->mPort
                                        : tColumn == 1 ? tRow->mStatus

@@ -35,7 +35,7 @@ cxPortScanTab::~cxPortScanTab() = default;
 
 void cxPortScanTab::mxWire(QSettings& pxHistory)
 {
-    mxSetHeader({tr("Host")});
+    mxSetHeader({tr("Host"), tr("Open Ports")});
     ui->uxTools_PortScan_QTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(ui->uxTools_PortScan_Ports_ListEditBtn, &QPushButton::clicked, mShared,
             &cxToolsGui::mxOnListEditBtn);
@@ -102,7 +102,7 @@ void cxPortScanTab::mxPortScan_Start(bool pxInitiatedFromMenu)
         return;
 
     mPortScan_Engines.clear();
-    const QList<QStandardItem*> tRows = mxBuildRows(tHosts, 1);
+    const QList<QStandardItem*> tRows = mxBuildRows(tHosts, 2);
     for (QStandardItem* tRow : tRows) {
         auto* tEngine = new cxPortScanGuiTool(
             this, tRow->text(), tPorts.mPorts, tRow->data(eRole_Id).toUInt(),
@@ -137,15 +137,13 @@ void cxPortScanTab::mxPortScan_ResultsToGui(uint pxToolId, QString pxHost, QStri
         tRow->setData(QVariant::fromValue(tTable), eRole_PortScanTable);
     }
     const int tFirst = tTable->mxCount();
-    const QString tOpen = tr("OPEN");
-    const QString tClosed = tr("CLOSED");
     for (int tIndex = tFirst; tIndex < pxResults.size(); ++tIndex) {
         const sxPortResult& tResult = pxResults.at(tIndex);
         const QString tPort = QString::number(tResult.mPort);
-        const QString tStatus = tResult.mOpen                  ? tOpen
-                                : tResult.mNotTested.isEmpty() ? tClosed
-                                                               : tr("not tested: %1").arg(tResult.mNotTested);
-        tTable->mxAppend({tPort, tStatus, mPortScan_WellKnown->mxUse(tPort), tResult.mOpen});
+        const bool tTested = tResult.mNotTested.isEmpty();
+        const QString tStatus = tTested ? mxStateText(tResult.mState)
+                                        : tr("not tested: %1").arg(tResult.mNotTested);
+        tTable->mxAppend({tPort, tStatus, mPortScan_WellKnown->mxUse(tPort), tResult.mState, tTested});
     }
     if (tGrows) {
         mxAppendToDetailHead(tRow, mxPortScan_TableRows(*tTable, tFirst), tTableEnd.size());
@@ -161,6 +159,8 @@ void cxPortScanTab::mxPortScan_ResultsToGui(uint pxToolId, QString pxHost, QStri
         tRow->setData(tTitle, eRole_PortScanTitle);
     }
     tRow->setData(pxResults.size(), eRole_PortScanShownPorts);
+    QStandardItemModel* tModel = tRow->model();
+    tModel->item(tRow->row(), 1)->setText(mxSummary(*tTable));
 
     if (txIsFinal)
         tRow->setData(QStringLiteral("<p>--<br>Finished."), eRole_DetailTail);
@@ -190,8 +190,50 @@ QString cxPortScanTab::mxPortScan_TableRows(const cxPortTable& pxTable, int pxFi
         const cxPortTable::sxRow& tRow = pxTable.mxRow(tIndex);
         tRows += QStringLiteral("<tr><td width='40'> &nbsp;%1</td> <td width='70' "
                                 "style='color:%2'>%3</td><td>%4</td></tr>")
-                     .arg(tRow.mPort, tRow.mOpen ? QStringLiteral("green") : QStringLiteral("red"),
+                     .arg(tRow.mPort, tRow.mState == sxPortResult::eOpen ? QStringLiteral("green") : QStringLiteral("red"),
                           tRow.mStatus.toHtmlEscaped(), tRow.mUse.toHtmlEscaped());
     }
     return tRows;
+}
+
+QString cxPortScanTab::mxStateText(sxPortResult::eState pxState)
+{
+    switch (pxState) {
+    case sxPortResult::eOpen:
+        return tr("OPEN");
+    case sxPortResult::eFiltered:
+        return tr("FILTERED");
+    case sxPortResult::eUnreachable:
+        return tr("UNREACHABLE");
+    case sxPortResult::eClosed:
+        break;
+    }
+    return tr("CLOSED");
+}
+
+QString cxPortScanTab::mxSummary(const cxPortTable& pxTable)
+{
+    const int tOpen = pxTable.mxCount(sxPortResult::eOpen);
+    QString tOpenPorts = pxTable.mxFirstOpenPorts().join(QStringLiteral(", "));
+    if (tOpen == 0)
+        tOpenPorts = tr("none");
+    else if (tOpen > pxTable.mxFirstOpenPorts().size())
+        tOpenPorts += tr(" and %1 more").arg(tOpen - pxTable.mxFirstOpenPorts().size());
+    QStringList tOthers;
+    for (const sxPortResult::eState tState :
+         {sxPortResult::eClosed, sxPortResult::eFiltered, sxPortResult::eUnreachable}) {
+        if (pxTable.mxCount(tState) > 0)
+            tOthers << QStringLiteral("%1 %2").arg(pxTable.mxCount(tState)).arg(mxStateText(tState).toLower());
+    }
+    int tTested = 0;
+    for (const sxPortResult::eState tState : {sxPortResult::eOpen, sxPortResult::eClosed,
+                                              sxPortResult::eFiltered, sxPortResult::eUnreachable})
+        tTested += pxTable.mxCount(tState);
+    const int tNotTested = pxTable.mxCount() - tTested;
+    if (tNotTested > 0)
+        tOthers << tr("%1 not tested").arg(tNotTested);
+    QString tSummary = tr("%1 open of %2").arg(tOpenPorts).arg(pxTable.mxCount());
+    if (!tOthers.isEmpty())
+        tSummary += QStringLiteral("; ") + tOthers.join(QStringLiteral(", "));
+    return tSummary;
 }

@@ -45,6 +45,10 @@ public Q_SLOTS:
                                  QVector<sxPortResult> pxResults, bool txIsFinal);
 
 private:
+    // The status column's text of a tested port.
+    static QString mxStateText(sxPortResult::eState pxState);
+    // The host row's line: "22, 80, 443 open of 1024; 1021 closed".
+    static QString mxSummary(const cxPortTable& pxTable);
     // The page's table rows of pxTable from pxFirst on.
     static QString mxPortScan_TableRows(const cxPortTable& pxTable, int pxFirst);
 

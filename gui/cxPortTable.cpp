@@ -2,6 +2,16 @@
 
 #include <QStringList>
 
+void cxPortTable::mxAppend(const sxRow& pxRow)
+{
+    mRows.append(pxRow);
+    if (!pxRow.mTested)
+        return;
+    ++mStateCount[pxRow.mState];
+    if (pxRow.mState == sxPortResult::eOpen && mFirstOpenPorts.size() < eShownOpenPorts)
+        mFirstOpenPorts.append(pxRow.mPort);
+}
+
 QString cxPortTable::mxPlainText(const QStringList& pxHeader) const
 {
     QString tText = pxHeader.join(QLatin1Char('\t'));

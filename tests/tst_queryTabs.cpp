@@ -250,7 +250,7 @@ private Q_SLOTS:
             while (tResults.size() < tStep.mPorts) {
                 const auto& tUse = tUses.at(tResults.size() % tUses.size());
                 const bool tOpen = tResults.size() % 3 == 0;
-                tResults << sxPortResult{quint16(tUse.first), tOpen};
+                tResults << sxPortResult{quint16(tUse.first), tOpen ? sxPortResult::eOpen : sxPortResult::eClosed};
                 tExpected << QString::number(tUse.first) + ":" + (tOpen ? "OPEN" : "CLOSED") + ":"
                                  + tUse.second;
             }
@@ -288,7 +288,7 @@ private Q_SLOTS:
         QVector<sxPortResult> tResults;
         // The scanned port first, then ports with the longest uses of the list.
         for (const int tPort : {1, 115, 80, 443, 65535, 8080})
-            tResults << sxPortResult{quint16(tPort), tPort % 2 == 0};
+            tResults << sxPortResult{quint16(tPort), tPort % 2 == 0 ? sxPortResult::eOpen : sxPortResult::eClosed};
         for (const int tPoints : {tFont.pointSize(), 15}) {
             QFont tSized = tFont;
             tSized.setPointSize(tPoints);
@@ -310,7 +310,7 @@ private Q_SLOTS:
 
         while (tResults.size() < 3000) {
             const int tPort = tResults.size();
-            tResults << sxPortResult{quint16(tPort), (tPort + 1) % 2 == 0};
+            tResults << sxPortResult{quint16(tPort), (tPort + 1) % 2 == 0 ? sxPortResult::eOpen : sxPortResult::eClosed};
         }
         gApp.mToolsGui->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(tId, "127.0.0.1", "127.0.0.1", tResults, false);
         QCOMPARE(paneRows().size(), 3000);

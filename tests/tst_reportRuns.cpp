@@ -56,7 +56,9 @@ private Q_SLOTS:
 
         const QString tHtml = mxSave(ui->uxTools_PortScan_SaveReportBtn, false, "HTML file (*.html)", "scan.html");
         QVERIFY2(tHtml.contains("<title>Port Scan Report</title>"), qPrintable(tHtml));
-        QVERIFY(tHtml.contains("<tr><th>Host</th><th>Details</th></tr><tr><td>127.0.0.1</td><td>"));
+        QVERIFY2(tHtml.contains(QString("<tr><th>Host</th><th>Open Ports</th><th>Details</th></tr><tr><td>127.0.0.1</td>"
+                                        "<td>%1 open of 1</td><td>").arg(tServer.serverPort())),
+                 qPrintable(tHtml));
         QVERIFY2(tHtml.contains(QString(" &nbsp;%1</td>").arg(tServer.serverPort())) && tHtml.contains("OPEN"),
                  qPrintable(tHtml));
         QVERIFY(!tHtml.contains("info_12.png"));

@@ -189,7 +189,7 @@ private Q_SLOTS:
         const QString tTab = "CSV tab delimited (*.csv)";
         const QString tComma = "CSV comma delimited (*.csv)";
         QTest::newRow("port scan compact keeps details") << "PortScan" << false << tHtml
-            << "<tr><th>Host</th><th>Details</th></tr><tr><td>a.b</td><td><B>a.b</B>";
+            << "<tr><th>Host</th><th>Open Ports</th><th>Details</th></tr><tr><td>a.b</td><td>1.2.3.4</td><td><B>a.b</B>";
         QTest::newRow("dns lookup full html leaves result out") << "DnsLookup" << true << tHtml
             << "<tr><th>Host Name</th><th>Details</th></tr><tr><td>a.b</td><td><B>a.b</B>";
         QTest::newRow("dns lookup full csv empties result") << "DnsLookup" << true << tTab

@@ -605,11 +605,11 @@ private Q_SLOTS:
         QTextEdit* tPane = portScan ? ui->uxTools_PortScan_QTextEdit : ui->uxTools_DnsLookup_QTextEdit;
         if (portScan) {
             QTreeView* tTree = ui->uxTools_PortScan_QTreeView;
-            QStandardItem* tRow = cxToolTab::mxBuildHostRows(tTree, tPane, {"a.example"}, 1).value(0);
+            QStandardItem* tRow = cxToolTab::mxBuildHostRows(tTree, tPane, {"a.example"}, 2).value(0);
             tRow->setData(4242u, cxToolTab::eRole_Id);
             tTree->setCurrentIndex(tRow->index());
             mTools->mxTab<cxPortScanTab>()->mxPortScan_ResultsToGui(4242u, "a.example", "a.example",
-                                            {sxPortResult{22, true}, sxPortResult{8, false}}, true);
+                                            {sxPortResult{22, sxPortResult::eOpen}, sxPortResult{8, sxPortResult::eClosed}}, true);
         } else {
             tPane->setHtml(cxToolTab::mxDetailHead("a.example", "line one<br>line two\u00e9"));
         }

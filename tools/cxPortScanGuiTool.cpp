@@ -3,6 +3,7 @@
 #include "app/cxHostLookupPool.h"
 #include "tools/cxQTcpSocketPlus.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 cxPortScanGuiTool::cxPortScanGuiTool(QObject* pxParent, const QString& pxHost,
@@ -49,7 +50,7 @@ void cxPortScanGuiTool::mxConnectionResult(bool pxSuccessful, QAbstractSocket::S
     mIpAddress = pxQHostAddress.toString(); // empty when no address was chosen
     sxPortResult result;
     result.mPort = mCurrentPort;
-    result.mOpen = pxSuccessful;
+    result.mState = mxStateOf(pxSuccessful, pxSocketError, pxErrorString);
     // A probe that could not open its socket says nothing of the port.
     if (!pxSuccessful && pxSocketError == QAbstractSocket::SocketResourceError)
         result.mNotTested = pxErrorString;
@@ -58,4 +59,21 @@ void cxPortScanGuiTool::mxConnectionResult(bool pxSuccessful, QAbstractSocket::S
     // table laid out again) runs within the pause rather than after it.
     mPause.start(mDelayMs);
     emit mxSig_Result(mToolId, mHost, mIpAddress, mResults, false);
+}
+
+sxPortResult::eState cxPortScanGuiTool::mxStateOf(bool pxSuccessful,
+                                                  QAbstractSocket::SocketError pxSocketError,
+                                                  const QString& pxErrorString)
+{
+    if (pxSuccessful)
+        return sxPortResult::eOpen;
+    if (pxSocketError == QAbstractSocket::SocketTimeoutError)
+        return sxPortResult::eFiltered;
+    if (cxQTcpSocketPlus::mxIsUnreachable(pxSocketError, pxErrorString))
+        return sxPortResult::eUnreachable;
+    // The system's own time-out, past the form's when that is longer, is no answer either.
+    if (pxSocketError == QAbstractSocket::NetworkError &&
+        pxErrorString == QCoreApplication::translate("QNativeSocketEngine", "Connection timed out"))
+        return sxPortResult::eFiltered;
+    return sxPortResult::eClosed;
 }

@@ -27,6 +27,11 @@ public:
     // Drops the ports not yet tested; the next step then sends the final report.
     void mxClearRemainingPorts() { mNextPort = mPorts.size(); }
 
+    // What a probe's result says of its port.
+    static sxPortResult::eState mxStateOf(bool pxSuccessful,
+                                          QAbstractSocket::SocketError pxSocketError,
+                                          const QString& pxErrorString);
+
 Q_SIGNALS:
     // After every port and once at the end (pxIsFinal): the ports tested so far, in test order.
     void mxSig_Result(uint pxToolId, QString pxHost, QString pxIpAddress,

@@ -5,6 +5,8 @@
 #include "platform/cxPerformanceCounter.h"
 #include "tools/cxSocketSlots.h"
 
+#include <QCoreApplication>
+
 namespace {
 const int kIdleLimitMs = 60000; // an established connection that stays silent this long is lost
 }
@@ -119,7 +121,7 @@ void cxQTcpSocketPlus::mxOnError(QAbstractSocket::SocketError pxError)
     // Without a descriptor a second attempt fails alike.
     if (mAttemptsSoFar == mRetries || pxError == QAbstractSocket::RemoteHostClosedError ||
         pxError == QAbstractSocket::SocketResourceError) {
-        mxReportFailure(error(), errorString());
+        mxReportFailure(pxError, errorString());
         return;
     }
     ++mAttemptsSoFar;
@@ -134,6 +136,19 @@ void cxQTcpSocketPlus::mxReportFailure(QAbstractSocket::SocketError pxError,
     mFinished = true;
     mTimer.stop();
     Q_EMIT mxSig_ConnectionResult(false, pxError, pxErrorString, -1, mTarget);
+}
+
+QString cxQTcpSocketPlus::mxUnreachableText(bool pxHost)
+{
+    return QCoreApplication::translate("QNativeSocketEngine",
+                                       pxHost ? "Host unreachable" : "Network unreachable");
+}
+
+bool cxQTcpSocketPlus::mxIsUnreachable(QAbstractSocket::SocketError pxError,
+                                       const QString& pxErrorString)
+{
+    return pxError == QAbstractSocket::NetworkError &&
+           (pxErrorString == mxUnreachableText(true) || pxErrorString == mxUnreachableText(false));
 }
 
 void cxQTcpSocketPlus::mxTimeout()

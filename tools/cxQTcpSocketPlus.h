@@ -25,6 +25,11 @@ public:
     void mxConnectToHost(const QString& pxHost, quint16 pxPort, cxHostLookupPool* pxPool,
                          bool pxPutAtFront);
 
+    // The error texts the socket gives a host or network unreachable error, and whether a
+    // result is one of them.
+    static QString mxUnreachableText(bool pxHost);
+    static bool mxIsUnreachable(QAbstractSocket::SocketError pxError, const QString& pxErrorString);
+
 public Q_SLOTS:
     void mxStart();
     void mxTimeout();

@@ -120,32 +120,52 @@ private Q_SLOTS:
         QVERIFY(!attempted);
     }
 
+    // Each way a port can answer: accepted, refused, dropped, and a router's "unreachable".
     void portScanOfTheTarget_data()
     {
         QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("ports");
         QTest::addColumn<QString>("title");
-        QTest::newRow("address") << lab("TARGET_V4") << lab("TARGET_V4");
-        QTest::newRow("name") << lab("TARGET_NAME_V4")
-                              << lab("TARGET_NAME_V4") + " (" + lab("TARGET_V4") + ")";
+        QTest::addColumn<QStringList>("states"); // "port:state", in test order
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<int>("timeoutMs");
+        const QString dropped = lab("TCP_DROPPED_PORT");
+        QStringList target;
+        for (const QString& port : QString("21,22,23,79,80,110").split(','))
+            target << port + ":" + (lab("TCP_OPEN").split(',').contains(port) ? "OPEN" : "CLOSED");
+        target << dropped + ":FILTERED";
+        const QString ports = "21-23, 79, 80, 110, " + dropped;
+        const QString summary = "22, 80, 110 open of 7; 3 closed, 1 filtered";
+        QTest::newRow("address") << lab("TARGET_V4") << ports << lab("TARGET_V4") << target << summary << 1000;
+        QTest::newRow("name") << lab("TARGET_NAME_V4") << ports
+                              << lab("TARGET_NAME_V4") + " (" + lab("TARGET_V4") + ")" << target
+                              << summary << 1000;
+        // The system reports an unreachable error only after its first retransmissions.
+        QTest::newRow("unreachable") << lab("UNREACHABLE_V4") << "80, 443" << lab("UNREACHABLE_V4")
+                                     << QStringList{"80:UNREACHABLE", "443:UNREACHABLE"}
+                                     << "none open of 2; 2 unreachable" << 5000;
     }
     void portScanOfTheTarget()
     {
         QFETCH(QString, host);
+        QFETCH(QString, ports);
         QFETCH(QString, title);
+        QFETCH(QStringList, states);
+        QFETCH(QString, summary);
+        QFETCH(int, timeoutMs);
         form()->uxTools_PortScan_QLineEdit->setText(host);
-        form()->uxTools_PortScan_Ports->setText("21-23, 79, 80, 110");
-        form()->uxTools_PortScan_Timeout->setValue(3000);
+        form()->uxTools_PortScan_Ports->setText(ports);
+        form()->uxTools_PortScan_Timeout->setValue(timeoutMs);
         form()->uxTools_PortScan_Retries->setValue(0);
         form()->uxTools_PortScan_TimeBtwnRetries->setValue(100);
         form()->uxTools_PortScan_SubmitBtn->click();
         QTRY_COMPARE_WITH_TIMEOUT(form()->uxTools_PortScan_SubmitBtn->text(), QString("Scan"), 30000);
 
-        const QStringList open = lab("TCP_OPEN").split(',');
         QString expected;
-        for (int port : {21, 22, 23, 79, 80, 110}) {
-            const bool isOpen = open.contains(QString::number(port));
+        for (const QString& state : states) {
+            const bool isOpen = state.endsWith(":OPEN");
             expected += QString("&nbsp;%1</td> <td width='70' style='color:%2'>%3</td>")
-                            .arg(port).arg(isOpen ? "green" : "red", isOpen ? "OPEN" : "CLOSED");
+                            .arg(state.section(':', 0, 0), isOpen ? "green" : "red", state.section(':', 1));
         }
         QStandardItem* row = rowsOf(form()->uxTools_PortScan_QTreeView)->item(0);
         QString shown = row->data(Qt::UserRole).toString();
@@ -157,6 +177,7 @@ private Q_SLOTS:
         QCOMPARE(cells, expected);
         QVERIFY2(shown.contains("Result of TCP port scan on " + title + "</B>"), qPrintable(shown));
         QCOMPARE(row->data(Qt::UserRole + 3).toString(), QString("<p>--<br>Finished."));
+        QCOMPARE(rowsOf(form()->uxTools_PortScan_QTreeView)->item(0, 1)->text(), summary);
     }
 
     void dnsLookupAllTypes()
