@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the list editor's smart-paste parsers and the report's CSV quoting;
 // the first byte picks the function. Aborts when a result breaks the parsers' own rules.
 #include "dialogs/cxSmartPaste.h"
+#include "gui/cxHostRanges.h"
 #include "gui/cxReport.h"
 
 #include <QRegularExpression>
@@ -16,10 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), int(size - 1));
     switch (data[0] % 3) {
     case 0: {
-        // A token never holds a separator, a pipe or a backslash.
-        static const QRegularExpression separator(QStringLiteral("[\\s()<>=+^?#/,\"|\\\\]"));
+        // A token never holds a separator, a pipe or a backslash, and a slash only as the
+        // address block it is.
+        static const QRegularExpression separator(QStringLiteral("[\\s()<>=+^?#,\"|\\\\]"));
         for (const QString& token : cxSmartPaste::mxHostTokens(text)) {
-            if (token.isEmpty() || token.contains(separator))
+            if (token.isEmpty() || token.contains(separator)
+                || (token.contains(QLatin1Char('/')) && !cxHostRanges::mxIsRange(token)))
                 std::abort();
         }
         break;
