@@ -23,6 +23,7 @@ public:
     static void mxOpenFile(const QString& pxPath, QObject* pxContext,
                            const std::function<void(const QString& pxReason)>& pxFailed);
     static void mxSetFileOpener(const QString& pxProgram); // tests point it at a stand-in
+    static int mxFileOpenersRunning(); // openers started by mxOpenFile that have not ended
     // A raw ICMPv6 socket never carries IPv4, whether or not it accepts IPV6_V6ONLY.
     static bool mxRawIcmpv6IsIpv6Only();
     // Asks for a receive buffer of at least pxBytes, past the per-user cap where allowed.

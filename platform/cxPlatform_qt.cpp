@@ -18,6 +18,12 @@ QString& fileOpenerOverride()
     static QString program;
     return program;
 }
+
+int& openersRunning()
+{
+    static int count = 0; // the GUI thread's alone
+    return count;
+}
 }
 
 QString cxPlatform::mxDataLocation()
@@ -46,23 +52,36 @@ void cxPlatform::mxOpenFile(const QString& pxPath, QObject* pxContext,
         return;
     }
     // Without a parent: the process object outlives the window if the opener is still running.
+    // It goes when the opener has ended, whether or not the window is there to hear why.
     auto* process = new QProcess;
+    ++openersRunning();
+    const auto ended = [process] {
+        --openersRunning();
+        process->deleteLater();
+    };
+    QObject::connect(process, &QProcess::errorOccurred, process, [ended](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            ended();
+    });
+    QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process, ended);
     QObject::connect(process, &QProcess::errorOccurred, pxContext,
-                     [process, opener, pxFailed](QProcess::ProcessError error) {
-                         if (error != QProcess::FailedToStart)
-                             return;
-                         pxFailed(QObject::tr("%1 could not be started").arg(opener));
-                         process->deleteLater();
+                     [opener, pxFailed](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart)
+                             pxFailed(QObject::tr("%1 could not be started").arg(opener));
                      });
     QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), pxContext,
-                     [process, opener, pxFailed](int code, QProcess::ExitStatus status) {
+                     [opener, pxFailed](int code, QProcess::ExitStatus status) {
                          if (status == QProcess::CrashExit)
                              pxFailed(QObject::tr("%1 stopped unexpectedly").arg(opener));
                          else if (code != 0)
                              pxFailed(QObject::tr("%1 ended with exit code %2").arg(opener).arg(code));
-                         process->deleteLater();
                      });
     process->start(opener, {pxPath});
+}
+
+int cxPlatform::mxFileOpenersRunning()
+{
+    return openersRunning();
 }
 
 void cxPlatform::mxSetFileOpener(const QString& pxProgram)

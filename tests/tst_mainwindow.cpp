@@ -101,6 +101,7 @@ private Q_SLOTS:
             QVERIFY2(tBox->text().contains(tGuide), qPrintable(tBox->text()));
             tBox->close();
         }
+        QTRY_COMPARE(cxPlatform::mxFileOpenersRunning(), 0); // and its process object goes
         cxPlatform::mxSetFileOpener(QString());
     }
 
