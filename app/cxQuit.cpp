@@ -9,7 +9,7 @@
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxChecks_PingSends.h"
-#include "platform/cxPlatform.h"
+#include "desktop/cxDesktop.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +39,7 @@ void cxQuit::mxDoQuit()
     mxStopEngine(gApp.mThreadPingSends);
     mxStopEngine(gApp.mThreadPingSendsTools);
     gApp.mThreads->mxQuitAllThreads();
-    if (!gApp.mUpdatePackagePath.isEmpty() && !cxPlatform::mxStartInstaller(gApp.mUpdatePackagePath))
+    if (!gApp.mUpdatePackagePath.isEmpty() && !cxDesktop::mxStartInstaller(gApp.mUpdatePackagePath))
         mxReportInstallerFailure();
     gApp.mToolsGui->mxShutdown();
     gApp.mMainWindow->deleteLater();
@@ -64,5 +64,5 @@ void cxQuit::mxReportInstallerFailure()
         package = kept;
     cxFunctionsGui::mxError(
         nullptr, tr("The installer %1 could not be started. The downloaded update is kept in %2.")
-                     .arg(cxPlatform::mxInstallerProgram(), QDir::toNativeSeparators(package)));
+                     .arg(cxDesktop::mxInstallerProgram(), QDir::toNativeSeparators(package)));
 }

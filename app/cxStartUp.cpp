@@ -1,9 +1,10 @@
 #include "app/cxStartUp.h"
 
-#include "app/cxHostLookupPool.h"
+#include "desktop/cxDesktop.h"
+#include "lookups/cxHostLookupPool.h"
 #include "app/cxMonitoringRecords.h"
 #include "app/cxQuit.h"
-#include "app/cxThreadFunctionsPool.h"
+#include "lookups/cxThreadFunctionsPool.h"
 #include "app/cxThread_Checks_PingSends.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/cxThreadsContainer.h"
@@ -93,7 +94,7 @@ void cxStartUp::mxSetIdentity()
 void cxStartUp::mxCreateDataDirectory()
 {
     // A failure is not reported here: whatever writes into the directory reports its own.
-    gApp.mDataDirectory = cxPlatform::mxDataLocation();
+    gApp.mDataDirectory = cxDesktop::mxDataLocation();
     QDir().mkpath(gApp.mDataDirectory);
 }
 

@@ -1,6 +1,6 @@
 #include "app/cxThread_Checks_PingSends.h"
 
-#include "app/cxHostLookupPool.h"
+#include "lookups/cxHostLookupPool.h"
 #include "app/cxThreadObjReadyNotifier.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/cxThreadsContainer.h"

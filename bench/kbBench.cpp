@@ -26,7 +26,7 @@
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxChecks_PingSends.h"
-#include "platform/cxPlatform.h"
+#include "desktop/cxDesktop.h"
 #include "ui_cxQMainWindow.h"
 #include "update/cxUpdateApplication.h"
 
@@ -495,7 +495,7 @@ int history(const QStringList& pxArgs)
 
 int update(const QStringList& pxArgs)
 {
-    cxPlatform::mxSetInstallerProgram("/bin/true");
+    cxDesktop::mxSetInstallerProgram("/bin/true");
     cxUpdateApplication::mxSetCheckAddress(pxArgs.value(0));
     const bool download = pxArgs.value(1) == "download";
     kbMessageBoxCatcher boxes;

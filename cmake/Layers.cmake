@@ -6,14 +6,18 @@
 # layer is to see does. The objects of all layers make up kitebox_core, which the program, the
 # tests, the benchmark driver and the fuzz targets link.
 #
-#   lookups (app/'s lookup pools)      platform; Qt Core, Network
-#   icmp (icmp/, platform/)            lookups; Qt Core, Network; asio
-#   desktop (platform/*_qt.cpp)        Qt Core, Gui: what the desktop's services carry
-#   dns (dns/)                         nothing of ours; Qt Core; ldns, libunbound
-#   tools                              dns, icmp's face, lookups, process, controller; Qt Core, Network
+#   platform                           Qt Core, Network: our layer over the operating system
+#   desktop                            platform; Qt Core, Gui: what the desktop's services carry
+#   lookups                            platform; Qt Core, Network
+#   icmp                               platform, lookups; Qt Core, Network; asio
+#   dns                                nothing of ours; Qt Core; ldns, libunbound
+#   tools                              dns, icmp's face, platform, lookups, process; Qt Core,
+#                                      Network
 #   dialogs                            process, window helpers; Qt Widgets
-#   update                             icmp's face, dialogs, process, window helpers; Qt Widgets, Network
-#   gui                                dns, tools, dialogs, update, icmp's face, lookups, process; Qt Widgets, Network, Svg
+#   update                             icmp's face, platform, desktop, dialogs, process, window
+#                                      helpers; Qt Widgets, Network
+#   gui                                dns, tools, dialogs, update, icmp's face, platform,
+#                                      desktop, lookups, process; Qt Widgets, Network, Svg
 #   app                                everything; main.cpp links kitebox_core
 
 set(KB_LAYERS_DIR ${CMAKE_BINARY_DIR}/layers)
@@ -51,35 +55,22 @@ function(kb_glob out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# The lookup pools are app/'s, but the engine and the query tools below app/ use them: the
-# pools (cx*Pool*), their requests (cxThreadObject_*) and their queue (cxRequest*).
-set(KB_LOOKUP_NAMES app/cx*Pool* app/cxThreadObject_* app/cxRequest*)
-set(KB_LOOKUP_PATTERNS)
-set(KB_LOOKUP_HEADER_PATTERNS)
-foreach(name ${KB_LOOKUP_NAMES})
-  list(APPEND KB_LOOKUP_PATTERNS ${name}.cpp ${name}.h)
-  list(APPEND KB_LOOKUP_HEADER_PATTERNS ${name}.h)
-endforeach()
-kb_glob(KB_LOOKUP_SOURCES ${KB_LOOKUP_PATTERNS})
-file(GLOB KB_LOOKUP_HEADERS CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${KB_LOOKUP_HEADER_PATTERNS})
-
 # One platform file per interface, picked by the build.
 if(WIN32)
   set(KB_PLATFORM_SUFFIX win)
 else()
   set(KB_PLATFORM_SUFFIX linux)
 endif()
-kb_glob(KB_ICMP_SOURCES icmp/*.cpp icmp/*.h platform/*.h platform/*_${KB_PLATFORM_SUFFIX}.cpp)
-kb_glob(KB_DESKTOP_SOURCES platform/*_qt.cpp)
 
-kb_view(kb_view_lookups ${KB_LOOKUP_HEADERS})
-kb_view(kb_view_icmp icmp platform)
 kb_view(kb_view_platform platform)
+kb_view(kb_view_desktop desktop)
+kb_view(kb_view_lookups lookups)
+kb_view(kb_view_icmp icmp)
 # What the layers above see of icmp/: the protocol's numbers, the time stamp, the results'
 # records, what the tabs may ask of the tools engine and how they hear its results, not the engine
 # (and with it asio), which only app/ builds.
 kb_view(kb_view_icmp_face icmp/cxIcmpProtocol.h icmp/cxMicroTime.h icmp/cxIcmpResultReceiver.h
-        icmp/cxIcmpToolEngine.h icmp/sxPingResult.h icmp/sxTraceHop.h platform)
+        icmp/cxIcmpToolEngine.h icmp/sxPingResult.h icmp/sxTraceHop.h)
 # The process-wide objects and the records that every layer above icmp/ names.
 kb_view(kb_view_process app/sxAppContext.h app/cxQuit.h app/cxBlockingModalDialogsContainer.h
         app/cxMonitoringRecords.h)
@@ -94,17 +85,27 @@ kb_view(kb_view_gui gui)
 target_include_directories(kb_view_icmp INTERFACE ${ASIO_INCLUDE_DIR})
 target_compile_definitions(kb_view_icmp INTERFACE ${KB_ASIO_DEFINITIONS})
 
+kb_glob(KB_PLATFORM_SOURCES platform/*.h platform/*_${KB_PLATFORM_SUFFIX}.cpp)
+kb_layer(kb_platform SOURCES ${KB_PLATFORM_SOURCES} SEES kb_view_platform QT Core Network)
+
+kb_glob(KB_DESKTOP_SOURCES desktop/*.cpp desktop/*.h)
+kb_layer(kb_desktop SOURCES ${KB_DESKTOP_SOURCES} SEES kb_view_desktop kb_view_platform QT Core Gui)
+
+kb_glob(KB_LOOKUP_SOURCES lookups/*.cpp lookups/*.h)
 kb_layer(kb_lookups SOURCES ${KB_LOOKUP_SOURCES} SEES kb_view_lookups kb_view_platform
          QT Core Network)
-kb_layer(kb_icmp SOURCES ${KB_ICMP_SOURCES} SEES kb_view_icmp kb_view_lookups QT Core Network)
-kb_layer(kb_desktop SOURCES ${KB_DESKTOP_SOURCES} SEES kb_view_icmp_face QT Core Gui)
+
+kb_glob(KB_ICMP_SOURCES icmp/*.cpp icmp/*.h)
+kb_layer(kb_icmp SOURCES ${KB_ICMP_SOURCES} SEES kb_view_icmp kb_view_platform kb_view_lookups
+         QT Core Network)
 
 kb_glob(KB_DNS_SOURCES dns/*.cpp dns/*.h)
 kb_layer(kb_dns SOURCES ${KB_DNS_SOURCES} SEES kb_view_dns QT Core)
 
 kb_glob(KB_TOOLS_SOURCES tools/*.cpp tools/*.h)
 kb_layer(kb_tools SOURCES ${KB_TOOLS_SOURCES}
-         SEES kb_view_tools kb_view_dns kb_view_icmp_face kb_view_lookups kb_view_process
+         SEES kb_view_tools kb_view_dns kb_view_icmp_face kb_view_platform kb_view_lookups
+              kb_view_process
          QT Core Network)
 
 kb_glob(KB_DIALOGS_SOURCES dialogs/*.cpp dialogs/*.h dialogs/*.ui)
@@ -113,18 +114,20 @@ kb_layer(kb_dialogs SOURCES ${KB_DIALOGS_SOURCES}
 
 kb_glob(KB_UPDATE_SOURCES update/*.cpp update/*.h)
 kb_layer(kb_update SOURCES ${KB_UPDATE_SOURCES}
-         SEES kb_view_update kb_view_icmp_face kb_view_dialogs kb_view_process kb_view_window
+         SEES kb_view_update kb_view_icmp_face kb_view_platform kb_view_desktop kb_view_dialogs
+              kb_view_process kb_view_window
          QT Core Gui Widgets Network)
 
 kb_glob(KB_GUI_SOURCES gui/*.cpp gui/*.h gui/*.ui gui/*.qrc)
 kb_layer(kb_gui SOURCES ${KB_GUI_SOURCES}
-         SEES kb_view_gui kb_view_dns kb_view_tools kb_view_dialogs kb_view_update kb_view_icmp_face
-              kb_view_lookups kb_view_process
+         SEES kb_view_gui kb_view_dns kb_view_tools kb_view_dialogs kb_view_update
+              kb_view_icmp_face kb_view_platform kb_view_desktop kb_view_lookups kb_view_process
          QT Core Gui Widgets Network Svg)
 
 kb_glob(KB_APP_SOURCES app/*.cpp app/*.h)
-list(REMOVE_ITEM KB_APP_SOURCES ${CMAKE_SOURCE_DIR}/app/main.cpp ${KB_LOOKUP_SOURCES})
+list(REMOVE_ITEM KB_APP_SOURCES ${CMAKE_SOURCE_DIR}/app/main.cpp)
 kb_layer(kb_app SOURCES ${KB_APP_SOURCES} SEES kb_view_icmp QT Core Gui Widgets Network)
 target_include_directories(kb_app PRIVATE ${CMAKE_SOURCE_DIR})
 
-set(KB_LAYERS kb_lookups kb_icmp kb_desktop kb_dns kb_tools kb_dialogs kb_update kb_gui kb_app)
+set(KB_LAYERS kb_platform kb_desktop kb_lookups kb_icmp kb_dns kb_tools kb_dialogs kb_update kb_gui
+    kb_app)

@@ -2,7 +2,7 @@
 
 #include "app/cxBlockingModalDialogsContainer.h"
 #include "app/sxAppContext.h"
-#include "platform/cxPlatform.h"
+#include "desktop/cxDesktop.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +22,7 @@ void cxFunctionsGui::mxOpenInBrowser(const QString& pxAddress)
 {
     const QString tAddress =
         pxAddress.startsWith(QLatin1String("http")) ? pxAddress : QStringLiteral("http://") + pxAddress;
-    cxPlatform::mxOpenUrl(QUrl(tAddress));
+    cxDesktop::mxOpenUrl(QUrl(tAddress));
 }
 
 int cxFunctionsGui::mxExecRegistered(QDialog* pxDialog)
@@ -71,8 +71,8 @@ QString cxFunctionsGui::mxSaveFileDialog(QWidget* pxParent, const QString& pxCap
     static QString sLastSaveDirectory; // the GUI thread's alone, like every dialog
     // A home without a documents folder: the dialog would open in the working directory.
     if (sLastSaveDirectory.isEmpty())
-        sLastSaveDirectory = QDir(cxPlatform::mxDocumentsLocation()).exists()
-                                 ? cxPlatform::mxDocumentsLocation()
+        sLastSaveDirectory = QDir(cxDesktop::mxDocumentsLocation()).exists()
+                                 ? cxDesktop::mxDocumentsLocation()
                                  : QDir::homePath();
     auto* tDialog = new QFileDialog(pxParent, pxCaption,
                                     QDir(sLastSaveDirectory).filePath(pxProposedName), pxFilter);

@@ -5,7 +5,7 @@
 #include "app/sxAppContext.h"
 #include "gui/cxIconSet.h"
 #include "kbBuildSettings.h"
-#include "platform/cxPlatform.h"
+#include "desktop/cxDesktop.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QCloseEvent>
@@ -67,11 +67,11 @@ void cxQMainWindow::mxOpenGuide(const QString& pxProgramDir)
     const QString tGuide = mxInstalledGuide(pxProgramDir);
     if (tGuide.isEmpty()) {
         const QUrl tAddress(QString::fromUtf8(kbBuildSettings::DocumentationUrl));
-        if (!cxPlatform::mxOpenUrl(tAddress))
+        if (!cxDesktop::mxOpenUrl(tAddress))
             mxShowGuideNotOpened(tAddress.toString(), tr("no web browser could be started"));
         return;
     }
-    cxPlatform::mxOpenFile(tGuide, this, [this, tGuide](const QString& pxReason) {
+    cxDesktop::mxOpenFile(tGuide, this, [this, tGuide](const QString& pxReason) {
         mxShowGuideNotOpened(QDir::toNativeSeparators(tGuide), pxReason);
     });
 }

@@ -1,11 +1,11 @@
 #include "gui/cxWhoisTab.h"
 
+#include "desktop/cxDesktop.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolJob.h"
 #include "gui/cxToolsGui.h"
 #include "gui/cxWhoisCells.h"
 #include "gui/cxWhoisPage.h"
-#include "platform/cxPlatform.h"
 #include "tools/cxWhois.h"
 #include "ui_cxQMainWindow.h"
 
@@ -113,5 +113,5 @@ void cxWhoisTab::mxWhoisDomain_DblClick(QModelIndex pxQModelIndex)
     QString tAddress = pxQModelIndex.sibling(pxQModelIndex.row(), 0).data(eRole_Host).toString();
     if (!tAddress.startsWith(QLatin1String("http"), Qt::CaseInsensitive))
         tAddress.prepend(QLatin1String("http://"));
-    cxPlatform::mxOpenUrl(QUrl(tAddress));
+    cxDesktop::mxOpenUrl(QUrl(tAddress));
 }

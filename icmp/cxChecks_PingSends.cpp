@@ -1,10 +1,10 @@
 #include "icmp/cxChecks_PingSends.h"
 
-#include "app/cxHostLookupPool.h"
 #include "icmp/cxEngineEventDispatcher.h"
 #include "icmp/cxIcmpProtocol.h"
 #include "icmp/cxPingResultBatch.h"
 #include "icmp/cxTraceDnsLookupResults.h"
+#include "lookups/cxHostLookupPool.h"
 
 #include <limits>
 

@@ -1,8 +1,8 @@
 #include "icmp/cxTraceDnsLookupResults.h"
 
-#include "app/cxHostLookupPool.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "icmp/cxDestinationAddress.h"
+#include "lookups/cxHostLookupPool.h"
 
 cxTraceDnsLookupResults::cxTraceDnsLookupResults(cxChecks_PingSends* pxEngine)
     : QObject(pxEngine), mEngine(pxEngine)

@@ -1,29 +1,13 @@
 #pragma once
 #include <QString>
 #include <QStringList>
-#include <QUrl>
-
-#include <functional>
-
-class QObject;
 
 // What the program asks of the operating system beyond the toolkit: identity of the process,
-// the per-user locations, the URL handler and the installer that takes an update package.
+// its sockets' options, the resolver's word and the installer that takes an update package.
 class cxPlatform
 {
 public:
     static qint64 mxProcessId();
-    static QString mxDataLocation();      // first standard per-user data location, absolute
-    static QString mxDocumentsLocation();
-    static bool mxOpenUrl(const QUrl& pxUrl);
-    // Opens a local file with the desktop's file opener. A failure to start it, or an opener
-    // that ends in an error (no browser, a browser that will not run), is reported through
-    // pxFailed with its reason, while pxContext lives. An opener still running when the program
-    // quits is left running: it may be the browser itself.
-    static void mxOpenFile(const QString& pxPath, QObject* pxContext,
-                           const std::function<void(const QString& pxReason)>& pxFailed);
-    static void mxSetFileOpener(const QString& pxProgram); // tests point it at a stand-in
-    static int mxFileOpenersRunning(); // openers started by mxOpenFile that have not ended
     // A raw ICMPv6 socket never carries IPv4, whether or not it accepts IPV6_V6ONLY.
     static bool mxRawIcmpv6IsIpv6Only();
     // Asks for a receive buffer of at least pxBytes, past the per-user cap where allowed.
@@ -43,11 +27,12 @@ public:
     // datagram last read from pxSocket arrived, where the system noted it; unchanged otherwise.
     static void mxBackdateToArrival(int pxSocket, qint64& pxCounter);
 
-    // The installer is started detached in the package's directory; false if it could not start.
-    static bool mxStartInstaller(const QString& pxPackagePath);
-    static QString mxInstallerProgram();  // the override if set, else the platform's own
-    static void mxSetInstallerProgram(const QString& pxProgram); // tests point it at a recorder
+    // The installer of an update package on this system and its arguments (cxDesktop starts it).
+    static QString mxDefaultInstallerProgram();
     static QStringList mxInstallerArguments(const QString& pxPackagePath);
+    // The program that opens a local file on this system (cxDesktop starts it); empty where the
+    // toolkit's URL handler opens files.
+    static QString mxDefaultFileOpener();
 
     // Names the calling thread as the system shows it (at most 15 characters here).
     static void mxNameCurrentThread(const char* pxName);
@@ -64,9 +49,4 @@ public:
     static eDnsOutcome mxDnsOutcome(const QString& pxName, int pxType);
 
     static QString mxOsName();            // the update service's word for this system
-    static int mxBitness();               // 32 or 64, as built
-
-private:
-    static QString mxDefaultInstallerProgram();
-    static QString mxDefaultFileOpener(); // empty where the toolkit's URL handler opens files
 };

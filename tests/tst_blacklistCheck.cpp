@@ -1,6 +1,6 @@
 // The DNS blacklist check where no name server can be reached (the test runs with loopback
 // only): every query fails, so every zone ends offline after its retry.
-#include "app/cxHostLookupPool.h"
+#include "lookups/cxHostLookupPool.h"
 #include "tools/cxToolCheckBase_DnsBlackList.h"
 
 #include <QPointer>

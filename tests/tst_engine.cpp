@@ -1,4 +1,4 @@
-#include "app/cxHostLookupPool.h"
+#include "lookups/cxHostLookupPool.h"
 #include "app/cxThread_Checks_PingSends.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/sxAppContext.h"

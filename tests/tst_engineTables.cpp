@@ -1,4 +1,4 @@
-#include "app/cxHostLookupPool.h"
+#include "lookups/cxHostLookupPool.h"
 #include "app/cxMonitoringRecords.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "icmp/cxIcmpProtocol.h"

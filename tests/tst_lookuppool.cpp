@@ -1,5 +1,5 @@
-#include "app/cxHostLookupPool.h"
-#include "app/cxThreadFunctionsPool.h"
+#include "lookups/cxHostLookupPool.h"
+#include "lookups/cxThreadFunctionsPool.h"
 
 #include <QHostAddress>
 #include <QHostInfo>

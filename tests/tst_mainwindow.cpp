@@ -6,7 +6,7 @@
 #include "gui/cxQMainWindow.h"
 #include "kbBuildSettings.h"
 #include "kbTestApp.h"
-#include "platform/cxPlatform.h"
+#include "desktop/cxDesktop.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QDesktopServices>
@@ -85,7 +85,7 @@ private Q_SLOTS:
             tScript.close();
             tScript.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
-        cxPlatform::mxSetFileOpener(opener);
+        cxDesktop::mxSetFileOpener(opener);
         cxQMainWindow tWindow;
         tWindow.mxOpenGuide(tBuild.path());
         const QString tGuide = QDir::cleanPath(QFileInfo(tIndex).absoluteFilePath());
@@ -101,8 +101,8 @@ private Q_SLOTS:
             QVERIFY2(tBox->text().contains(tGuide), qPrintable(tBox->text()));
             tBox->close();
         }
-        QTRY_COMPARE(cxPlatform::mxFileOpenersRunning(), 0); // and its process object goes
-        cxPlatform::mxSetFileOpener(QString());
+        QTRY_COMPARE(cxDesktop::mxFileOpenersRunning(), 0); // and its process object goes
+        cxDesktop::mxSetFileOpener(QString());
     }
 
     // A test program has no guide beside it.

@@ -1,3 +1,4 @@
+#include "desktop/cxDesktop.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "icmp/cxIcmpDatagramParser.h"
 #include "icmp/cxIcmpEchoRequest.h"
@@ -220,8 +221,8 @@ private Q_SLOTS:
     void installerArgumentsCarryThePackage()
     {
         QCOMPARE(cxPlatform::mxInstallerArguments("/tmp/p.deb"), QStringList{"/tmp/p.deb"});
-        cxPlatform::mxSetInstallerProgram("/bin/true");
-        QCOMPARE(cxPlatform::mxInstallerProgram(), QString("/bin/true"));
+        cxDesktop::mxSetInstallerProgram("/bin/true");
+        QCOMPARE(cxDesktop::mxInstallerProgram(), QString("/bin/true"));
     }
 };
 

@@ -6,7 +6,7 @@
 #include "gui/cxQMainWindow.h"
 #include "kbMessageBoxCatcher.h"
 #include "kbTestApp.h"
-#include "platform/cxPlatform.h"
+#include "desktop/cxDesktop.h"
 
 #include <QDialog>
 #include <QDir>
@@ -85,7 +85,7 @@ private Q_SLOTS:
         QTemporaryDir work;
         const QString recorder = writeRecorder(work.path());
         QVERIFY(!recorder.isEmpty());
-        cxPlatform::mxSetInstallerProgram(recorder);
+        cxDesktop::mxSetInstallerProgram(recorder);
         QDir().mkpath(work.path() + "/update");
         const QString package = work.path() + "/update/kitebox-update.pkg";
 
@@ -149,7 +149,7 @@ private Q_SLOTS:
     {
         QTemporaryDir work;
         const QString missing = work.filePath("no-such-installer");
-        cxPlatform::mxSetInstallerProgram(missing);
+        cxDesktop::mxSetInstallerProgram(missing);
         QVERIFY(kbTestApp::mxStart());
         QDir().mkpath(gApp.mDataDirectory + "/update");
         const QString package = gApp.mDataDirectory + "/update/kitebox_1.6.0_amd64.deb";

@@ -1,6 +1,5 @@
-#include "app/cxHostLookupPool.h"
+#include "lookups/cxHostLookupPool.h"
 #include "app/cxStartUp.h"
-#include "app/cxThreadFunctionsPool.h"
 #include "app/cxThread_Checks_PingSends.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/cxThreadsContainer.h"
@@ -10,6 +9,7 @@
 #include "icmp/cxChecks_PingSends.h"
 #include "kbBuildSettings.h"
 #include "kbTestApp.h"
+#include "lookups/cxThreadFunctionsPool.h"
 #include "tools/cxLists.h"
 
 #include <QDir>

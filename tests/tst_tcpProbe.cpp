@@ -1,4 +1,4 @@
-#include "app/cxHostLookupPool.h"
+#include "lookups/cxHostLookupPool.h"
 #include "tools/cxQTcpSocketPlus.h"
 
 #include <QSignalSpy>

@@ -7,7 +7,7 @@
 #include "kbHttpFixture.h"
 #include "kbMessageBoxCatcher.h"
 #include "kbTestApp.h"
-#include "platform/cxPlatform.h"
+#include "desktop/cxDesktop.h"
 #include "update/cxUpdateApplication.h"
 
 #include <QAction>
@@ -99,7 +99,7 @@ private Q_SLOTS:
         recorder.write("#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" > \"$(dirname \"$0\")/handed-over\"\n");
         recorder.close();
         recorder.setPermissions(recorder.permissions() | QFile::ExeOwner);
-        cxPlatform::mxSetInstallerProgram(recorder.fileName());
+        cxDesktop::mxSetInstallerProgram(recorder.fileName());
 
         QVERIFY(kbTestApp::mxStart());
     }

@@ -1,6 +1,6 @@
 #include "tools/cxPortScanGuiTool.h"
 
-#include "app/cxHostLookupPool.h"
+#include "lookups/cxHostLookupPool.h"
 #include "tools/cxQTcpSocketPlus.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "tools/cxQTcpSocketPlus.h"
 
-#include "app/cxHostLookupPool.h"
 #include "icmp/cxMicroTime.h"
+#include "lookups/cxHostLookupPool.h"
 #include "platform/cxPerformanceCounter.h"
 #include "tools/cxSocketSlots.h"
 

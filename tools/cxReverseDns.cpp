@@ -1,6 +1,6 @@
 #include "tools/cxReverseDns.h"
 
-#include "app/cxHostLookupPool.h"
+#include "lookups/cxHostLookupPool.h"
 #include "tools/cxAddressText.h"
 
 #include <QHostAddress>

@@ -1,6 +1,6 @@
 #include "tools/cxToolCheckBase_DnsBlackList.h"
 
-#include "app/cxHostLookupPool.h"
+#include "lookups/cxHostLookupPool.h"
 #include "tools/cxDnsBlacklistQuery.h"
 
 #include <algorithm>

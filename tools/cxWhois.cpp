@@ -1,6 +1,6 @@
 #include "tools/cxWhois.h"
 
-#include "app/cxHostLookupPool.h"
+#include "lookups/cxHostLookupPool.h"
 #include "app/sxAppContext.h"
 #include "kbBuildSettings.h"
 #include "tools/cxAddressText.h"

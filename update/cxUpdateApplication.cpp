@@ -1,3 +1,4 @@
+#include "desktop/cxDesktop.h"
 #include "update/cxUpdateApplication.h"
 
 #include "app/sxAppContext.h"
@@ -49,7 +50,7 @@ cxUpdateApplication::cxUpdateApplication(QObject* pxParent, bool pxShowMessages,
 QString cxUpdateApplication::mxQueryForm()
 {
     return QStringLiteral("OS=") + cxPlatform::mxOsName() + QStringLiteral("&BIT=")
-           + QString::number(cxPlatform::mxBitness()) + QStringLiteral("&APP=kitebox");
+           + QString::number(cxDesktop::mxBitness()) + QStringLiteral("&APP=kitebox");
 }
 
 void cxUpdateApplication::mxSetCheckAddress(const QString& pxAddress)

@@ -3,7 +3,6 @@
 // scans are running. Needs root (raw sockets; the flood is sent from the target namespace).
 #include "app/cxQuit.h"
 #include "app/cxThread_Checks_PingSends.h"
-#include "app/cxThreadObject_HostLookup.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
@@ -11,6 +10,7 @@
 #include "kbEngineRecorder.h"
 #include "kbSkipOrFail.h"
 #include "kbTestApp.h"
+#include "lookups/cxThreadObject_HostLookup.h"
 #include "tools/cxDnsQueryGate.h"
 #include "ui_cxQMainWindow.h"
 

@@ -1,6 +1,6 @@
 // TCP probe, Port Scan, DNS Lookup and Reverse DNS against the lab's target, listeners and
 // authoritative name server.
-#include "app/cxHostLookupPool.h"
+#include "lookups/cxHostLookupPool.h"
 #include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "kbTestApp.h"

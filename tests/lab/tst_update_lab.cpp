@@ -6,7 +6,7 @@
 #include "dialogs/cxStatusPopup.h"
 #include "gui/cxQMainWindow.h"
 #include "kbTestApp.h"
-#include "platform/cxPlatform.h"
+#include "desktop/cxDesktop.h"
 #include "update/cxUpdateApplication.h"
 
 #include <QAction>
@@ -33,7 +33,7 @@ private Q_SLOTS:
         recorder.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/handed-over\"\n");
         recorder.close();
         recorder.setPermissions(recorder.permissions() | QFile::ExeOwner);
-        cxPlatform::mxSetInstallerProgram(recorder.fileName());
+        cxDesktop::mxSetInstallerProgram(recorder.fileName());
         QVERIFY(kbTestApp::mxStart());
         qDeleteAll(gApp.mThreads->findChildren<cxUpdateApplication*>()); // the automatic one
     }

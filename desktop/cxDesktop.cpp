@@ -1,3 +1,5 @@
+#include "desktop/cxDesktop.h"
+
 #include "platform/cxPlatform.h"
 
 #include <QDesktopServices>
@@ -26,26 +28,27 @@ int& openersRunning()
 }
 }
 
-QString cxPlatform::mxDataLocation()
+QString cxDesktop::mxDataLocation()
 {
     const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
     return locations.isEmpty() ? QString() : QDir(locations.first()).absolutePath();
 }
 
-QString cxPlatform::mxDocumentsLocation()
+QString cxDesktop::mxDocumentsLocation()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-bool cxPlatform::mxOpenUrl(const QUrl& pxUrl)
+bool cxDesktop::mxOpenUrl(const QUrl& pxUrl)
 {
     return QDesktopServices::openUrl(pxUrl);
 }
 
-void cxPlatform::mxOpenFile(const QString& pxPath, QObject* pxContext,
+void cxDesktop::mxOpenFile(const QString& pxPath, QObject* pxContext,
                             const std::function<void(const QString&)>& pxFailed)
 {
-    const QString opener = fileOpenerOverride().isEmpty() ? mxDefaultFileOpener() : fileOpenerOverride();
+    const QString opener = fileOpenerOverride().isEmpty() ? cxPlatform::mxDefaultFileOpener()
+                                                          : fileOpenerOverride();
     if (opener.isEmpty()) {
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pxPath)))
             pxFailed(QObject::tr("the system has no program to open it"));
@@ -79,33 +82,35 @@ void cxPlatform::mxOpenFile(const QString& pxPath, QObject* pxContext,
     process->start(opener, {pxPath});
 }
 
-int cxPlatform::mxFileOpenersRunning()
+int cxDesktop::mxFileOpenersRunning()
 {
     return openersRunning();
 }
 
-void cxPlatform::mxSetFileOpener(const QString& pxProgram)
+void cxDesktop::mxSetFileOpener(const QString& pxProgram)
 {
     fileOpenerOverride() = pxProgram;
 }
 
-void cxPlatform::mxSetInstallerProgram(const QString& pxProgram)
+void cxDesktop::mxSetInstallerProgram(const QString& pxProgram)
 {
     installerOverride() = pxProgram;
 }
 
-QString cxPlatform::mxInstallerProgram()
+QString cxDesktop::mxInstallerProgram()
 {
-    return installerOverride().isEmpty() ? mxDefaultInstallerProgram() : installerOverride();
+    return installerOverride().isEmpty() ? cxPlatform::mxDefaultInstallerProgram()
+                                         : installerOverride();
 }
 
-bool cxPlatform::mxStartInstaller(const QString& pxPackagePath)
+bool cxDesktop::mxStartInstaller(const QString& pxPackagePath)
 {
     const QString directory = QDir::toNativeSeparators(QFileInfo(pxPackagePath).absolutePath());
-    return QProcess::startDetached(mxInstallerProgram(), mxInstallerArguments(pxPackagePath), directory);
+    return QProcess::startDetached(mxInstallerProgram(),
+                                   cxPlatform::mxInstallerArguments(pxPackagePath), directory);
 }
 
-int cxPlatform::mxBitness()
+int cxDesktop::mxBitness()
 {
     return QT_POINTER_SIZE * 8;
 }

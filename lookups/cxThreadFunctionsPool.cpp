@@ -1,4 +1,4 @@
-#include "app/cxThreadFunctionsPool.h"
+#include "lookups/cxThreadFunctionsPool.h"
 
 cxThreadFunctionsPool::cxThreadFunctionsPool(QObject* pxParent, quint8 pxThreadCount)
     : cxRequestQueue(pxParent, pxThreadCount), mThreads(this, mxThreadCount())

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/cxRequestQueue.h"
-#include "app/cxThreadObject_HostLookup.h"
+#include "lookups/cxRequestQueue.h"
+#include "lookups/cxThreadObject_HostLookup.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "app/cxThreadObject_HostLookup.h"
+#include "lookups/cxThreadObject_HostLookup.h"
 
 #include "platform/cxPlatform.h"
 

@@ -1,4 +1,4 @@
-#include "app/cxPoolThreads.h"
+#include "lookups/cxPoolThreads.h"
 
 #include <QThread>
 

@@ -1,4 +1,4 @@
-#include "app/cxRequestQueue.h"
+#include "lookups/cxRequestQueue.h"
 
 cxRequestQueue::cxRequestQueue(QObject* pxParent, quint8 pxThreadCount)
     : QObject(pxParent), mThreadCount(pxThreadCount == 0 ? 1 : pxThreadCount)

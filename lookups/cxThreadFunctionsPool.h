@@ -1,6 +1,6 @@
 #pragma once
-#include "app/cxPoolThreads.h"
-#include "app/cxRequestQueue.h"
+#include "lookups/cxPoolThreads.h"
+#include "lookups/cxRequestQueue.h"
 
 #include <QHash>
 
