@@ -6,10 +6,11 @@
 # layer is to see does. The objects of all layers make up kitebox_core, which the program, the
 # tests, the benchmark driver and the fuzz targets link.
 #
+#   packets                            plain C++, no Qt: the readers the ICMP helper shares
 #   platform                           Qt Core, Network: our layer over the operating system
 #   desktop                            platform; Qt Core, Gui: what the desktop's services carry
 #   lookups                            platform; Qt Core, Network
-#   icmp                               platform, lookups; Qt Core, Network; asio
+#   icmp                               packets, platform, lookups; Qt Core, Network; asio
 #   dns                                nothing of ours; Qt Core; ldns, libunbound
 #   tools                              dns, icmp's face, platform, lookups, process; Qt Core,
 #                                      Network
@@ -63,6 +64,7 @@ else()
 endif()
 
 kb_view(kb_view_platform platform)
+kb_view(kb_view_packets packets)
 kb_view(kb_view_desktop desktop)
 kb_view(kb_view_lookups lookups)
 kb_view(kb_view_icmp icmp)
@@ -85,6 +87,16 @@ kb_view(kb_view_gui gui)
 target_include_directories(kb_view_icmp INTERFACE ${ASIO_INCLUDE_DIR})
 target_compile_definitions(kb_view_icmp INTERFACE ${KB_ASIO_DEFINITIONS})
 
+# The packet readers that the engine and the ICMP helper share: plain C++ without Qt, a static
+# library that the helper links as it links its own readers (icmphelper/CMakeLists.txt).
+kb_glob(KB_PACKETS_SOURCES packets/*.cpp packets/*.h)
+add_library(kb_packets STATIC ${KB_PACKETS_SOURCES})
+target_link_libraries(kb_packets PUBLIC kb_view_packets)
+set_target_properties(kb_packets PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(kb_packets PRIVATE -Wall -Wextra)
+endif()
+
 kb_glob(KB_PLATFORM_SOURCES platform/*.h platform/*_${KB_PLATFORM_SUFFIX}.cpp)
 kb_layer(kb_platform SOURCES ${KB_PLATFORM_SOURCES} SEES kb_view_platform QT Core Network)
 
@@ -96,8 +108,8 @@ kb_layer(kb_lookups SOURCES ${KB_LOOKUP_SOURCES} SEES kb_view_lookups kb_view_pl
          QT Core Network)
 
 kb_glob(KB_ICMP_SOURCES icmp/*.cpp icmp/*.h)
-kb_layer(kb_icmp SOURCES ${KB_ICMP_SOURCES} SEES kb_view_icmp kb_view_platform kb_view_lookups
-         QT Core Network)
+kb_layer(kb_icmp SOURCES ${KB_ICMP_SOURCES}
+         SEES kb_view_icmp kb_view_packets kb_view_platform kb_view_lookups QT Core Network)
 
 kb_glob(KB_DNS_SOURCES dns/*.cpp dns/*.h)
 kb_layer(kb_dns SOURCES ${KB_DNS_SOURCES} SEES kb_view_dns QT Core)

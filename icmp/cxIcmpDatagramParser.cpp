@@ -1,6 +1,7 @@
 #include "icmp/cxIcmpDatagramParser.h"
 
 #include "icmp/cxIcmpProtocol.h"
+#include "packets/cxIpv4Header.h"
 
 namespace {
 constexpr std::size_t IcmpHeaderLength = 8;
@@ -26,20 +27,10 @@ QString cxIcmpDatagramParser::mxDottedQuad(const quint8* pxAddress)
     return QString::fromLatin1(text, int(end - text));
 }
 
-std::size_t cxIcmpDatagramParser::mxIpv4HeaderLength(const quint8* pxData, std::size_t pxLength)
-{
-    if (pxLength < 20 || (pxData[0] >> 4) != 4)
-        return 0;
-    const std::size_t headerLength = std::size_t(pxData[0] & 0x0f) * 4;
-    if (headerLength < 20 || headerLength > pxLength)
-        return 0;
-    return headerLength;
-}
-
 std::optional<sxIcmpReply> cxIcmpDatagramParser::mxParseIpv4(const quint8* pxData,
                                                              std::size_t pxLength)
 {
-    const std::size_t headerLength = mxIpv4HeaderLength(pxData, pxLength);
+    const std::size_t headerLength = cxIpv4Header::mxLength(pxData, pxLength);
     if (headerLength == 0 || pxLength < headerLength + IcmpHeaderLength)
         return std::nullopt;
 
@@ -47,14 +38,14 @@ std::optional<sxIcmpReply> cxIcmpDatagramParser::mxParseIpv4(const quint8* pxDat
     const quint8* icmp = pxData + headerLength;
     reply.mType = icmp[0];
     reply.mBytes = quint16(pxLength - headerLength - IcmpHeaderLength);
-    reply.mTtl = pxData[8];
-    reply.mSourceIp = mxDottedQuad(pxData + 12);
+    reply.mTtl = pxData[cxIpv4Header::TtlOffset];
+    reply.mSourceIp = mxDottedQuad(pxData + cxIpv4Header::SourceOffset);
 
     const quint8* echo = icmp;
     if (reply.mType == cxIcmpProtocol::Unreachable || reply.mType == cxIcmpProtocol::TimeExceeded) {
         const quint8* inner = icmp + IcmpHeaderLength;
         const std::size_t innerLength = pxLength - headerLength - IcmpHeaderLength;
-        const std::size_t innerHeaderLength = mxIpv4HeaderLength(inner, innerLength);
+        const std::size_t innerHeaderLength = cxIpv4Header::mxLength(inner, innerLength);
         if (innerHeaderLength == 0 || innerLength < innerHeaderLength + IcmpHeaderLength)
             return std::nullopt;
         echo = inner + innerHeaderLength;

@@ -32,8 +32,6 @@ public:
     static quint8 mxMapIpv6Type(quint8 pxType);
 
 private:
-    // Length of a valid IPv4 header at the start of the data, or 0.
-    static std::size_t mxIpv4HeaderLength(const quint8* pxData, std::size_t pxLength);
     static QString mxDottedQuad(const quint8* pxAddress); // four address bytes, "a.b.c.d"
     static quint16 mxWord(const quint8* pxData) { return quint16((pxData[0] << 8) | pxData[1]); }
 };

@@ -1,32 +1,23 @@
 #include "icmphelper/cxHelperReplyReader.h"
 
+#include "packets/cxIpv4Header.h"
+
 #include <cstring>
 
 namespace {
 constexpr std::size_t IcmpHeaderLength = 8;
 constexpr std::size_t Ipv6HeaderLength = 40;
-constexpr std::size_t Ipv4DestinationOffset = 16, Ipv6DestinationOffset = 24;
+constexpr std::size_t Ipv6DestinationOffset = 24;
 constexpr std::uint8_t EchoReply4 = 0, Unreachable4 = 3, EchoRequest4 = 8, TimeExceeded4 = 11;
 constexpr std::uint8_t Unreachable6 = 1, TooBig6 = 2, TimeExceeded6 = 3, ParameterProblem6 = 4;
 constexpr std::uint8_t EchoRequest6 = 128, EchoReply6 = 129;
 constexpr std::uint8_t NextHeaderIcmpv6 = 58;
 } // namespace
 
-std::size_t cxHelperReplyReader::mxIpv4HeaderLength(const std::uint8_t* pxData,
-                                                    std::size_t pxLength)
-{
-    if (pxLength < 20 || (pxData[0] >> 4) != 4)
-        return 0;
-    const std::size_t headerLength = std::size_t(pxData[0] & 0x0f) * 4;
-    if (headerLength < 20 || headerLength > pxLength)
-        return 0;
-    return headerLength;
-}
-
 std::optional<sxHelperReply> cxHelperReplyReader::mxReadIpv4(const std::uint8_t* pxData,
                                                              std::size_t pxLength)
 {
-    const std::size_t headerLength = mxIpv4HeaderLength(pxData, pxLength);
+    const std::size_t headerLength = cxIpv4Header::mxLength(pxData, pxLength);
     if (headerLength == 0 || pxLength < headerLength + IcmpHeaderLength)
         return std::nullopt;
     const std::uint8_t* icmp = pxData + headerLength;
@@ -34,21 +25,21 @@ std::optional<sxHelperReply> cxHelperReplyReader::mxReadIpv4(const std::uint8_t*
     reply.mType = icmp[0];
     reply.mCode = icmp[1];
     reply.mBytes = std::uint16_t(pxLength - headerLength - IcmpHeaderLength);
-    reply.mHopLimit = pxData[8];
-    std::memcpy(reply.mSource, pxData + 12, 4);
+    reply.mHopLimit = pxData[cxIpv4Header::TtlOffset];
+    std::memcpy(reply.mSource, pxData + cxIpv4Header::SourceOffset, 4);
     const std::uint8_t* echo = icmp;
     if (reply.mType == Unreachable4 || reply.mType == TimeExceeded4) {
         const std::uint8_t* inner = icmp + IcmpHeaderLength;
         const std::size_t innerLength = pxLength - headerLength - IcmpHeaderLength;
-        const std::size_t innerHeaderLength = mxIpv4HeaderLength(inner, innerLength);
+        const std::size_t innerHeaderLength = cxIpv4Header::mxLength(inner, innerLength);
         if (innerHeaderLength == 0 || innerLength < innerHeaderLength + IcmpHeaderLength
-            || inner[9] != 1 /* ICMP */)
+            || inner[cxIpv4Header::ProtocolOffset] != 1 /* ICMP */)
             return std::nullopt;
         echo = inner + innerHeaderLength;
         if (echo[0] != EchoRequest4)
             return std::nullopt;
         reply.mQuoted = true;
-        std::memcpy(reply.mQuotedDestination, inner + Ipv4DestinationOffset, 4);
+        std::memcpy(reply.mQuotedDestination, inner + cxIpv4Header::DestinationOffset, 4);
     } else if (reply.mType != EchoReply4) {
         return std::nullopt;
     }

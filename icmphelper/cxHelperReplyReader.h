@@ -17,7 +17,6 @@ public:
     static std::optional<sxHelperReply> mxReadIpv6(const std::uint8_t* pxData, std::size_t pxLength);
 
 private:
-    static std::size_t mxIpv4HeaderLength(const std::uint8_t* pxData, std::size_t pxLength);
     static std::uint16_t mxWord(const std::uint8_t* pxData)
     {
         return std::uint16_t((pxData[0] << 8) | pxData[1]);

@@ -2,6 +2,7 @@
 #include "icmp/cxIcmpDatagramParser.h"
 #include "icmp/cxIcmpEchoRequest.h"
 #include "icmp/cxSequenceMap.h"
+#include "packets/cxIpv4Header.h"
 
 #include <QtTest>
 
@@ -118,6 +119,26 @@ private Q_SLOTS:
         map.mxInsert(4, second);
         second.reset();
         QVERIFY(map.mxTake(4).isNull()); // a record that has gone is never handed out
+    }
+
+    // The header reader that the engine and the ICMP helper share, at its bounds.
+    void ipv4HeaderLength_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("length");
+        const QByteArray longest = ipv4Header(60, 64, {127, 0, 0, 1});
+        QTest::newRow("without options")
+            << ipv4Header(20, 64, {127, 0, 0, 1}) + echo(0, 1, 1) << 20;
+        QTest::newRow("longest, nothing after it") << longest << 60;
+        QTest::newRow("longest, one byte short") << longest.left(59) << 0;
+        QTest::newRow("19 bytes") << ipv4Header(20, 64, {127, 0, 0, 1}).left(19) << 0;
+        QTest::newRow("version 6") << QByteArray(1, char(0x65)) + longest.mid(1) << 0;
+        QTest::newRow("header length 16") << QByteArray(1, char(0x44)) + longest.mid(1) << 0;
+    }
+    void ipv4HeaderLength()
+    {
+        QFETCH(QByteArray, bytes);
+        QTEST(int(cxIpv4Header::mxLength(data(bytes), std::size_t(bytes.size()))), "length");
     }
 
     void parseIpv4_data()
