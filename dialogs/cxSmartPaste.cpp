@@ -1,6 +1,6 @@
 #include "dialogs/cxSmartPaste.h"
 
-#include "gui/cxHostRanges.h"
+#include "dialogs/cxHostRanges.h"
 
 #include <QHostAddress>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 // Feeds arbitrary text to the reading of address blocks and ranges. Aborts when a list is both
 // taken and refused, when a run would exceed its address limit or hold a host twice, when a
 // refusal names no part of the text, or when a taken range is not taken by itself.
+#include "dialogs/cxHostRanges.h"
 #include "gui/cxHostList.h"
-#include "gui/cxHostRanges.h"
 
 #include <QSet>
 

@@ -1,10 +1,10 @@
 #include "gui/cxBlacklistTab.h"
 
 #include "app/sxAppContext.h"
+#include "dialogs/cxHostRanges.h"
 #include "gui/cxBlacklistPage.h"
 #include "gui/cxFormHistoryFile.h"
 #include "gui/cxHostList.h"
-#include "gui/cxHostRanges.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolJob.h"

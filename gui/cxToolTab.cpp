@@ -1,7 +1,7 @@
 #include "gui/cxToolTab.h"
 
+#include "dialogs/cxHostRanges.h"
 #include "gui/cxHostList.h"
-#include "gui/cxHostRanges.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxRowFinder.h"

@@ -1,5 +1,5 @@
+#include "dialogs/cxHostRanges.h"
 #include "gui/cxHostList.h"
-#include "gui/cxHostRanges.h"
 
 #include <QtTest>
 

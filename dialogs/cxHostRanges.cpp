@@ -1,4 +1,4 @@
-#include "gui/cxHostRanges.h"
+#include "dialogs/cxHostRanges.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
