@@ -76,9 +76,8 @@ kb_view(kb_view_icmp_face icmp/cxIcmpProtocol.h icmp/cxMicroTime.h icmp/cxIcmpRe
 # The process-wide objects and the records that every layer above icmp/ names.
 kb_view(kb_view_process app/sxAppContext.h app/cxQuit.h app/cxBlockingModalDialogsContainer.h
         app/cxMonitoringRecords.h)
-# The window helpers of the dialogs, and the reading of address ranges that their host fields
-# and smart paste keep whole.
-kb_view(kb_view_window gui/cxFunctionsGui.h gui/cxQMainWindow.h gui/cxHostRanges.h)
+# The window helpers of the dialogs.
+kb_view(kb_view_window gui/cxFunctionsGui.h gui/cxQMainWindow.h)
 kb_view(kb_view_dns dns)
 kb_view(kb_view_tools tools)
 kb_view(kb_view_dialogs dialogs)

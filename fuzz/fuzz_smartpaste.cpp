@@ -1,7 +1,7 @@
 // Feeds arbitrary text to the list editor's smart-paste parsers and the report's CSV quoting;
 // the first byte picks the function. Aborts when a result breaks the parsers' own rules.
 #include "dialogs/cxSmartPaste.h"
-#include "gui/cxHostRanges.h"
+#include "dialogs/cxHostRanges.h"
 #include "gui/cxReport.h"
 
 #include <QRegularExpression>
