@@ -1,6 +1,5 @@
 #include "gui/cxBlacklistTab.h"
 
-#include "app/sxAppContext.h"
 #include "dialogs/cxHostRanges.h"
 #include "gui/cxBlacklistPage.h"
 #include "gui/cxFormHistoryFile.h"
@@ -11,6 +10,7 @@
 #include "gui/cxToolTreeModel.h"
 #include "gui/cxToolsGui.h"
 #include "gui/cxWhoisPage.h"
+#include "process/sxAppContext.h"
 #include "tools/cxDnsBlacklistCodes.h"
 #include "tools/cxDnsBlacklistHealth.h"
 #include "tools/cxDnsBlacklistTable.h"

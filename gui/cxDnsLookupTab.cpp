@@ -1,9 +1,9 @@
 #include "gui/cxDnsLookupTab.h"
 
+#include "dialogs/cxFunctionsGui.h"
 #include "dns/cxDnsAsker.h"
 #include "gui/cxDnsLookupPage.h"
 #include "gui/cxFormHistoryFile.h"
-#include "gui/cxFunctionsGui.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "tools/cxDnsLookup.h"

@@ -1,21 +1,22 @@
 #include "gui/cxToolsGui.h"
+
 #include "gui/cxToolsEngineHandle.h"
 
-#include "app/sxAppContext.h"
+#include "dialogs/cxFunctionsGui.h"
 #include "dialogs/cxHostFieldValidator.h"
-#include "gui/cxToolTreeModel.h"
 #include "gui/cxBlacklistTab.h"
 #include "gui/cxDnsLookupTab.h"
 #include "gui/cxFormHistoryFile.h"
-#include "gui/cxFunctionsGui.h"
 #include "gui/cxPingTab.h"
 #include "gui/cxPortScanTab.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxReverseDnsTab.h"
+#include "gui/cxToolTreeModel.h"
 #include "gui/cxTraceTab.h"
 #include "gui/cxWhoisTab.h"
 #include "gui/cxWindowMemory.h"
 #include "kbBuildSettings.h"
+#include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QCompleter>
