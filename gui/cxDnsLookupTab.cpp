@@ -80,23 +80,22 @@ void cxDnsLookupTab::mxDnsLookup_Query()
     const QStringList tHosts = mxReadHostList();
     if (tHosts.isEmpty())
         return;
-    QString tAddress;
-    quint16 tPort = 53;
-    if (!cxDnsServerText::mxRead(ui->uxTools_DnsLookup_Server_QComboBox->currentText(), &tAddress, &tPort)) {
+    sxDnsServerChoice tServer;
+    if (!cxDnsServerText::mxRead(ui->uxTools_DnsLookup_Server_QComboBox->currentText(), &tServer)) {
         cxFunctionsGui::mxError(mxWidgets().mTree->window(), tr("The server \"%1\" is no address. Give an address with an "
                                                    "optional port, or choose the system resolver.")
                                                     .arg(ui->uxTools_DnsLookup_Server_QComboBox->currentText()));
         return;
     }
     const QList<QStandardItem*> tRows = mxBuildRows(tHosts, 2);
-    if (!tAddress.isEmpty()) {
+    if (tServer.mMode == sxDnsServerChoice::eMode_Address) {
         // The combo box's items other than "All" are the type names.
         QComboBox* tTypes = ui->uxTools_DnsLookup_RecordsCombo;
         QStringList tAsked;
         for (int tIndex = 1; tIndex < tTypes->count(); ++tIndex)
             if (tTypes->currentIndex() == 0 || tTypes->currentIndex() == tIndex)
                 tAsked << tTypes->itemText(tIndex);
-        mxAskServer(tRows, tAsked, tAddress, tPort);
+        mxAskServer(tRows, tAsked, tServer.mAddress, tServer.mPort);
         mShared->mxAddToHistory(tHosts);
         return;
     }

@@ -9,10 +9,9 @@ QString cxDnsServerText::mxSystemResolver()
     return QCoreApplication::translate("cxDnsServerText", "System resolver");
 }
 
-bool cxDnsServerText::mxRead(const QString& pxText, QString* pxAddress, quint16* pxPort)
+bool cxDnsServerText::mxRead(const QString& pxText, sxDnsServerChoice* pxChoice)
 {
-    pxAddress->clear();
-    *pxPort = 53;
+    *pxChoice = sxDnsServerChoice();
     const QString text = pxText.trimmed();
     if (text.isEmpty() || text == mxSystemResolver())
         return true;
@@ -29,12 +28,11 @@ bool cxDnsServerText::mxRead(const QString& pxText, QString* pxAddress, quint16*
         inBrackets || !match.hasMatch() ? QAbstractSocket::IPv6Protocol : QAbstractSocket::IPv4Protocol;
     if ((inBrackets && !match.hasMatch()) || host.protocol() != wanted || !host.scopeId().isEmpty())
         return false;
-    if (!port.isEmpty()) {
-        const uint number = port.toUInt();
-        if (number < 1 || number > 65535)
-            return false;
-        *pxPort = quint16(number);
-    }
-    *pxAddress = host.toString();
+    const uint number = port.isEmpty() ? 53 : port.toUInt();
+    if (number < 1 || number > 65535)
+        return false;
+    pxChoice->mMode = sxDnsServerChoice::eMode_Address;
+    pxChoice->mAddress = host.toString();
+    pxChoice->mPort = quint16(number);
     return true;
 }
