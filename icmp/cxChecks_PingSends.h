@@ -54,6 +54,9 @@ public:
     bool mxIsIpv6Datagram() const { return mTransport->mxIsDatagram(true); }
     bool mxIsIcmpPermitted() const override { return mxIsIpv4Available() && mxIsIpv6Available(); }
     bool mxIsMonitoring() const { return mMonitoring; }
+    // A trace is under way: one has a record, or its time-out checks still run. Once false
+    // after a cancel, nothing more of that trace can be sent or reported. Engine's thread.
+    bool mxIsTracing() const { return !mTraces.isEmpty() || mTraceCheckTimer.isActive(); }
     cxHostLookupPool* mxHostLookupPool() const { return mHostLookupPool; }
     // The identifier of this engine's echo requests.
     quint16 mxIdentifier() const { return quint16(mBaseIdentifier + (mMonitoring ? 0 : 1)); }

@@ -2,9 +2,9 @@
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
+#include "icmp/cxChecks_PingSends.h"
 #include "kbEngineRecorder.h"
 #include "kbHostSpellings.h"
-#include "kbIcmpTabs.h"
 #include "kbTestApp.h"
 #include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
@@ -37,6 +37,15 @@ class tst_tools_trace : public QObject
             out << cells.join('|');
         }
         return out;
+    }
+    // Asked on the engine's thread, after what was queued there before.
+    static bool engineIsTracing()
+    {
+        cxChecks_PingSends* tEngine = gApp.mThreadPingSendsTools->mxEngine();
+        bool tTracing = true;
+        QMetaObject::invokeMethod(tEngine, [tEngine, &tTracing] { tTracing = tEngine->mxIsTracing(); },
+                                  Qt::BlockingQueuedConnection);
+        return tTracing;
     }
     bool idle() const { return ui->uxTools_Trace_SubmitBtn->text() == QLatin1String("Traceroute"); }
     void start(const QString& pxHost, int pxRounds, bool pxReverse = false)
@@ -145,11 +154,7 @@ private Q_SLOTS:
         QVERIFY(idle());
         QTRY_COMPARE_WITH_TIMEOUT(recorder.mxCalls("mxTraceUpdateTraceId").size(), 1, 20000);
         kbTestApp::mxDrainToolsEngine(); // the cancel that call brought about has been handled
-        const int results = recorder.mxCalls("mxTraceResults_ToGui").size();
-        // A ping of three rounds on the same engine outlasts several of the trace's intervals.
-        QVERIFY(kbIcmpTabs::mxPing("127.0.0.1", 3, 2));
-        kbTestApp::mxDrainToolsEngine();
-        QCOMPARE(recorder.mxCalls("mxTraceResults_ToGui").size(), results);
+        QVERIFY(!engineIsTracing());
         QCOMPARE(recorder.mxCalls("mxTraceUpdateTraceId").size(), 1);
         recorder.mxDetach();
         QVERIFY(idle());
@@ -164,8 +169,8 @@ private Q_SLOTS:
         QVERIFY(ui->uxTools_Trace_HostQLineEdit->isEnabled());
         kbTestApp::mxDrainToolsEngine();
         const QStringList snapshot = rows();
-        // A ping of three rounds on the same engine outlasts several of the trace's intervals.
-        QVERIFY(kbIcmpTabs::mxPing("127.0.0.1", 3, 2));
+        QVERIFY(!engineIsTracing()); // so nothing more can come to change the rows
+        kbTestApp::mxDrainToolsEngine();
         QCOMPARE(rows(), snapshot);
     }
 };
