@@ -1,5 +1,6 @@
 #include "icmp/cxPingStatistics.h"
 
+#include <algorithm>
 #include <cmath>
 
 void cxPingStatistics::mxAddRoundTrip(sxPingStruct& pxRecord, double pxMs)
@@ -9,26 +10,22 @@ void cxPingStatistics::mxAddRoundTrip(sxPingStruct& pxRecord, double pxMs)
         pxRecord.mMinRtt = pxMs;
     if (pxMs > pxRecord.mMaxRtt || pxRecord.mMaxRtt == -1.0)
         pxRecord.mMaxRtt = pxMs;
-    pxRecord.mRttSum += pxMs;
-    pxRecord.mRttList.append(pxMs);
+    ++pxRecord.mRoundTrips;
+    const double distance = pxMs - pxRecord.mRttMean;
+    pxRecord.mRttMean += distance / double(pxRecord.mRoundTrips);
+    pxRecord.mRttSquares += distance * (pxMs - pxRecord.mRttMean);
 }
 
 double cxPingStatistics::mxAverage(const sxPingStruct& pxRecord)
 {
-    if (pxRecord.mRttList.isEmpty())
-        return 0.0;
-    return pxRecord.mRttSum / pxRecord.mRttList.size();
+    return pxRecord.mRoundTrips > 0 ? pxRecord.mRttMean : 0.0;
 }
 
 double cxPingStatistics::mxDeviation(const sxPingStruct& pxRecord)
 {
-    if (pxRecord.mReceived < 1 || pxRecord.mRttList.isEmpty())
+    if (pxRecord.mReceived < 1 || pxRecord.mRoundTrips < 1)
         return -1.0;
-    const double average = mxAverage(pxRecord);
-    double squares = 0.0;
-    for (double t : pxRecord.mRttList)
-        squares += (t - average) * (t - average);
-    return std::sqrt(squares / pxRecord.mRttList.size());
+    return std::sqrt(std::max(0.0, pxRecord.mRttSquares) / double(pxRecord.mRoundTrips));
 }
 
 sxPingSummary cxPingStatistics::mxSummary(const sxPingStruct& pxRecord, qint64 pxSent)

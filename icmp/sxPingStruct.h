@@ -3,7 +3,6 @@
 
 #include <asio/ip/icmp.hpp>
 
-#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -20,8 +19,11 @@ struct sxPingStruct
     qint32 mReceived = 0;                // successful replies
     double mMinRtt = -1.0;               // ms; -1 until the first reply
     double mMaxRtt = -1.0;               // ms; -1 until the first reply
-    double mRttSum = 0.0;                // ms
-    QList<double> mRttList;              // ms, one entry per successful reply
+    // The round trips of the successful replies, kept as running figures (Welford's method), so
+    // that the figures after each reply cost the same however long the run has gone on.
+    qint64 mRoundTrips = 0;
+    double mRttMean = 0.0;               // ms
+    double mRttSquares = 0.0;            // sum of squared distances from the mean, ms²
     bool mNextRequestDue = false;        // send the next request once the interval has passed
     int mSendError = 0;                  // system error number of the last send that failed
     QString mResolvedName;               // reverse-lookup name; " " when that lookup gave none

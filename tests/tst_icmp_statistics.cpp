@@ -71,6 +71,9 @@ private Q_SLOTS:
                                    << QStringList{"0.0", "-1.0", "-1.0", "100", ""};
         QTest::newRow("1 of 3 rounds") << QList<double>{2.25} << 3
                                        << QStringList{"2.3", "2.3", "2.3", "67", "0.00"};
+        // Round trips far from zero and close to each other keep their spread.
+        QTest::newRow("slow and steady") << QList<double>{3000.1, 3000.2, 3000.3} << 3
+                                         << QStringList{"3000.2", "3000.1", "3000.3", "0", "0.08"};
         // The whole of a run of "Rounds:" 0 fits the counters.
         QTest::newRow("longest run") << QList<double>{5.0} << 2147483647
                                      << QStringList{"5.0", "5.0", "5.0", "100", "0.00"};
