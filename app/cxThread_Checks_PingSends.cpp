@@ -1,15 +1,15 @@
 #include "app/cxThread_Checks_PingSends.h"
 
+#include "lookups/cxHostLookupPool.h"
 #include "app/cxThreadObjReadyNotifier.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/cxThreadsContainer.h"
-#include "gui/cxToolsGui.h"
+#include "app/sxAppContext.h"
 #include "icmp/cxChecks_PingSends.h"
+#include "gui/cxToolsGui.h"
 #include "icmp/cxEngineEventDispatcher.h"
 #include "icmp/cxIcmpHelperTransport.h"
 #include "icmp/cxIcmpSocketTransport.h"
-#include "lookups/cxHostLookupPool.h"
-#include "process/sxAppContext.h"
 
 #include <QCoreApplication>
 
@@ -40,7 +40,7 @@ sxEngineLinks cxThread_Checks_PingSends::mxEngineLinks(bool pxMonitoring)
         sockets->mxClose();
         return throughHelper;
     };
-    links.mReportReceiver = gApp.mToolsGui ? gApp.mToolsGui->mxResultReceiver() : nullptr;
+    links.mReportReceiver = gApp.mToolsGui;
     links.mBaseIdentifier = cxChecks_PingSends::mxBaseIdentifier(gApp.mProcessId);
     links.mPeerOf = [base = links.mBaseIdentifier](quint16 pxIdentifier) -> cxChecks_PingSends* {
         cxThread_Checks_PingSends* thread = nullptr;

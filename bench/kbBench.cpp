@@ -20,13 +20,13 @@
 
 #include "app/cxStartUp.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "desktop/cxDesktop.h"
+#include "app/sxAppContext.h"
 #include "dialogs/cxStatusPopup.h"
 #include "gui/cxPortScanTab.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxChecks_PingSends.h"
-#include "process/sxAppContext.h"
+#include "desktop/cxDesktop.h"
 #include "ui_cxQMainWindow.h"
 #include "update/cxUpdateApplication.h"
 
@@ -508,7 +508,7 @@ int update(const QStringList& pxArgs)
     };
     QElapsedTimer wall;
     wall.start();
-    QPointer<cxUpdateApplication> check = new cxUpdateApplication(gApp.mMainWindow, gApp.mMainWindow, true, 0);
+    QPointer<cxUpdateApplication> check = new cxUpdateApplication(gApp.mMainWindow, true, 0);
     runUntil([&] { return check.isNull() || !popupText().isEmpty(); }, 600000);
     if (download && check && check->findChild<QAction*>()) {
         cxStallMeter stalls;

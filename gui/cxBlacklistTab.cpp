@@ -1,17 +1,16 @@
 #include "gui/cxBlacklistTab.h"
 
+#include "app/sxAppContext.h"
 #include "dialogs/cxHostRanges.h"
 #include "gui/cxBlacklistPage.h"
 #include "gui/cxFormHistoryFile.h"
 #include "gui/cxHostList.h"
 #include "gui/cxIconSet.h"
-#include "gui/cxListFields.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolJob.h"
 #include "gui/cxToolTreeModel.h"
 #include "gui/cxToolsGui.h"
 #include "gui/cxWhoisPage.h"
-#include "process/sxAppContext.h"
 #include "tools/cxDnsBlacklistCodes.h"
 #include "tools/cxDnsBlacklistHealth.h"
 #include "tools/cxDnsBlacklistTable.h"
@@ -69,9 +68,9 @@ void cxBlacklistTab::mxWire(QSettings& pxHistory)
                                                                 Qt::ToolTipRole);
     connect(ui->uxTools_BlackList_Servers, &QLineEdit::returnPressed,
             ui->uxTools_Blacklist_SubmitBtn, &QPushButton::click, Qt::QueuedConnection);
-    connect(ui->uxTools_Blacklist_Servers_ListEditBtn, &QPushButton::clicked, mShared->mxListFields(),
-            &cxListFields::mxOnListEditBtn);
-    mShared->mxListFields()->mxWatchFieldLength(ui->uxTools_BlackList_Servers);
+    connect(ui->uxTools_Blacklist_Servers_ListEditBtn, &QPushButton::clicked, mShared,
+            &cxToolsGui::mxOnListEditBtn);
+    mShared->mxWatchFieldLength(ui->uxTools_BlackList_Servers);
     const QString tBlacklists =
         cxFormHistoryFile::mxText(pxHistory.value(QStringLiteral("Blacklist_Dnsbl")));
     if (tBlacklists.isEmpty())

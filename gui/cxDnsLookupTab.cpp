@@ -1,9 +1,9 @@
 #include "gui/cxDnsLookupTab.h"
 
-#include "dialogs/cxFunctionsGui.h"
 #include "dns/cxDnsAsker.h"
 #include "gui/cxDnsLookupPage.h"
 #include "gui/cxFormHistoryFile.h"
+#include "gui/cxFunctionsGui.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "tools/cxDnsLookup.h"
@@ -80,22 +80,23 @@ void cxDnsLookupTab::mxDnsLookup_Query()
     const QStringList tHosts = mxReadHostList();
     if (tHosts.isEmpty())
         return;
-    sxDnsServerChoice tServer;
-    if (!cxDnsServerText::mxRead(ui->uxTools_DnsLookup_Server_QComboBox->currentText(), &tServer)) {
+    QString tAddress;
+    quint16 tPort = 53;
+    if (!cxDnsServerText::mxRead(ui->uxTools_DnsLookup_Server_QComboBox->currentText(), &tAddress, &tPort)) {
         cxFunctionsGui::mxError(mxWidgets().mTree->window(), tr("The server \"%1\" is no address. Give an address with an "
                                                    "optional port, or choose the system resolver.")
                                                     .arg(ui->uxTools_DnsLookup_Server_QComboBox->currentText()));
         return;
     }
     const QList<QStandardItem*> tRows = mxBuildRows(tHosts, 2);
-    if (tServer.mMode == sxDnsServerChoice::eMode_Address) {
+    if (!tAddress.isEmpty()) {
         // The combo box's items other than "All" are the type names.
         QComboBox* tTypes = ui->uxTools_DnsLookup_RecordsCombo;
         QStringList tAsked;
         for (int tIndex = 1; tIndex < tTypes->count(); ++tIndex)
             if (tTypes->currentIndex() == 0 || tTypes->currentIndex() == tIndex)
                 tAsked << tTypes->itemText(tIndex);
-        mxAskServer(tRows, tAsked, tServer.mAddress, tServer.mPort);
+        mxAskServer(tRows, tAsked, tAddress, tPort);
         mShared->mxAddToHistory(tHosts);
         return;
     }

@@ -1,24 +1,21 @@
 #include "gui/cxToolsGui.h"
-
 #include "gui/cxToolsEngineHandle.h"
 
-#include "dialogs/cxFunctionsGui.h"
+#include "app/sxAppContext.h"
 #include "dialogs/cxHostFieldValidator.h"
+#include "gui/cxToolTreeModel.h"
 #include "gui/cxBlacklistTab.h"
 #include "gui/cxDnsLookupTab.h"
 #include "gui/cxFormHistoryFile.h"
-#include "gui/cxIcmpResultRouter.h"
-#include "gui/cxListFields.h"
+#include "gui/cxFunctionsGui.h"
 #include "gui/cxPingTab.h"
 #include "gui/cxPortScanTab.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxReverseDnsTab.h"
-#include "gui/cxToolTreeModel.h"
 #include "gui/cxTraceTab.h"
 #include "gui/cxWhoisTab.h"
 #include "gui/cxWindowMemory.h"
 #include "kbBuildSettings.h"
-#include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QCompleter>
@@ -33,16 +30,9 @@
 
 cxToolsGui::cxToolsGui(cxQMainWindow* pxMainWindow,
                        std::function<cxIcmpToolEngine*()> pxToolsEngine)
-    : QObject(pxMainWindow), mMainWindow(pxMainWindow), ui(pxMainWindow->ui)
+    : cxIcmpResultReceiver(pxMainWindow), mMainWindow(pxMainWindow), ui(pxMainWindow->ui)
 {
     mxRegisterTabs(std::move(pxToolsEngine));
-    mResultRouter = new cxIcmpResultRouter(this, mxTab<cxPingTab>(), mxTab<cxTraceTab>());
-    mListFields = new cxListFields(this, mMainWindow, mTabs);
-}
-
-cxIcmpResultReceiver* cxToolsGui::mxResultReceiver() const
-{
-    return mResultRouter;
 }
 
 cxToolsGui::~cxToolsGui() = default;
@@ -139,7 +129,7 @@ void cxToolsGui::mxWireTab(QSettings& pxHistory, cxToolTab* pxTab)
     if (!tSingleHost)
         tWidgets.mSubmit->setObjectName(tWidgets.mSubmit->text()); // the idle caption
 
-    mListFields->mxWatchFieldLength(tWidgets.mHost);
+    mxWatchFieldLength(tWidgets.mHost);
     tWidgets.mHost->setText(
         cxFormHistoryFile::mxText(pxHistory.value(QLatin1String(pxTab->mxHistoryKey()))));
     if (!tSingleHost)
@@ -164,8 +154,7 @@ void cxToolsGui::mxWireTab(QSettings& pxHistory, cxToolTab* pxTab)
     // The info strip appears once the user has run any tool.
     connect(tWidgets.mSubmit, &QPushButton::clicked, ui->uxInfo_PartOfKeelwatch_Btn, &QWidget::show);
     if (tWidgets.mListEdit)
-        connect(tWidgets.mListEdit, &QPushButton::clicked, mListFields,
-                &cxListFields::mxOnListEditBtn);
+        connect(tWidgets.mListEdit, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
     pxTab->mxWire(pxHistory);
 }
 

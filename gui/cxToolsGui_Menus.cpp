@@ -1,7 +1,6 @@
 // Context menus of the result trees and text panes, and the shared save dialog.
-#include "dialogs/cxFunctionsGui.h"
 #include "dialogs/cxTextFile.h"
-#include "gui/cxListFields.h"
+#include "gui/cxFunctionsGui.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolTab.h"
 #include "gui/cxToolsGui.h"
@@ -70,7 +69,7 @@ void cxToolsGui::mxRunInTool(QTreeView* pxSource, int pxTool, bool pxAllRows)
     tTargetModel->removeRows(0, tTargetModel->rowCount());
     if (tTarget.mPane)
         tTarget.mPane->clear();
-    mListFields->mxSetListText(tTarget.mHost, tHosts.join(QLatin1Char(',')));
+    mxSetListText(tTarget.mHost, tHosts.join(QLatin1Char(',')));
     tTarget.mSubmit->click();
 }
 

@@ -1,6 +1,6 @@
 #include "gui/cxWhoisCells.h"
 
-#include "process/sxAppContext.h"
+#include "app/sxAppContext.h"
 #include "tools/cxLists.h"
 
 #include <QBrush>

@@ -290,38 +290,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
-        QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("address");
         QTest::addColumn<int>("port");
-        const int system = sxDnsServerChoice::eMode_SystemResolver;
-        const int one = sxDnsServerChoice::eMode_Address;
-        QTest::newRow("system resolver") << "System resolver" << true << system << "" << 53;
-        QTest::newRow("empty") << "  " << true << system << "" << 53;
-        QTest::newRow("IPv4") << " 192.0.2.53 " << true << one << "192.0.2.53" << 53;
-        QTest::newRow("IPv4 with port") << "192.0.2.53:5353" << true << one << "192.0.2.53" << 5353;
-        QTest::newRow("IPv6") << "2001:db8::53" << true << one << "2001:db8::53" << 53;
-        QTest::newRow("IPv6 in brackets with port") << "[2001:DB8::53]:5353" << true << one << "2001:db8::53" << 5353;
-        QTest::newRow("IPv6 in brackets") << "[2001:db8::53]" << true << one << "2001:db8::53" << 53;
-        QTest::newRow("IPv4 in brackets") << "[192.0.2.53]:53" << false << system << "" << 53;
-        QTest::newRow("port 0") << "192.0.2.53:0" << false << system << "" << 53;
-        QTest::newRow("port too large") << "192.0.2.53:65536" << false << system << "" << 53;
-        QTest::newRow("a name") << "ns1.kitebox.test" << false << system << "" << 53;
-        QTest::newRow("scoped") << "fe80::1%eth0" << false << system << "" << 53;
-        QTest::newRow("markup") << "<b>192.0.2.53</b>" << false << system << "" << 53;
+        QTest::newRow("system resolver") << "System resolver" << true << "" << 53;
+        QTest::newRow("empty") << "  " << true << "" << 53;
+        QTest::newRow("IPv4") << " 192.0.2.53 " << true << "192.0.2.53" << 53;
+        QTest::newRow("IPv4 with port") << "192.0.2.53:5353" << true << "192.0.2.53" << 5353;
+        QTest::newRow("IPv6") << "2001:db8::53" << true << "2001:db8::53" << 53;
+        QTest::newRow("IPv6 in brackets with port") << "[2001:DB8::53]:5353" << true << "2001:db8::53" << 5353;
+        QTest::newRow("IPv6 in brackets") << "[2001:db8::53]" << true << "2001:db8::53" << 53;
+        QTest::newRow("IPv4 in brackets") << "[192.0.2.53]:53" << false << "" << 53;
+        QTest::newRow("port 0") << "192.0.2.53:0" << false << "" << 53;
+        QTest::newRow("port too large") << "192.0.2.53:65536" << false << "" << 53;
+        QTest::newRow("a name") << "ns1.kitebox.test" << false << "" << 53;
+        QTest::newRow("scoped") << "fe80::1%eth0" << false << "" << 53;
+        QTest::newRow("markup") << "<b>192.0.2.53</b>" << false << "" << 53;
     }
     void serverField()
     {
         QFETCH(QString, text);
         QFETCH(bool, valid);
-        QFETCH(int, mode);
         QFETCH(QString, address);
         QFETCH(int, port);
-        sxDnsServerChoice choice;
-        choice.mAddress = QStringLiteral("left over");
-        QCOMPARE(cxDnsServerText::mxRead(text, &choice), valid);
-        QCOMPARE(int(choice.mMode), mode);
-        QCOMPARE(choice.mAddress, address);
-        QCOMPARE(int(choice.mPort), port);
+        QString readAddress = QStringLiteral("left over");
+        quint16 readPort = 0;
+        QCOMPARE(cxDnsServerText::mxRead(text, &readAddress, &readPort), valid);
+        QCOMPARE(readAddress, address);
+        if (valid)
+            QCOMPARE(int(readPort), port);
     }
 
     void badQuestion()

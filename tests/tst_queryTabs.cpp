@@ -1,4 +1,5 @@
 // Port Scan and DNS Lookup tabs driven through their widgets, against loopback listeners.
+#include "app/sxAppContext.h"
 #include "gui/cxDnsLookupPage.h"
 #include "gui/cxPortScanPane.h"
 #include "gui/cxPortScanTab.h"
@@ -6,7 +7,6 @@
 #include "gui/cxToolsGui.h"
 #include "kbHostSpellings.h"
 #include "kbTestApp.h"
-#include "process/sxAppContext.h"
 #include "tools/cxPortScanGuiTool.h"
 #include "ui_cxQMainWindow.h"
 

@@ -1,5 +1,6 @@
 // The Ping tab of the running program, pinging over loopback inside the test's own namespace.
 #include "app/cxThread_Checks_PingSends_Tools.h"
+#include "app/sxAppContext.h"
 #include "gui/cxPingTab.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolTreeModel.h"
@@ -7,7 +8,6 @@
 #include "kbEngineRecorder.h"
 #include "kbHostSpellings.h"
 #include "kbTestApp.h"
-#include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QHeaderView>
@@ -158,7 +158,7 @@ private Q_SLOTS:
     void cancelBeforeTheRunsStart()
     {
         kbEngineRecorder recorder;
-        recorder.mxAttach(gApp.mThreadPingSendsTools->mxEngine(), gApp.mToolsGui->mxResultReceiver());
+        recorder.mxAttach(gApp.mThreadPingSendsTools->mxEngine(), gApp.mToolsGui);
         start("localhost,127.0.0.1", 0);
         ui->uxTools_Ping_SubmitBtn->click();
         QVERIFY(idle());

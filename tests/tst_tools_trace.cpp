@@ -1,4 +1,5 @@
 // The Traceroute+ tab of the running program over loopback: a route of one hop.
+#include "app/sxAppContext.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
@@ -6,7 +7,6 @@
 #include "kbEngineRecorder.h"
 #include "kbHostSpellings.h"
 #include "kbTestApp.h"
-#include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QStandardItemModel>
@@ -148,7 +148,7 @@ private Q_SLOTS:
     void cancelBeforeTheTraceStarts()
     {
         kbEngineRecorder recorder;
-        recorder.mxAttach(gApp.mThreadPingSendsTools->mxEngine(), gApp.mToolsGui->mxResultReceiver());
+        recorder.mxAttach(gApp.mThreadPingSendsTools->mxEngine(), gApp.mToolsGui);
         start("127.0.0.1", 0);
         ui->uxTools_Trace_SubmitBtn->click();
         QVERIFY(idle());

@@ -9,9 +9,10 @@ QString cxDnsServerText::mxSystemResolver()
     return QCoreApplication::translate("cxDnsServerText", "System resolver");
 }
 
-bool cxDnsServerText::mxRead(const QString& pxText, sxDnsServerChoice* pxChoice)
+bool cxDnsServerText::mxRead(const QString& pxText, QString* pxAddress, quint16* pxPort)
 {
-    *pxChoice = sxDnsServerChoice();
+    pxAddress->clear();
+    *pxPort = 53;
     const QString text = pxText.trimmed();
     if (text.isEmpty() || text == mxSystemResolver())
         return true;
@@ -28,11 +29,12 @@ bool cxDnsServerText::mxRead(const QString& pxText, sxDnsServerChoice* pxChoice)
         inBrackets || !match.hasMatch() ? QAbstractSocket::IPv6Protocol : QAbstractSocket::IPv4Protocol;
     if ((inBrackets && !match.hasMatch()) || host.protocol() != wanted || !host.scopeId().isEmpty())
         return false;
-    const uint number = port.isEmpty() ? 53 : port.toUInt();
-    if (number < 1 || number > 65535)
-        return false;
-    pxChoice->mMode = sxDnsServerChoice::eMode_Address;
-    pxChoice->mAddress = host.toString();
-    pxChoice->mPort = quint16(number);
+    if (!port.isEmpty()) {
+        const uint number = port.toUInt();
+        if (number < 1 || number > 65535)
+            return false;
+        *pxPort = quint16(number);
+    }
+    *pxAddress = host.toString();
     return true;
 }

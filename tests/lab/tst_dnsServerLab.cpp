@@ -1,9 +1,9 @@
 // DNS Lookup through a chosen server: the lab's name servers asked directly, the header lines
 // and records on the page, DNSSEC verdicts from the lab's trust anchors named in conf.dat, the
 // time-out of a silent server, markup escaped, and the choice remembered.
+#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "kbTestApp.h"
-#include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "process/cxBlockingModalDialogsContainer.h"
+#include "app/cxBlockingModalDialogsContainer.h"
 
 #include <QDialog>
 

@@ -1,16 +1,14 @@
 #pragma once
 #include <QObject>
 
-#include <functional>
+class cxThread_Checks_PingSends;
 
-// The orderly quit: every quit request arrives here as a queued call of mxDoQuit(); the steps
-// that start-up hands it run once, and the main window's deletion at their end leaves the event
-// loop.
+// The orderly quit: every quit request arrives here as a queued call of mxDoQuit(); the sequence
+// runs once, and the main window's deletion at its end leaves the event loop.
 class cxQuit : public QObject
 {
     Q_OBJECT
 public:
-    void mxSetSteps(std::function<void()> pxSteps);
     bool mxIsQuitting() const { return mQuitting; }
     void mxRearm(); // lets a host that runs the program again in-process (the tests) quit again
 
@@ -23,6 +21,8 @@ public Q_SLOTS:
     void mxDoQuit();
 
 private:
-    std::function<void()> mSteps;
+    static void mxStopEngine(cxThread_Checks_PingSends* pxThread);
+    static void mxReportInstallerFailure(); // says so and keeps the package for the user
+
     bool mQuitting = false;
 };

@@ -1,8 +1,7 @@
-#include "gui/cxListFields.h"
+#include "gui/cxToolsGui.h"
 
 #include "dialogs/cxDlgListEditor.h"
-#include "dialogs/cxFunctionsGui.h"
-#include "gui/cxHostList.h"
+#include "gui/cxFunctionsGui.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolTab.h"
 #include "tools/cxDnsBlacklistTable.h"
@@ -10,9 +9,7 @@
 #include "ui_cxQMainWindow.h"
 
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QToolTip>
 
 namespace {
 // Pre-defined entries that Add Well-Known offers: the values taken over and what is shown.
@@ -48,13 +45,7 @@ sxWellKnown mxWellKnownBlacklists()
 }
 } // namespace
 
-cxListFields::cxListFields(QObject* pxParent, cxQMainWindow* pxMainWindow,
-                           const QList<cxToolTab*>& pxTabs)
-    : QObject(pxParent), mMainWindow(pxMainWindow), mTabs(pxTabs)
-{
-}
-
-void cxListFields::mxOnListEditBtn()
+void cxToolsGui::mxOnListEditBtn()
 {
     auto* tButton = qobject_cast<QPushButton*>(sender());
     if (tButton == nullptr)
@@ -65,8 +56,7 @@ void cxListFields::mxOnListEditBtn()
     bool tHostMode = true;
     bool tPreDefined = false;
     sxWellKnown tWellKnown;
-    const Ui::cxQMainWindow* ui = mMainWindow->ui;
-    for (const cxToolTab* tTab : mTabs)
+    for (const cxToolTab* tTab : qAsConst(mTabs))
         if (tTab->mxWidgets().mListEdit == tButton)
             tField = tTab->mxWidgets().mHost;
     if (tField != nullptr) {
@@ -104,34 +94,4 @@ void cxListFields::mxOnListEditBtn()
     if (cxFunctionsGui::mxExecRegistered(tDialog) == QDialog::Accepted)
         mxSetListText(tField, tDialog->mxResultList().join(QLatin1Char(',')));
     tDialog->deleteLater();
-}
-
-void cxListFields::mxWatchFieldLength(QLineEdit* pxField)
-{
-    pxField->setMaxLength(cxHostList::kMaxFieldChars);
-    // Typing and pasting stop at the field's end without a word of their own.
-    connect(pxField, &QLineEdit::textEdited, this, [this, pxField](const QString& pxText) {
-        if (pxText.size() >= pxField->maxLength())
-            mxShowFieldFull(pxField);
-    });
-}
-
-void cxListFields::mxShowFieldFull(QLineEdit* pxField)
-{
-    QToolTip::showText(pxField->mapToGlobal(pxField->rect().bottomLeft()),
-                       tr("This field holds at most %1 characters; the rest of the list was left out.")
-                           .arg(pxField->maxLength()),
-                       pxField);
-}
-
-void cxListFields::mxSetListText(QLineEdit* pxField, const QString& pxList)
-{
-    const QString tText = cxHostList::mxCutAtWholeEntry(pxList, pxField->maxLength());
-    // The host validator would rewrite the joined list; it goes back on afterwards.
-    const QValidator* tValidator = pxField->validator();
-    pxField->setValidator(nullptr);
-    pxField->setText(tText);
-    pxField->setValidator(tValidator);
-    if (tText.size() < pxList.size())
-        mxShowFieldFull(pxField);
 }
