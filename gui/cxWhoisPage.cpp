@@ -12,7 +12,7 @@ QString cxWhoisPage::mxPage(const sxWhoisResult& pxResult)
         page += tr("(whois unavailable, answer from RDAP: %1)").arg(pxResult.mRdapUrl.toHtmlEscaped()) + "<BR>"
                 + mxAnswerToHtml(pxResult.mText);
     else
-        page += mxNotice(pxResult.mNotice) + mxAnswerToHtml(pxResult.mText) + mxFailure(pxResult.mFailure);
+        page += mxNotice(pxResult.mNotice) + mxAnswerToHtml(pxResult.mText) + mxFailure(pxResult);
     // The row keeps this string: without the room its growth left, a long page costs its size.
     page.squeeze();
     return page;
@@ -41,16 +41,23 @@ QString cxWhoisPage::mxNotice(sxWhoisResult::eNotice pxNotice)
     return QString();
 }
 
-QString cxWhoisPage::mxFailure(sxWhoisResult::eFailure pxFailure)
+QString cxWhoisPage::mxFailure(const sxWhoisResult& pxResult)
 {
-    switch (pxFailure) {
+    const QString server = QString("%1 (port %2)").arg(pxResult.mFailedServer).arg(pxResult.mFailedPort).toHtmlEscaped();
+    const int seconds = (pxResult.mWaitedMs + 999) / 1000;
+    switch (pxResult.mFailure) {
     case sxWhoisResult::eNoFailure:
         break;
-    case sxWhoisResult::eNetworkError:
-        return tr("Network error while trying to query the Domain's Whois server. The possible "
-                  "reasons are: <UL><LI> This machine cannot connect to the outgoing(remote) TCP "
-                  "port 43.</LI><LI> You are sending too many whois requests in one run. Please "
-                  "try again in a few minutes.</LI></UL>");
+    case sxWhoisResult::eServerNotFound:
+        return tr("The whois server %1 could not be asked: its name does not resolve to an address.").arg(server);
+    case sxWhoisResult::eConnectionRefused:
+        return tr("The whois server %1 refused the connection.").arg(server);
+    case sxWhoisResult::eNoConnection:
+        return tr("The whois server %1 did not accept a connection within %2 s.").arg(server).arg(seconds);
+    case sxWhoisResult::eAnswerUnfinished:
+        return tr("The whois server %1 did not finish its answer within %2 s.").arg(server).arg(seconds);
+    case sxWhoisResult::eSocketError:
+        return tr("The connection to the whois server %1 failed: %2").arg(server, pxResult.mSocketError.toHtmlEscaped());
     case sxWhoisResult::eRunLimit:
         return cxWhois::mxRunLimitNote();
     }

@@ -20,5 +20,6 @@ public:
 
 private:
     static QString mxNotice(sxWhoisResult::eNotice pxNotice);
-    static QString mxFailure(sxWhoisResult::eFailure pxFailure);
+    // Why the answers end early; a network failure names the server and its cause.
+    static QString mxFailure(const sxWhoisResult& pxResult);
 };

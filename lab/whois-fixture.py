@@ -61,6 +61,7 @@ REFERRALS = {
     "partial": "whois.partial.lab.test",
     "unresolvable": "whois.missing.lab.test",
     "refused": "whois.refused.lab.test",
+    "unreachable": "203.0.113.254",  # behind r2, which answers "host unreachable"
     "rdap": "whois.refused.lab.test",  # the TLD speaks RDAP only
     "ru": "whois.cctld.lab.test",
     "uk": "whois.cctld.lab.test",

@@ -3,6 +3,7 @@
 #include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
+#include "kbBuildSettings.h"
 #include "kbTestApp.h"
 #include "ui_cxQMainWindow.h"
 
@@ -61,18 +62,17 @@ private Q_SLOTS:
         QVERIFY(ui->uxTools_WhoisIp_QTextBrowser->toPlainText().contains("Cannot resolve Hostname to IP Address"));
     }
 
-    // The root server cannot be reached: three tries of 10 s each, then the network error.
-    void unreachableRootServerGivesTheNetworkError()
+    // The root server's name does not resolve (no name server): three tries of 10 s each, then
+    // the page names the server and the cause.
+    void unresolvableRootServerIsNamed()
     {
         QStandardItemModel* model = mxModel(ui->uxTools_WhoisDomain_QTreeView);
         ui->uxTools_WhoisDomain_QLineEdit->setText("example.test");
         ui->uxTools_WhoisDomain_SubmitBtn->click();
         QTRY_VERIFY_WITH_TIMEOUT(model->item(0, 0)->icon().isNull(), 60000);
         const QString page = model->item(0, 0)->data(Qt::UserRole).toString();
-        QVERIFY2(page.endsWith("<B>Whois Result for example.test</B><p>Network error while trying to query the Domain's Whois "
-                               "server. The possible reasons are: <UL><LI> This machine cannot connect to the "
-                               "outgoing(remote) TCP port 43.</LI><LI> You are sending too many whois requests in "
-                               "one run. Please try again in a few minutes.</LI></UL>"),
+        QVERIFY2(page.endsWith(QString("<B>Whois Result for example.test</B><p>The whois server ") + kbBuildSettings::WhoisRootServer
+                               + " (port 43) could not be asked: its name does not resolve to an address."),
                  qPrintable(page));
         QCOMPARE(model->item(0, 1)->text(), QString("?"));
         QCOMPARE(model->item(0, 2)->text(), QString());

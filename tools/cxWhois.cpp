@@ -93,6 +93,9 @@ void cxWhois::mxConnectStep(int pxStep, const sxWhoisReferral& pxServer)
     mServer = pxServer;
     mAsked.append(mxServerKey(pxServer));
     mAnswer.clear();
+    mQuerySent = false;
+    mProbeFailure = sxWhoisResult::eNoConnection;
+    mProbeError.clear();
     mProbe = new cxQTcpSocketPlus(this, 0, 15000, QIODevice::ReadWrite);
     connect(mProbe, &QAbstractSocket::connected, this, &cxWhois::mxConnected);
     connect(mProbe, &QIODevice::readyRead, this, &cxWhois::mxReadAvailable);
@@ -113,10 +116,29 @@ void cxWhois::mxDropProbe()
     mProbe = nullptr;
 }
 
-void cxWhois::mxOnProbeResult(bool pxSuccessful, QAbstractSocket::SocketError pxSocketError)
+void cxWhois::mxOnProbeResult(bool pxSuccessful, QAbstractSocket::SocketError pxSocketError,
+                              const QString& pxErrorString)
 {
+    if (pxSuccessful)
+        return;
+    // Kept for the report should the tries run out: the cause of the latest attempt's failure.
+    switch (pxSocketError) {
+    case QAbstractSocket::HostNotFoundError:
+        mProbeFailure = sxWhoisResult::eServerNotFound;
+        break;
+    case QAbstractSocket::ConnectionRefusedError:
+        mProbeFailure = sxWhoisResult::eConnectionRefused;
+        break;
+    case QAbstractSocket::SocketTimeoutError:
+        mProbeFailure = sxWhoisResult::eNoConnection;
+        break;
+    default:
+        mProbeFailure = sxWhoisResult::eSocketError;
+        mProbeError = pxErrorString;
+        break;
+    }
     // A referred server that refuses will not answer on a second try either.
-    if (!pxSuccessful && pxSocketError == QAbstractSocket::ConnectionRefusedError && mStep == 2)
+    if (pxSocketError == QAbstractSocket::ConnectionRefusedError && mStep == 2)
         mxCloseNoSuccess();
 }
 
@@ -139,6 +161,7 @@ void cxWhois::mxConnected()
     if (mStep == 2 && mResult.mDomainMode && mReferralServer.mHost.contains("verisign"))
         line.prepend("domain ");
     mProbe->write((line + "\r\n").toUtf8());
+    mQuerySent = true;
     mAnswerTimer.start(kAnswerTimeoutMs);
 }
 
@@ -258,6 +281,16 @@ void cxWhois::mxCloseNoSuccess()
 {
     if (mDone)
         return;
+    mResult.mFailedServer = mServer.mHost;
+    mResult.mFailedPort = mServer.mPort;
+    if (mQuerySent) {
+        mResult.mFailure = sxWhoisResult::eAnswerUnfinished;
+        mResult.mWaitedMs = kAnswerTimeoutMs;
+    } else {
+        mResult.mFailure = mProbeFailure;
+        mResult.mWaitedMs = (mReconnectsAllowed + 1) * mTimeoutMs;
+        mResult.mSocketError = mProbeError;
+    }
     // What the servers sent before the failure stays on the page, above the error, and the
     // columns are read from it: a partial answer of this step counts too.
     if (mProbe && mStep > 0) {
@@ -265,7 +298,6 @@ void cxWhois::mxCloseNoSuccess()
         if (!partial.isEmpty())
             mxKeepAnswer(partial);
     }
-    mResult.mFailure = sxWhoisResult::eNetworkError;
     if (mStep == 2)
         mxAskRdap(false);
     else

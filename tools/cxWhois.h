@@ -55,7 +55,8 @@ Q_SIGNALS:
     void mxSig_Result(const sxWhoisResult& pxResult);
 
 private:
-    void mxOnProbeResult(bool pxSuccessful, QAbstractSocket::SocketError pxSocketError);
+    void mxOnProbeResult(bool pxSuccessful, QAbstractSocket::SocketError pxSocketError,
+                         const QString& pxErrorString);
     void mxAskRdap(bool pxPortSuccessful);
     void mxOnRdapResult(const sxRdapResult& pxResult);
     void mxReport();
@@ -86,6 +87,10 @@ private:
     sxWhoisReferral mServer;            // server of the current step
     QStringList mAsked;                 // servers asked so far (mxServerKey), in order
     QByteArray mAnswer;                 // the current step's answer so far
+    bool mQuerySent = false;            // the current step is connected and has sent its query
+    // Why the current step's latest attempt failed: eNoConnection while nothing more is known.
+    sxWhoisResult::eFailure mProbeFailure = sxWhoisResult::eNoConnection;
+    QString mProbeError;                // the system's words for an eSocketError
     qint32 mLookupId = 0;               // the pool request this query waits for
     bool mRdapAsked = false;            // the RDAP look-up runs; port 43 is done
     bool mPortSuccessful = false;       // outcome of port 43, used when RDAP has no service

@@ -14,10 +14,14 @@ struct sxWhoisResult
         eNotADomain,     // Domain Whois of an address whose PTR name no registry knows
         eInvalidRequest  // the root server named no registry
     };
-    enum eFailure {      // why the answers end early, shown below them
+    enum eFailure {          // why the answers end early, shown below them
         eNoFailure,
-        eNetworkError,   // a server could not be reached or did not finish its answer
-        eRunLimit        // the run's answers reached their byte limit
+        eServerNotFound,     // the name of mFailedServer does not resolve
+        eConnectionRefused,  // mFailedServer refused the connection
+        eNoConnection,       // no connection to mFailedServer within mWaitedMs
+        eAnswerUnfinished,   // mFailedServer did not end its answer within mWaitedMs
+        eSocketError,        // any other failure to reach mFailedServer: mSocketError
+        eRunLimit            // the run's answers reached their byte limit
     };
     enum eState {        // Domain Whois: the Status column
         eNoAnswer,       // "?"
@@ -33,6 +37,10 @@ struct sxWhoisResult
     QString mText;                 // the answers shown on the page, plain text
     QString mRdapUrl;              // the RDAP address asked when whois gave no answer, else empty
     eFailure mFailure = eNoFailure;
+    QString mFailedServer;         // the server a network failure happened at (host name or address)
+    quint16 mFailedPort = 0;       // its port
+    qint32 mWaitedMs = 0;          // eNoConnection, eAnswerUnfinished: how long the query waited, ms
+    QString mSocketError;          // eSocketError: the system's words
     QString mRdapError;            // what went wrong with RDAP, for the row
     eState mState = eNoAnswer;     // Domain Whois
     sxWhoisExpiry mExpiry;         // Domain Whois: the expiration date

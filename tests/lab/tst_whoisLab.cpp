@@ -18,10 +18,11 @@ QString lab(const char* pxName)
 {
     return qEnvironmentVariable(pxName);
 }
-const QString kNetworkError =
-    "Network error while trying to query the Domain's Whois server. The possible reasons are: <UL><LI> "
-    "This machine cannot connect to the outgoing(remote) TCP port 43.</LI><LI> You are sending too many "
-    "whois requests in one run. Please try again in a few minutes.</LI></UL>";
+// What the page says below the answers when the server of a referral cannot be asked.
+QString unasked(const QString& pxServer, const QString& pxCause)
+{
+    return "The whois server " + pxServer + " (port 43) " + pxCause;
+}
 const QString kSeparator = QString(46, '=');
 // The day of one of the lab's UTC times ("2030-01-01T00:00:00Z"), as the Expiration column shows it.
 QString labDay(const char* pxName)
@@ -52,15 +53,16 @@ private Q_SLOTS:
         const QString registrarPartial = lab("KB_LAB_WHOIS_DOMAIN_REGISTRAR_PARTIAL");
         const QString unresolvable = lab("KB_LAB_WHOIS_DOMAIN_UNRESOLVABLE");
         const QString refused = lab("KB_LAB_WHOIS_DOMAIN_REFUSED");
+        const QString unreachable = lab("KB_LAB_WHOIS_DOMAIN_UNREACHABLE");
         const QString nul = lab("KB_LAB_WHOIS_DOMAIN_NUL");
         const QString withPtr = lab("KB_LAB_PTR_MATCH_V4");
         const QString withoutPtr = lab("KB_LAB_PTR_NONE_V4");
         QHash<QString, QStringList> rows;
         // The slowest entries give up after three connection tries or one answer limit (30 s).
         QVERIFY(kbWhoisTabs::mxRun(true, {taken, free, silent, dropped, stream, markup, withPtr, withoutPtr, partial,
-                                          registrarPartial, unresolvable, refused, nul},
+                                          registrarPartial, unresolvable, refused, unreachable, nul},
                                    rows));
-        QCOMPARE(rows.size(), 13);
+        QCOMPARE(rows.size(), 14);
 
         // Thin registry: root, registry (asked with "domain "), registrar; the registrar's
         // answer comes first, the registry's below the separator.
@@ -85,22 +87,31 @@ private Q_SLOTS:
         QCOMPARE(rows.value(free).mid(1, 2), (QStringList{"Available", ""}));
 
         // A referred server that cannot be reached, by any of the ways a connection fails: the
-        // root's answer stays on the page above the error; it says nothing of the domain itself.
-        for (const QString& failing : {silent, dropped, unresolvable, refused}) {
-            const QStringList& f = rows.value(failing);
+        // root's answer stays on the page above the cause, which names the server; it says
+        // nothing of the domain itself.
+        const QList<QPair<QString, QString>> failures{
+            {silent, unasked(lab("KB_LAB_WHOIS_SILENT"), "did not finish its answer within 30 s.")},
+            {dropped, unasked(lab("KB_LAB_WHOIS_DROPPED"), "did not accept a connection within 30 s.")},
+            {unresolvable, unasked(lab("KB_LAB_WHOIS_UNRESOLVABLE"), "could not be asked: its name does not resolve to an address.")},
+            {refused, unasked(lab("KB_LAB_WHOIS_REFUSED"), "refused the connection.")},
+            {unreachable, "The connection to the whois server " + lab("KB_LAB_UNREACHABLE_V4") + " (port 43) failed: Host unreachable"},
+        };
+        for (const auto& failing : failures) {
+            const QStringList& f = rows.value(failing.first);
             QCOMPARE(f.mid(1, 2), (QStringList{"?", ""}));
-            QVERIFY2(f.at(3).endsWith(kNetworkError), qPrintable(f.at(3)));
-            const int rootAnswer = f.at(3).indexOf("refer:        whois.");
-            QVERIFY2(rootAnswer > f.at(3).indexOf("</B><p>") && rootAnswer < f.at(3).indexOf(kNetworkError),
+            QVERIFY2(f.at(3).endsWith(failing.second), qPrintable(f.at(3)));
+            const int rootAnswer = f.at(3).indexOf("refer:        ");
+            QVERIFY2(rootAnswer > f.at(3).indexOf("</B><p>") && rootAnswer < f.at(3).indexOf(failing.second),
                      qPrintable(f.at(3)));
         }
         // A server that sends part of its answer and never ends it: the part is kept and tells the
         // columns, at the referred server as at the registrar (the registry's answer below it).
+        const QString unfinished = unasked(lab("KB_LAB_WHOIS_PARTIAL"), "did not finish its answer within 30 s.");
         for (const QString& cut : {partial, registrarPartial}) {
             const QStringList& c = rows.value(cut);
             QCOMPARE(c.mid(1, 2), (QStringList{"Taken", labDay("KB_LAB_WHOIS_PARTIAL_EXPIRY")}));
             const int part = c.at(3).indexOf("Registrar Registration Expiration Date:");
-            QVERIFY2(part > 0 && c.at(3).indexOf(kNetworkError) > part && c.at(3).endsWith(kNetworkError),
+            QVERIFY2(part > 0 && c.at(3).indexOf(unfinished) > part && c.at(3).endsWith(unfinished),
                      qPrintable(c.at(3)));
         }
         const QString& registrarPage = rows.value(registrarPartial).at(3);
