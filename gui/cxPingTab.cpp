@@ -1,5 +1,6 @@
 #include "gui/cxPingTab.h"
 
+#include "gui/cxAsCells.h"
 #include "gui/cxHostRowIndex.h"
 #include "gui/cxIcmpPermissionNotice.h"
 #include "gui/cxPingRoundTrips.h"
@@ -9,11 +10,13 @@
 #include "gui/cxToolTreeModel.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxIcmpProtocol.h"
+#include "tools/cxAsLookup.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QHeaderView>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTextCursor>
@@ -23,6 +26,9 @@
 
 namespace {
 constexpr int MaxRowsPerHost = 10;
+constexpr int AsColumn = 6;
+constexpr int AsNameColumn = 7;
+const char kLookupAsKey[] = "Ping_LookupAs";
 }
 
 cxPingTab::cxPingTab(cxToolsGui* pxShared, cxToolsEngineHandle pxToolsEngine)
@@ -39,9 +45,10 @@ cxPingTab::cxPingTab(cxToolsGui* pxShared, cxToolsEngineHandle pxToolsEngine)
 
 void cxPingTab::mxWire(QSettings& pxHistory)
 {
-    Q_UNUSED(pxHistory)
+    ui->uxTools_Ping_LookupAs_QCheckBox->setChecked(pxHistory.value(QLatin1String(kLookupAsKey)).toBool());
+    connect(mShared->mxAsLookup(), &cxAsLookup::mxSig_Found, this, &cxPingTab::mxShowAs);
     mxSetHeader({tr("Host"), tr("Avrg (ms)"), tr("Min (ms)"), tr("Max (ms)"), tr("Loss (%)"),
-                 tr("Jitter (ms)")},
+                 tr("Jitter (ms)"), tr("AS"), tr("AS Name")},
                 {0, 62, 62, 62, 62, 62});
     ui->uxTools_Ping_QTreeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     mPing_Rows = new cxHostRowIndex(
@@ -50,6 +57,13 @@ void cxPingTab::mxWire(QSettings& pxHistory)
         new cxPingRoundTrips(ui->uxTools_Ping_QTreeView, eRole_Id, ui->uxTools_Ping_Timeline);
     ui->uxTools_Ping_DetailSplitter->setStretchFactor(0, 3);
     ui->uxTools_Ping_DetailSplitter->setStretchFactor(1, 2);
+}
+
+void cxPingTab::mxStoreHistory(QList<QPair<QString, QString>>& pxValues) const
+{
+    pxValues.append({QLatin1String(kLookupAsKey), ui->uxTools_Ping_LookupAs_QCheckBox->isChecked()
+                                                      ? QStringLiteral("true")
+                                                      : QStringLiteral("false")});
 }
 
 cxToolTab::sxReportSource cxPingTab::mxReportSource(bool pxFullOrCompact) const
@@ -114,6 +128,8 @@ void cxPingTab::mxPing_Start(bool pxInitiatedFromMenu)
     // The host role is set by the engine's first call for the host.
     mxBuildHostRows(ui->uxTools_Ping_QTreeView, ui->uxTools_Ping_QTextEdit, tHosts, 3, false);
     mPing_RoundTrips->mxClear();
+    mPing_AsRows.clear();
+    mPing_LookupAs = ui->uxTools_Ping_LookupAs_QCheckBox->isChecked();
     const QList<double> tTriggers{900, ui->uxTools_Ping_ReplyTimeoutField->value() * 1000, 50, 95,
                                   ui->uxTools_Ping_TimeBetweenRetriesField->value() * 1000};
     const ushort tBytes = ushort(ui->uxTools_Ping_BytesField->value());
@@ -171,6 +187,35 @@ void cxPingTab::mxPingBindRow(QStandardItem* pxFirstCell, ushort pxPingId, const
     pxFirstCell->setData(pxHost, eRole_Host);
 }
 
+void cxPingTab::mxPingLookUpAs(QStandardItem* pxFirstCell, const QString& pxAddress)
+{
+    const QHostAddress tAddress(pxAddress);
+    if (!mPing_LookupAs || tAddress.isNull())
+        return;
+    const sxAsHop tHop = mShared->mxAsLookup()->mxLookUp(tAddress);
+    mPing_AsRows[tHop.mAddress] << QPersistentModelIndex(pxFirstCell->index());
+    mxPingSetAsCells(pxFirstCell, tHop);
+}
+
+void cxPingTab::mxShowAs(QString pxAddress, sxAsHop pxHop)
+{
+    const QStandardItemModel* tModel = qobject_cast<QStandardItemModel*>(ui->uxTools_Ping_QTreeView->model());
+    for (const QPersistentModelIndex& tRow : mPing_AsRows.value(pxAddress))
+        if (tRow.isValid())
+            mxPingSetAsCells(tModel->itemFromIndex(tRow), pxHop);
+}
+
+void cxPingTab::mxPingSetAsCells(QStandardItem* pxFirstCell, const sxAsHop& pxHop)
+{
+    const QList<quint32> tAsns = pxHop.mxAsns();
+    const QString tName = cxAsCells::mxName(pxHop);
+    mxPingSetCell(pxFirstCell, AsColumn, cxAsCells::mxAs(pxHop),
+                  tAsns.isEmpty() ? QVariant() : QVariant(tAsns.first()));
+    mxPingSetCell(pxFirstCell, AsNameColumn, tName, tName.isEmpty() ? QVariant() : QVariant(tName));
+    QStandardItemModel* tModel = pxFirstCell->model();
+    tModel->setData(tModel->index(pxFirstCell->row(), AsColumn), cxAsCells::mxDetails(pxHop), Qt::ToolTipRole);
+}
+
 void cxPingTab::mxPingDeferHostColumnFit()
 {
     // Clearing a row's in-progress icon makes the tree fit the host column to the visible rows
@@ -206,6 +251,8 @@ void cxPingTab::mxPingResults_ToGui(const sxPingResult& pxResult)
                 || !mxIsRunning())
                 continue;
             mxPingBindRow(tCell, pxResult.mPingId, pxResult.mHost);
+            if (pxResult.mKind == sxPingResult::eStarted)
+                mxPingLookUpAs(tCell, pxResult.mAddress);
         } else if (tCell->data(eRole_Id).toUInt() != pxResult.mPingId)
             continue;
         tAnyRow = true;

@@ -2,6 +2,10 @@
 #include "gui/cxToolTab.h"
 #include "gui/cxToolsEngineHandle.h"
 #include "icmp/sxPingResult.h"
+#include "tools/sxAsHop.h"
+
+#include <QHash>
+#include <QPersistentModelIndex>
 
 #include <QVector>
 
@@ -21,6 +25,7 @@ public:
     cxPingTab(cxToolsGui* pxShared, cxToolsEngineHandle pxToolsEngine);
 
     void mxWire(QSettings& pxHistory) override;
+    void mxStoreHistory(QList<QPair<QString, QString>>& pxValues) const override;
     void mxSubmit() override { mxPing_Start(); }
     sxReportSource mxReportSource(bool pxFullOrCompact) const override;
     void mxAddPaneMenuEntries(QMenu* pxMenu) override;
@@ -41,9 +46,15 @@ private:
                        const QVariant& pxSortKey);
     void mxPingBindRow(QStandardItem* pxFirstCell, ushort pxPingId, const QString& pxHost);
     void mxPingDeferHostColumnFit();
+    // Asks who owns a row's address, where the run looks it up; the answer fills the row later.
+    void mxPingLookUpAs(QStandardItem* pxFirstCell, const QString& pxAddress);
+    void mxShowAs(QString pxAddress, sxAsHop pxHop);
+    void mxPingSetAsCells(QStandardItem* pxFirstCell, const sxAsHop& pxHop);
     void mxCancelSelectedPing();
     cxToolsEngineHandle mToolsEngine;
     bool mPing_FitPending = false; // the host column is fitted once the current burst is shown
     cxHostRowIndex* mPing_Rows = nullptr; // the Ping rows by host; made with the tree's model
     cxPingRoundTrips* mPing_RoundTrips = nullptr; // each run's round trips, for the timeline
+    bool mPing_LookupAs = false; // the run asks who owns its addresses
+    QHash<QString, QList<QPersistentModelIndex>> mPing_AsRows; // the run's first cells by address
 };

@@ -16,6 +16,8 @@
 #include "gui/cxWhoisTab.h"
 #include "gui/cxWindowMemory.h"
 #include "kbBuildSettings.h"
+#include "tools/cxAsLookup.h"
+#include "tools/cxAsOriginQuestions.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QCompleter>
@@ -86,6 +88,12 @@ void cxToolsGui::mxWireWindow()
             &cxToolsGui::mxOpenMenuRowInBrowser);
 
     QSettings tHistory(cxFormHistoryFile::mxReadablePath(mxFormHistoryPath()), QSettings::IniFormat);
+    mAsLookup = new cxAsLookup(this, cxAsOriginQuestions::mxZones(tHistory));
+    // The origin service's keys are the user's, written back as they stand when the file is saved.
+    tHistory.beginGroup(cxAsOriginQuestions::cGroup);
+    for (const QString& tKey : tHistory.childKeys())
+        mAsLookupKeys.append({tKey, cxFormHistoryFile::mxText(tHistory.value(tKey))});
+    tHistory.endGroup();
     tHistory.beginGroup(QStringLiteral("FormHistory"));
 
     mHistoryModel = new QStringListModel(this);

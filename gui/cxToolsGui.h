@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class cxAsLookup;
 class cxIcmpToolEngine;
 class cxQMainWindow;
 class cxToolTab;
@@ -54,6 +55,9 @@ public:
     Ui::cxQMainWindow* mxForm() const { return ui; }
     // Every tool tab, in the order of the "Run in Tool" menus.
     const QList<cxToolTab*>& mxTabs() const { return mTabs; }
+    // Who owns an address, asked once per address for the program's life (Traceroute+, Ping);
+    // its zones are conf.dat's, read when the window is wired.
+    cxAsLookup* mxAsLookup() const { return mAsLookup; }
     // The registered tab of that class.
     template <typename T> T* mxTab() const
     {
@@ -123,4 +127,6 @@ private:
     QAction* mFullReportAction = nullptr;
     QAction* mCompactReportAction = nullptr;
     QTreeView* mMenuTree = nullptr; // the tree whose context menu is open
+    cxAsLookup* mAsLookup = nullptr;
+    QList<QPair<QString, QString>> mAsLookupKeys; // conf.dat's group AsLookup as read at start
 };

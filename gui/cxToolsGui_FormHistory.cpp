@@ -8,6 +8,7 @@
 #include "gui/cxToolTab.h"
 #include "gui/cxToolsGui.h"
 #include "gui/cxWindowMemory.h"
+#include "tools/cxAsOriginQuestions.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -43,6 +44,8 @@ void cxToolsGui::mxShutdown()
             tGroups.append({tGroup, {{tValue.first.section(QLatin1Char('/'), -1), tValue.second}}});
     }
     tGroups.append({cxWindowMemory::cGroup, cxWindowMemory::mxValues(mMainWindow)});
+    if (!mAsLookupKeys.isEmpty())
+        tGroups.append({cxAsOriginQuestions::cGroup, mAsLookupKeys});
     const QString tReason = cxFormHistoryFile::mxWrite(mxFormHistoryPath(), tGroups);
     if (!tReason.isEmpty())
         cxFunctionsGui::mxError(mMainWindow, tr("The form history could not be saved in %1: %2")

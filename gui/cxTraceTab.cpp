@@ -1,5 +1,6 @@
 #include "gui/cxTraceTab.h"
 
+#include "gui/cxAsCells.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxIcmpPermissionNotice.h"
 #include "gui/cxQMainWindow.h"
@@ -9,15 +10,22 @@
 #include "gui/cxTraceHopChart.h"
 #include "gui/cxTraceHopResult.h"
 #include "icmp/cxIcmpProtocol.h"
+#include "tools/cxAsLookup.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QHeaderView>
+#include <QSettings>
 #include <QStandardItemModel>
 
 #include <limits>
 
 namespace {
-constexpr int TraceColumns = 11;
+// The hop number, the ten cells of cxTraceHopResult, then who owns the hop's address.
+constexpr int HopCellsEnd = 11;
+constexpr int AsColumn = 11;
+constexpr int AsNameColumn = 12;
+constexpr int TraceColumns = 13;
+const char kLookupAsKey[] = "Traceroute_LookupAs";
 
 QString hopLabel(int pxNumber)
 {
@@ -38,9 +46,12 @@ cxTraceTab::cxTraceTab(cxToolsGui* pxShared, cxToolsEngineHandle pxToolsEngine)
 
 void cxTraceTab::mxWire(QSettings& pxHistory)
 {
-    Q_UNUSED(pxHistory)
+    ui->uxTools_Trace_LookupAs_QCheckBox->setChecked(
+        pxHistory.value(QLatin1String(kLookupAsKey), true).toBool());
+    connect(mShared->mxAsLookup(), &cxAsLookup::mxSig_Found, this, &cxTraceTab::mxShowAs);
     mxSetHeader({tr("Hop"), tr("Host"), tr("Loss"), tr("Avrg (ms)"), QStringLiteral(" "), tr("Snt"),
-                 tr("Rcv"), tr("Last (ms)"), tr("Min (ms)"), tr("Max (ms)"), tr("Jitter (ms)")});
+                 tr("Rcv"), tr("Last (ms)"), tr("Min (ms)"), tr("Max (ms)"), tr("Jitter (ms)"),
+                 tr("AS"), tr("AS Name")});
     ui->uxTools_Trace_QTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // The fifth column holds nothing; the reports keep it, the tree need not show it.
     ui->uxTools_Trace_QTreeView->header()->setSectionHidden(4, true);
@@ -48,6 +59,13 @@ void cxTraceTab::mxWire(QSettings& pxHistory)
                                          ui->uxTools_Trace_QTreeView->selectionModel());
     ui->uxTools_Trace_Splitter->setStretchFactor(0, 3);
     ui->uxTools_Trace_Splitter->setStretchFactor(1, 1);
+}
+
+void cxTraceTab::mxStoreHistory(QList<QPair<QString, QString>>& pxValues) const
+{
+    pxValues.append({QLatin1String(kLookupAsKey), ui->uxTools_Trace_LookupAs_QCheckBox->isChecked()
+                                                      ? QStringLiteral("true")
+                                                      : QStringLiteral("false")});
 }
 
 cxToolTab::sxReportSource cxTraceTab::mxReportSource(bool pxFullOrCompact) const
@@ -88,6 +106,7 @@ void cxTraceTab::mxTrace_Query(QString pxHost)
                                   ui->uxTools_Trace_TimeBetweenRetriesField->value() * 1000};
     const ushort tMaxHops = ushort(ui->uxTools_Trace_HopsField->value());
     const bool tResolveIp = ui->uxTools_Trace_ReverseDnsCheckMark->isChecked();
+    mLookupAs = ui->uxTools_Trace_LookupAs_QCheckBox->isChecked();
     mToolsEngine.mxCall([=](cxIcmpToolEngine& pxEngine) {
         pxEngine.mxTraceStartTool(tHost, tRounds, tMaxHops, tTriggers, tResolveIp);
     });
@@ -153,7 +172,8 @@ void cxTraceTab::mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, sxTraceHop p
             tItems << new QStandardItem(tCells.value(tColumn - 1));
         for (QStandardItem* tItem : tItems)
             tItem->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        tItems[1]->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        for (int tColumn : {1, AsColumn, AsNameColumn})
+            tItems[tColumn]->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         tItems[0]->setData(QVariant::fromValue(pxResult), cxTraceHopChart::HopRole);
         tModel->insertRow(tRow, tItems);
     } else {
@@ -161,13 +181,38 @@ void cxTraceTab::mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, sxTraceHop p
         // Keeps a reverse name appended to the same address.
         if (!tHost->text().startsWith(tHostText))
             tHost->setText(tHostText);
-        for (int tColumn = 2; tColumn < TraceColumns; ++tColumn)
+        for (int tColumn = 2; tColumn < HopCellsEnd; ++tColumn)
             tModel->item(tRow, tColumn)->setText(tCells.value(tColumn - 1));
         tModel->item(tRow, 0)->setData(QVariant::fromValue(pxResult), cxTraceHopChart::HopRole);
     }
     QStandardItem* tHop = tModel->item(tRow, 0);
     if (!tHop->data(eRole_Host).isValid() && pxResult.mKind != sxTraceHop::ePinging)
         tHop->setData(tHostText, eRole_Host);
+    // Asked beside the trace, once per responder; the answer fills the cells when it comes.
+    const QHostAddress tResponder(pxResult.mResponder);
+    if (mLookupAs && pxResult.mKind == sxTraceHop::eCounted && !tResponder.isNull()
+        && tHop->data(eRole_AsAddress).toString() != pxResult.mResponder) {
+        tHop->setData(pxResult.mResponder, eRole_AsAddress);
+        const sxAsHop tAs = mShared->mxAsLookup()->mxLookUp(tResponder);
+        mxSetAsCells(tRow, tAs);
+    }
+}
+
+void cxTraceTab::mxShowAs(QString pxAddress, sxAsHop pxHop)
+{
+    auto* tModel = qobject_cast<QStandardItemModel*>(ui->uxTools_Trace_QTreeView->model());
+    for (int tRow = 0; tRow < tModel->rowCount(); ++tRow)
+        if (tModel->item(tRow, 0)->data(eRole_AsAddress).toString() == pxAddress)
+            mxSetAsCells(tRow, pxHop);
+}
+
+void cxTraceTab::mxSetAsCells(int pxRow, const sxAsHop& pxHop)
+{
+    auto* tModel = qobject_cast<QStandardItemModel*>(ui->uxTools_Trace_QTreeView->model());
+    QStandardItem* tAs = tModel->item(pxRow, AsColumn);
+    tAs->setText(cxAsCells::mxAs(pxHop));
+    tAs->setToolTip(cxAsCells::mxDetails(pxHop));
+    tModel->item(pxRow, AsNameColumn)->setText(cxAsCells::mxName(pxHop));
 }
 
 void cxTraceTab::mxTraceResults_ReverseDns(QString pxOriginalIp, QString pxReverseDnsHost)
@@ -195,6 +240,8 @@ void cxTraceTab::mxTraceMarkFinalHop(uchar pxHop, uchar pxTraceFinalHopType)
     QStandardItem* tHop = tModel->item(tRow, 0);
     QStandardItem* tHost = tModel->item(tRow, 1);
     tHop->setData(QVariant(), cxTraceHopChart::HopRole); // a marker, not a hop
+    tHop->setData(QVariant(), eRole_AsAddress);
+    mxSetAsCells(tRow, sxAsHop());
     // Only a trace that ended short of its destination is marked as a fault.
     tHost->setForeground(pxTraceFinalHopType == cxIcmpProtocol::FinalReached ? QBrush()
                                                                               : QBrush(Qt::darkRed));

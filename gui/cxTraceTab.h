@@ -2,6 +2,7 @@
 #include "gui/cxToolTab.h"
 #include "gui/cxToolsEngineHandle.h"
 #include "icmp/sxTraceHop.h"
+#include "tools/sxAsHop.h"
 
 // The Traceroute+ tab: one trace at a time, one row per hop refreshed round after round, and a
 // closing marker row that says how the route ended. The tools engine's results reach it through
@@ -10,9 +11,14 @@ class cxTraceTab : public cxToolTab
 {
     Q_OBJECT
 public:
+    // The address whose owner the hop row shows (the hop's first responder); the role before
+    // it is the hop chart's (cxTraceHopChart::HopRole).
+    enum { eRole_AsAddress = eRole_ToolFirst + 1 };
+
     cxTraceTab(cxToolsGui* pxShared, cxToolsEngineHandle pxToolsEngine);
 
     void mxWire(QSettings& pxHistory) override;
+    void mxStoreHistory(QList<QPair<QString, QString>>& pxValues) const override;
     void mxSubmit() override { mxTrace_Query(); }
     sxReportSource mxReportSource(bool pxFullOrCompact) const override;
     void mxShowRunning(bool pxRunning) override;
@@ -31,9 +37,13 @@ public Q_SLOTS:
 
 private:
     void mxCancelTrace(quint16 pxTraceId);
+    // Every hop row of pxAddress shows its owner.
+    void mxShowAs(QString pxAddress, sxAsHop pxHop);
+    void mxSetAsCells(int pxRow, const sxAsHop& pxHop);
 
     cxToolsEngineHandle mToolsEngine;
     quint16 mTraceId = 0; // the trace the tab is showing
     // Traces cancelled before their start call came back; those calls come in start order.
     quint32 mTraceStartsToCancel = 0;
+    bool mLookupAs = false; // the trace shown asks who owns its hops
 };

@@ -235,14 +235,18 @@ table inet kblab {
   }
 }
 EOF
-  # The blacklist zone that never answers: its queries are dropped before the name server
-  # sees them (nftables has no match on the query name, the string match of iptables has).
+  # The blacklist zone and the origin service that never answer: their queries are dropped
+  # before the name server sees them (nftables has no match on the query name, the string match of iptables has).
   local fw
   for fw in iptables ip6tables; do
     in_ns "$p-target" "$fw" -w -A INPUT -p udp --dport 53 -m string --algo bm \
       --hex-string '|06|silent|05|dnsbl|04|test|00|' -j DROP
     in_ns "$p-target" "$fw" -w -A INPUT -p tcp --dport 53 -m string --algo bm \
       --hex-string '|06|silent|05|dnsbl|04|test|00|' -j DROP
+    in_ns "$p-target" "$fw" -w -A INPUT -p udp --dport 53 -m string --algo bm \
+      --hex-string '|06|silent|03|asn|04|test|00|' -j DROP
+    in_ns "$p-target" "$fw" -w -A INPUT -p tcp --dport 53 -m string --algo bm \
+      --hex-string '|06|silent|03|asn|04|test|00|' -j DROP
   done
 
   # client-silent: the client's network namespace under a second name, so that
@@ -508,6 +512,10 @@ KB_LAB_DNSBL_REFUSING=refusing.dnsbl.test
 KB_LAB_DNSBL_RATELIMITED=ratelimited.dnsbl.test
 KB_LAB_DNSBL_MALFORMED=malformed.dnsbl.test
 KB_LAB_DNSBL_LOOPBACK=loopback.dnsbl.test
+KB_LAB_AS_ORIGIN_ZONE=origin.asn.test
+KB_LAB_AS_ORIGIN6_ZONE=origin6.asn.test
+KB_LAB_AS_NAME_ZONE=asn.test
+KB_LAB_AS_SILENT_ZONE=silent.asn.test
 KB_LAB_WHOIS_ROOT=whois.iana.org
 KB_LAB_WHOIS_ROOT_V4=203.0.113.43
 KB_LAB_WHOIS_THIN=whois.verisign-grs.lab.test

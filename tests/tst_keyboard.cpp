@@ -54,7 +54,8 @@ private Q_SLOTS:
         Ui::cxQMainWindow* u = ui();
         QTest::newRow("Ping") << static_cast<QWidget*>(u->uxTools_Ping_Tab)
             << QList<QWidget*>{u->uxTools_Ping_QLineEdit, u->uxTools_Ping_ListEditBtn,
-                           u->uxTools_Ping_ReverseDnsCheckMark, u->uxTools_Ping_RetriesField,
+                           u->uxTools_Ping_ReverseDnsCheckMark, u->uxTools_Ping_LookupAs_QCheckBox,
+                           u->uxTools_Ping_RetriesField,
                            u->uxTools_Ping_ReplyTimeoutField, u->uxTools_Ping_TimeBetweenRetriesField,
                            u->uxTools_Ping_BytesField, u->uxTools_Ping_SubmitBtn,
                            u->uxTools_Ping_SaveReportBtn, u->uxTools_Ping_QTreeView,
@@ -63,7 +64,8 @@ private Q_SLOTS:
             << QList<QWidget*>{u->uxTools_Trace_HostQLineEdit, u->uxTools_Trace_HopsField,
                            u->uxTools_Trace_ReplyTimeoutField, u->uxTools_Trace_RetriesField,
                            u->uxTools_Trace_TimeBetweenRetriesField,
-                           u->uxTools_Trace_ReverseDnsCheckMark, u->uxTools_Trace_SubmitBtn,
+                           u->uxTools_Trace_ReverseDnsCheckMark, u->uxTools_Trace_LookupAs_QCheckBox,
+                           u->uxTools_Trace_SubmitBtn,
                            u->uxTools_Trace_SaveReportBtn, u->uxTools_Trace_QTreeView};
         QTest::newRow("DNS Lookup") << static_cast<QWidget*>(u->uxTools_DnsLookup_Tab)
             << QList<QWidget*>{u->uxTools_DnsLookup_QLineEdit, u->uxTools_DnsLookup_ListEditBtn,

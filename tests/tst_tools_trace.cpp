@@ -70,7 +70,7 @@ private Q_SLOTS:
     {
         start("127.0.0.1", 3);
         // The placeholder replaces all rows at once, before the engine has answered.
-        QCOMPARE(rows(), QStringList{"1.|Pinging...|||||||||"});
+        QCOMPARE(rows(), QStringList{"1.|Pinging...|||||||||||"});
         QCOMPARE(ui->uxTools_Trace_SubmitBtn->text(), QString("Cancel"));
         QVERIFY(!ui->uxTools_Trace_HostQLineEdit->isEnabled());
         QVERIFY(ui->uxTools_Trace_ReverseDnsCheckMark->isEnabled());

@@ -137,6 +137,34 @@ private Q_SLOTS:
     }
     void cleanup() { mxStop(); }
 
+    // "Look up AS numbers": on for Traceroute+, off for Ping the first time, then as left; the
+    // origin service's zones in conf.dat stay as the user wrote them.
+    void lookUpAsBoxesStartAsDefaultsAndAsLeft()
+    {
+        mxStop();
+        QSettings(mxConfPath(), QSettings::IniFormat).setValue("AsLookup/OriginZone", "origin.example.");
+        mxStart();
+        const auto box = [this](const char* pxName) {
+            return mWindow->findChild<QCheckBox*>(QLatin1String(pxName));
+        };
+        QCheckBox* tTrace = box("uxTools_Trace_LookupAs_QCheckBox");
+        QCheckBox* tPing = box("uxTools_Ping_LookupAs_QCheckBox");
+        QVERIFY(tTrace && tPing);
+        QVERIFY(tTrace->isChecked());
+        QVERIFY(!tPing->isChecked());
+        tTrace->setChecked(false);
+        tPing->setChecked(true);
+        mTools->mxShutdown();
+        mxStop();
+        QSettings tStored(mxConfPath(), QSettings::IniFormat);
+        QCOMPARE(tStored.value("FormHistory/Traceroute_LookupAs").toString(), QString("false"));
+        QCOMPARE(tStored.value("FormHistory/Ping_LookupAs").toString(), QString("true"));
+        QCOMPARE(tStored.value("AsLookup/OriginZone").toString(), QString("origin.example."));
+        mxStart();
+        QVERIFY(!box("uxTools_Trace_LookupAs_QCheckBox")->isChecked());
+        QVERIFY(box("uxTools_Ping_LookupAs_QCheckBox")->isChecked());
+    }
+
     void iconsResolveUnderBothResourceSpellings_data()
     {
         QTest::addColumn<QString>("path");
@@ -203,7 +231,7 @@ private Q_SLOTS:
         QVERIFY(ui->uxInfo_PartOfKeelwatch_Btn->isHidden());
         QCOMPARE(ui->uxTools_Ping_SubmitBtn->objectName(), QStringLiteral("Ping"));
         QCOMPARE(ui->uxTools_Blacklist_SaveReportBtn->text(), QStringLiteral("Save As Report"));
-        QCOMPARE(modelOf(ui->uxTools_Trace_QTreeView)->columnCount(), 11);
+        QCOMPARE(modelOf(ui->uxTools_Trace_QTreeView)->columnCount(), 13);
         QCOMPARE(ui->uxTools_DnsLookup_RecordsCombo->count(), 9);
         QCOMPARE(ui->uxTools_DnsLookup_RecordsCombo->itemData(3).toUInt(), 4u); // CNAME; 3 is skipped
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -858,7 +886,7 @@ private Q_SLOTS:
             QSettings tStored(tPath, QSettings::IniFormat);
             tStored.beginGroup(QStringLiteral("FormHistory"));
             QCOMPARE(tStored.status(), QSettings::NoError);
-            QCOMPARE(tStored.childKeys().size(), 13);
+            QCOMPARE(tStored.childKeys().size(), 15);
             QCOMPARE(tStored.value("Ping").toString(), ui->uxTools_Ping_QLineEdit->text());
             QCOMPARE(tStored.value("DnsLookup").toString(), QStringLiteral("new.test"));
             QCOMPARE(tStored.value("DnsLookup_Server").toString(), QStringLiteral("System resolver"));
