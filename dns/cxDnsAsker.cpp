@@ -1,5 +1,6 @@
 #include "dns/cxDnsAsker.h"
 
+#include "dns/cxDnsAuthoritative.h"
 #include "dns/cxDnsClient.h"
 #include "dns/cxDnssecValidator.h"
 
@@ -25,6 +26,18 @@ void cxDnsAsker::mxAsk(quint64 pxId, const sxDnsQuestion& pxQuestion, bool pxVal
                                             : sxDnssecVerdict();
         QMetaObject::invokeMethod(
             this, [this, pxId, answer, verdict] { emit mxSig_Answered(pxId, answer, verdict); },
+            Qt::QueuedConnection);
+    });
+}
+
+void cxDnsAsker::mxAskAuthoritative(quint64 pxId, const sxDnsQuestion& pxQuestion, const QStringList& pxTypes,
+                                    bool pxValidate, const QString& pxTrustAnchorFile)
+{
+    mWorkers.start([this, pxId, pxQuestion, pxTypes, pxValidate, pxTrustAnchorFile] {
+        const sxDnsAuthoritativeAnswers answers =
+            cxDnsAuthoritative::mxAsk(pxQuestion, pxTypes, pxValidate, pxTrustAnchorFile);
+        QMetaObject::invokeMethod(
+            this, [this, pxId, answers] { emit mxSig_AuthoritativeAnswered(pxId, answers); },
             Qt::QueuedConnection);
     });
 }

@@ -1,9 +1,11 @@
 #include "gui/cxDnsLookupTab.h"
 
 #include "dns/cxDnsAsker.h"
+#include "dns/cxDnsServerComparison.h"
 #include "gui/cxDnsLookupPage.h"
 #include "gui/cxFormHistoryFile.h"
 #include "gui/cxFunctionsGui.h"
+#include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "tools/cxDnsLookup.h"
@@ -39,6 +41,7 @@ void cxDnsLookupTab::mxWire(QSettings& pxHistory)
 {
     const QString tServer = cxFormHistoryFile::mxText(pxHistory.value(QLatin1String(kServerKey)));
     ui->uxTools_DnsLookup_Server_QComboBox->setItemText(0, cxDnsServerText::mxSystemResolver());
+    ui->uxTools_DnsLookup_Server_QComboBox->setItemText(1, cxDnsServerText::mxAllAuthoritative());
     if (!tServer.isEmpty())
         ui->uxTools_DnsLookup_Server_QComboBox->setCurrentText(tServer);
     ui->uxTools_DnsLookup_Validate_QCheckBox->setChecked(pxHistory.value(QLatin1String(kValidateKey)).toBool());
@@ -80,23 +83,21 @@ void cxDnsLookupTab::mxDnsLookup_Query()
     const QStringList tHosts = mxReadHostList();
     if (tHosts.isEmpty())
         return;
-    QString tAddress;
-    quint16 tPort = 53;
-    if (!cxDnsServerText::mxRead(ui->uxTools_DnsLookup_Server_QComboBox->currentText(), &tAddress, &tPort)) {
+    sxDnsServerChoice tServer;
+    if (!cxDnsServerText::mxRead(ui->uxTools_DnsLookup_Server_QComboBox->currentText(), &tServer)) {
         cxFunctionsGui::mxError(mxWidgets().mTree->window(), tr("The server \"%1\" is no address. Give an address with an "
-                                                   "optional port, or choose the system resolver.")
+                                                   "optional port, or choose the system resolver or all authoritative servers.")
                                                     .arg(ui->uxTools_DnsLookup_Server_QComboBox->currentText()));
         return;
     }
     const QList<QStandardItem*> tRows = mxBuildRows(tHosts, 2);
-    if (!tAddress.isEmpty()) {
-        // The combo box's items other than "All" are the type names.
-        QComboBox* tTypes = ui->uxTools_DnsLookup_RecordsCombo;
-        QStringList tAsked;
-        for (int tIndex = 1; tIndex < tTypes->count(); ++tIndex)
-            if (tTypes->currentIndex() == 0 || tTypes->currentIndex() == tIndex)
-                tAsked << tTypes->itemText(tIndex);
-        mxAskServer(tRows, tAsked, tAddress, tPort);
+    if (tServer.mMode != sxDnsServerChoice::eMode_SystemResolver) {
+        mServerRows.clear(); // answers of an earlier run find no row
+        mAuthoritativeRows.clear();
+        if (tServer.mMode == sxDnsServerChoice::eMode_Address)
+            mxAskServer(tRows, mxAskedTypes(), tServer.mAddress, tServer.mPort);
+        else
+            mxAskAuthoritative(tRows, mxAskedTypes());
         mShared->mxAddToHistory(tHosts);
         return;
     }
@@ -126,14 +127,30 @@ void cxDnsLookupTab::mxDnsLookup_ResultsToGui(quint32 pxRowId, QString pxHost, Q
     mxShowRowResult(tRow);
 }
 
-void cxDnsLookupTab::mxAskServer(const QList<QStandardItem*>& pxRows, const QStringList& pxTypes,
-                                 const QString& pxAddress, quint16 pxPort)
+QStringList cxDnsLookupTab::mxAskedTypes() const
+{
+    // The combo box's items other than "All" are the type names.
+    QComboBox* tTypes = ui->uxTools_DnsLookup_RecordsCombo;
+    QStringList tAsked;
+    for (int tIndex = 1; tIndex < tTypes->count(); ++tIndex)
+        if (tTypes->currentIndex() == 0 || tTypes->currentIndex() == tIndex)
+            tAsked << tTypes->itemText(tIndex);
+    return tAsked;
+}
+
+cxDnsAsker* cxDnsLookupTab::mxAsker()
 {
     if (!mAsker) {
         mAsker = new cxDnsAsker(this);
         connect(mAsker, &cxDnsAsker::mxSig_Answered, this, &cxDnsLookupTab::mxOnServerAnswer);
+        connect(mAsker, &cxDnsAsker::mxSig_AuthoritativeAnswered, this, &cxDnsLookupTab::mxOnAuthoritativeAnswers);
     }
-    mServerRows.clear(); // answers of an earlier run find no row
+    return mAsker;
+}
+
+void cxDnsLookupTab::mxAskServer(const QList<QStandardItem*>& pxRows, const QStringList& pxTypes,
+                                 const QString& pxAddress, quint16 pxPort)
+{
     const bool tValidate = ui->uxTools_DnsLookup_Validate_QCheckBox->isChecked();
     for (QStandardItem* tRow : pxRows) {
         const quint32 tRowId = tRow->data(eRole_Id).toUInt();
@@ -152,7 +169,7 @@ void cxDnsLookupTab::mxAskServer(const QList<QStandardItem*>& pxRows, const QStr
             tQuestion.mName = tServerRow.mHost;
             tQuestion.mType = tSlot.mType;
             tQuestion.mDnssecOk = tValidate;
-            mAsker->mxAsk(quint64(tRowId) << 16 | quint64(tIndex), tQuestion, tValidate, mTrustAnchorFile);
+            mxAsker()->mxAsk(quint64(tRowId) << 16 | quint64(tIndex), tQuestion, tValidate, mTrustAnchorFile);
         }
     }
 }
@@ -171,6 +188,47 @@ void cxDnsLookupTab::mxOnServerAnswer(quint64 pxId, const sxDnsServerAnswer& pxA
         return;
     const sxServerRow tDone = tFound.value();
     mServerRows.erase(tFound);
-    mxDnsLookup_ResultsToGui(tRowId, tDone.mHost, cxDnsServerPage::mxResultText(tDone.mAnswers),
-                             cxDnsServerPage::mxPage(tDone.mAnswers));
+    const QStringList tProblems = cxDnsServerPage::mxProblems(tDone.mAnswers, false, {}, {});
+    mxShowServerRow(tRowId, tDone.mHost,
+                    tProblems.isEmpty() ? cxDnsServerPage::mxResultText(tDone.mAnswers)
+                                        : cxDnsServerPage::mxProblemText(tProblems),
+                    cxDnsServerPage::mxPage(tDone.mAnswers), tProblems);
+}
+
+void cxDnsLookupTab::mxAskAuthoritative(const QList<QStandardItem*>& pxRows, const QStringList& pxTypes)
+{
+    const bool tValidate = ui->uxTools_DnsLookup_Validate_QCheckBox->isChecked();
+    for (QStandardItem* tRow : pxRows) {
+        const quint32 tRowId = tRow->data(eRole_Id).toUInt();
+        mAuthoritativeRows.insert(tRowId, tRow->text());
+        sxDnsQuestion tQuestion;
+        tQuestion.mName = tRow->text();
+        tQuestion.mDnssecOk = tValidate;
+        mxAsker()->mxAskAuthoritative(tRowId, tQuestion, pxTypes, tValidate, mTrustAnchorFile);
+    }
+}
+
+void cxDnsLookupTab::mxOnAuthoritativeAnswers(quint64 pxId, const sxDnsAuthoritativeAnswers& pxAnswers)
+{
+    const quint32 tRowId = quint32(pxId);
+    const QString tHost = mAuthoritativeRows.take(tRowId);
+    if (tHost.isEmpty())
+        return; // the rows belong to a newer run
+    const QList<cxDnsServerPage::sxTypeAnswer> tSections = cxDnsServerPage::mxSections(pxAnswers);
+    const QStringList tDifferences = cxDnsServerComparison::mxDifferences(pxAnswers);
+    const QStringList tProblems = cxDnsServerPage::mxProblems(tSections, true, tDifferences, pxAnswers.mError);
+    mxShowServerRow(tRowId, tHost,
+                    tProblems.isEmpty() ? cxDnsServerPage::mxResultText(tSections)
+                                        : cxDnsServerPage::mxProblemText(tProblems),
+                    cxDnsServerPage::mxAuthoritativeHead(pxAnswers, tDifferences) + cxDnsServerPage::mxPage(tSections),
+                    tProblems);
+}
+
+void cxDnsLookupTab::mxShowServerRow(quint32 pxRowId, const QString& pxHost, const QString& pxResult,
+                                     const QString& pxPage, const QStringList& pxProblems)
+{
+    mxDnsLookup_ResultsToGui(pxRowId, pxHost, pxResult, pxPage);
+    QStandardItem* tRow = mxRowOfId(pxRowId);
+    if (tRow && !pxProblems.isEmpty())
+        tRow->setIcon(cxIconSet::mxIcons().excl);
 }

@@ -35,12 +35,21 @@ private:
         int mMissing = 0; // answers not yet in
     };
 
+    // The types the record-type box asks for: its items other than "All", or the one chosen.
+    QStringList mxAskedTypes() const;
+    cxDnsAsker* mxAsker();
     void mxAskServer(const QList<QStandardItem*>& pxRows, const QStringList& pxTypes,
                      const QString& pxAddress, quint16 pxPort);
     void mxOnServerAnswer(quint64 pxId, const sxDnsServerAnswer& pxAnswer,
                           const sxDnssecVerdict& pxVerdict);
+    void mxAskAuthoritative(const QList<QStandardItem*>& pxRows, const QStringList& pxTypes);
+    void mxOnAuthoritativeAnswers(quint64 pxId, const sxDnsAuthoritativeAnswers& pxAnswers);
+    // Shows a row answered by chosen servers; a row with problems gets the warning icon.
+    void mxShowServerRow(quint32 pxRowId, const QString& pxHost, const QString& pxResult,
+                         const QString& pxPage, const QStringList& pxProblems);
 
     cxDnsAsker* mAsker = nullptr;
     QHash<quint32, sxServerRow> mServerRows; // by row id, while answers are missing
+    QHash<quint32, QString> mAuthoritativeRows; // hosts by row id, while answers are missing
     QString mTrustAnchorFile; // conf.dat's DnsLookup/TrustAnchorFile: empty for the root's key
 };

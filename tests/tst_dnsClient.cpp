@@ -1,6 +1,8 @@
 #include "dns/cxDnsAnswerReader.h"
 #include "dns/cxDnsAsker.h"
 #include "dns/cxDnsClient.h"
+#include "dns/cxDnsSerial.h"
+#include "dns/cxDnsServerComparison.h"
 #include "tools/cxDnsServerText.h"
 
 #include <QtNetwork>
@@ -290,34 +292,118 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("address");
         QTest::addColumn<int>("port");
-        QTest::newRow("system resolver") << "System resolver" << true << "" << 53;
-        QTest::newRow("empty") << "  " << true << "" << 53;
-        QTest::newRow("IPv4") << " 192.0.2.53 " << true << "192.0.2.53" << 53;
-        QTest::newRow("IPv4 with port") << "192.0.2.53:5353" << true << "192.0.2.53" << 5353;
-        QTest::newRow("IPv6") << "2001:db8::53" << true << "2001:db8::53" << 53;
-        QTest::newRow("IPv6 in brackets with port") << "[2001:DB8::53]:5353" << true << "2001:db8::53" << 5353;
-        QTest::newRow("IPv6 in brackets") << "[2001:db8::53]" << true << "2001:db8::53" << 53;
-        QTest::newRow("IPv4 in brackets") << "[192.0.2.53]:53" << false << "" << 53;
-        QTest::newRow("port 0") << "192.0.2.53:0" << false << "" << 53;
-        QTest::newRow("port too large") << "192.0.2.53:65536" << false << "" << 53;
-        QTest::newRow("a name") << "ns1.kitebox.test" << false << "" << 53;
-        QTest::newRow("scoped") << "fe80::1%eth0" << false << "" << 53;
-        QTest::newRow("markup") << "<b>192.0.2.53</b>" << false << "" << 53;
+        const int system = sxDnsServerChoice::eMode_SystemResolver;
+        const int one = sxDnsServerChoice::eMode_Address;
+        const int all = sxDnsServerChoice::eMode_AllAuthoritative;
+        QTest::newRow("system resolver") << "System resolver" << true << system << "" << 53;
+        QTest::newRow("empty") << "  " << true << system << "" << 53;
+        QTest::newRow("all authoritative") << " All authoritative servers " << true << all << "" << 53;
+        QTest::newRow("IPv4") << " 192.0.2.53 " << true << one << "192.0.2.53" << 53;
+        QTest::newRow("IPv4 with port") << "192.0.2.53:5353" << true << one << "192.0.2.53" << 5353;
+        QTest::newRow("IPv6") << "2001:db8::53" << true << one << "2001:db8::53" << 53;
+        QTest::newRow("IPv6 in brackets with port") << "[2001:DB8::53]:5353" << true << one << "2001:db8::53" << 5353;
+        QTest::newRow("IPv6 in brackets") << "[2001:db8::53]" << true << one << "2001:db8::53" << 53;
+        QTest::newRow("IPv4 in brackets") << "[192.0.2.53]:53" << false << system << "" << 53;
+        QTest::newRow("port 0") << "192.0.2.53:0" << false << system << "" << 53;
+        QTest::newRow("port too large") << "192.0.2.53:65536" << false << system << "" << 53;
+        QTest::newRow("a name") << "ns1.kitebox.test" << false << system << "" << 53;
+        QTest::newRow("scoped") << "fe80::1%eth0" << false << system << "" << 53;
+        QTest::newRow("markup") << "<b>192.0.2.53</b>" << false << system << "" << 53;
     }
     void serverField()
     {
         QFETCH(QString, text);
         QFETCH(bool, valid);
+        QFETCH(int, mode);
         QFETCH(QString, address);
         QFETCH(int, port);
-        QString readAddress = QStringLiteral("left over");
-        quint16 readPort = 0;
-        QCOMPARE(cxDnsServerText::mxRead(text, &readAddress, &readPort), valid);
-        QCOMPARE(readAddress, address);
-        if (valid)
-            QCOMPARE(int(readPort), port);
+        sxDnsServerChoice choice;
+        choice.mAddress = QStringLiteral("left over");
+        QCOMPARE(cxDnsServerText::mxRead(text, &choice), valid);
+        QCOMPARE(int(choice.mMode), mode);
+        QCOMPARE(choice.mAddress, address);
+        QCOMPARE(int(choice.mPort), port);
+    }
+
+    // RFC 1982 section 3.2: newer when less than 2^31 ahead modulo 2^32, open at exactly 2^31.
+    void serial_data()
+    {
+        QTest::addColumn<quint32>("first");
+        QTest::addColumn<quint32>("second");
+        QTest::addColumn<int>("order");
+        QTest::newRow("same") << 2026120101u << 2026120101u << int(cxDnsSerial::Same);
+        QTest::newRow("one ahead") << 2026120102u << 2026120101u << int(cxDnsSerial::Newer);
+        QTest::newRow("one behind") << 2026120101u << 2026120102u << int(cxDnsSerial::Older);
+        QTest::newRow("wrapped past zero") << 5u << 0xfffffff0u << int(cxDnsSerial::Newer);
+        QTest::newRow("before the wrap") << 0xfffffff0u << 5u << int(cxDnsSerial::Older);
+        QTest::newRow("2^31 - 1 ahead") << 0x7fffffffu << 0u << int(cxDnsSerial::Newer);
+        QTest::newRow("2^31 + 1 ahead is behind") << 0x80000001u << 0u << int(cxDnsSerial::Older);
+        QTest::newRow("2^31 apart") << 0x80000000u << 0u << int(cxDnsSerial::Undefined);
+        QTest::newRow("2^31 apart, other way") << 0u << 0x80000000u << int(cxDnsSerial::Undefined);
+    }
+    void serial()
+    {
+        QFETCH(quint32, first);
+        QFETCH(quint32, second);
+        QFETCH(int, order);
+        QCOMPARE(int(cxDnsSerial::mxCompare(first, second)), order);
+    }
+
+    // Each server against the first that answered: serials, NS sets and answer sets without
+    // TTLs and signatures; a failed server is no difference.
+    void serversDiffer_data()
+    {
+        QTest::addColumn<QStringList>("serials");
+        QTest::addColumn<QStringList>("nsSets");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("differences");
+        const QString a = QStringLiteral("www.z.test. 300 IN A 192.0.2.1");
+        QTest::newRow("agree, TTL and signature aside")
+            << QStringList{"7", "7"} << QStringList{"ns1", "ns1"}
+            << QStringList{a, "www.z.test. 60 IN A 192.0.2.1|www.z.test. 60 IN RRSIG A 13 3 60 x"} << QStringList{};
+        QTest::newRow("newer serial across the wrap")
+            << QStringList{"4294967295", "1"} << QStringList{"ns1", "ns1"} << QStringList{a, a}
+            << QStringList{"SOA serial 1 at ns2.z.test (192.0.2.54) is newer than 4294967295 at ns1.z.test (192.0.2.53)"};
+        QTest::newRow("older serial, other NS set, other answer")
+            << QStringList{"9", "8"} << QStringList{"ns1", "ns1|ns2"} << QStringList{a, "www.z.test. 300 IN A 192.0.2.2"}
+            << QStringList{"SOA serial 8 at ns2.z.test (192.0.2.54) is older than 9 at ns1.z.test (192.0.2.53)",
+                           "NS set at ns2.z.test (192.0.2.54) differs from that at ns1.z.test (192.0.2.53)",
+                           "A answer at ns2.z.test (192.0.2.54) differs from that at ns1.z.test (192.0.2.53)"};
+        QTest::newRow("first failed: compared with the second")
+            << QStringList{"", "7", "8"} << QStringList{"", "ns1", "ns1"} << QStringList{"", a, a}
+            << QStringList{"SOA serial 8 at ns3.z.test (192.0.2.55) is newer than 7 at ns2.z.test (192.0.2.54)"};
+    }
+    void serversDiffer()
+    {
+        QFETCH(QStringList, serials);
+        QFETCH(QStringList, nsSets);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, differences);
+        sxDnsAuthoritativeAnswers all;
+        all.mZone = QStringLiteral("z.test.");
+        all.mTypes = QStringList{"A"};
+        for (int i = 0; i < serials.size(); ++i) {
+            sxDnsAuthoritativeAnswers::sxServer server;
+            server.mName = QStringLiteral("ns%1.z.test").arg(i + 1);
+            server.mAddress = QStringLiteral("192.0.2.%1").arg(53 + i);
+            sxDnsServerAnswer answer;
+            answer.mRcode = QStringLiteral("NOERROR");
+            if (serials.at(i).isEmpty())
+                answer.mError = QStringLiteral("No answer");
+            server.mSoa = answer;
+            server.mSoa.mAnswer << "z.test. 300 IN SOA ns1.z.test. h.z.test. " + serials.at(i) + " 3600 600 86400 300";
+            server.mNs = answer;
+            for (const QString& ns : nsSets.at(i).split('|', Qt::SkipEmptyParts))
+                server.mNs.mAnswer << "z.test. 300 IN NS " + ns + ".z.test.";
+            sxDnsServerAnswer typeAnswer = answer;
+            typeAnswer.mAnswer = answers.at(i).split('|', Qt::SkipEmptyParts);
+            server.mAnswers << typeAnswer;
+            all.mServers << server;
+        }
+        QCOMPARE(cxDnsServerComparison::mxDifferences(all), differences);
     }
 
     void badQuestion()

@@ -9,13 +9,21 @@ QString cxDnsServerText::mxSystemResolver()
     return QCoreApplication::translate("cxDnsServerText", "System resolver");
 }
 
-bool cxDnsServerText::mxRead(const QString& pxText, QString* pxAddress, quint16* pxPort)
+QString cxDnsServerText::mxAllAuthoritative()
 {
-    pxAddress->clear();
-    *pxPort = 53;
+    return QCoreApplication::translate("cxDnsServerText", "All authoritative servers");
+}
+
+bool cxDnsServerText::mxRead(const QString& pxText, sxDnsServerChoice* pxChoice)
+{
+    *pxChoice = sxDnsServerChoice();
     const QString text = pxText.trimmed();
     if (text.isEmpty() || text == mxSystemResolver())
         return true;
+    if (text == mxAllAuthoritative()) {
+        pxChoice->mMode = sxDnsServerChoice::eMode_AllAuthoritative;
+        return true;
+    }
     static const QRegularExpression bracketed(QStringLiteral("^\\[([0-9A-Fa-f:.]+)\\](?::(\\d{1,5}))?$"));
     static const QRegularExpression ipv4(QStringLiteral("^(\\d+\\.\\d+\\.\\d+\\.\\d+)(?::(\\d{1,5}))?$"));
     // In brackets an IPv6 address, else an IPv4 address with or without port, else a bare IPv6
@@ -29,12 +37,11 @@ bool cxDnsServerText::mxRead(const QString& pxText, QString* pxAddress, quint16*
         inBrackets || !match.hasMatch() ? QAbstractSocket::IPv6Protocol : QAbstractSocket::IPv4Protocol;
     if ((inBrackets && !match.hasMatch()) || host.protocol() != wanted || !host.scopeId().isEmpty())
         return false;
-    if (!port.isEmpty()) {
-        const uint number = port.toUInt();
-        if (number < 1 || number > 65535)
-            return false;
-        *pxPort = quint16(number);
-    }
-    *pxAddress = host.toString();
+    const uint number = port.isEmpty() ? 53 : port.toUInt();
+    if (number < 1 || number > 65535)
+        return false;
+    pxChoice->mMode = sxDnsServerChoice::eMode_Address;
+    pxChoice->mAddress = host.toString();
+    pxChoice->mPort = quint16(number);
     return true;
 }

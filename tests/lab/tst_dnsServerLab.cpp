@@ -59,30 +59,62 @@ private Q_SLOTS:
         QTest::addColumn<bool>("validate");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("problem");
         const QString first = lab("DNS_V4");
         QTest::newRow("IPv4 server")
             << first << lab("DNS_A_NAME") << "A" << false << lab("DNS_A")
             << QStringList{"<P><B>Record type: A </B><BR>Server: " + first + " (" + first + ")<BR>Status: NOERROR<BR>"
                            "Flags: qr aa rd<BR>EDNS: version 0, UDP size 1232<BR>Time: ",
-                           "<PRE>" + lab("DNS_A_NAME") + ". 3600 IN A " + lab("DNS_A") + "</PRE>"};
+                           "<PRE>" + lab("DNS_A_NAME") + ". 3600 IN A " + lab("DNS_A") + "</PRE>"}
+            << false;
         QTest::newRow("IPv6 server with port, NXDOMAIN")
             << "[" + lab("DNS_V6") + "]:53" << lab("DNS_NXDOMAIN") << "A" << false << "No records"
             << QStringList{"Server: [" + lab("DNS_V6") + "]:53 (" + lab("DNS_V6") + ")<BR>Status: NXDOMAIN<BR>",
-                           "<DIV>No records found.</DIV>"};
+                           "<DIV>No records found.</DIV>"}
+            << false;
         QTest::newRow("markup escaped")
             << first << lab("DNS_MARKUP") << "TXT" << false
             << "\"<b>bold</b> & <script>alert(1)</script>\""
-            << QStringList{"IN TXT &quot;&lt;b&gt;bold&lt;/b&gt; &amp; &lt;script&gt;alert(1)&lt;/script&gt;&quot;"};
+            << QStringList{"IN TXT &quot;&lt;b&gt;bold&lt;/b&gt; &amp; &lt;script&gt;alert(1)&lt;/script&gt;&quot;"} << false;
         QTest::newRow("secure") << first << lab("DNSSEC_SECURE") << "A" << true << lab("DNS_A")
-                                << QStringList{"<BR>DNSSEC: Secure<PRE>"};
+                                << QStringList{"<BR>DNSSEC: Secure<PRE>"} << false;
         QTest::newRow("bogus")
-            << first << lab("DNSSEC_BOGUS") << "A" << true << lab("DNS_A")
+            << first << lab("DNSSEC_BOGUS") << "A" << true << "Problem: DNSSEC Bogus"
             << QStringList{"<BR>DNSSEC: Bogus \u2014 the RRSIG over " + lab("DNSSEC_BOGUS_ZONE") + ". DNSKEY expired on "
-                           + lab("DNSSEC_EXPIRED_ON") + "<PRE>"};
+                           + lab("DNSSEC_EXPIRED_ON") + "<PRE>"}
+            << true;
         QTest::newRow("silent server")
             << lab("DNS_SILENT_V4") << lab("DNS_A_NAME") << "A" << true << "Error"
             << QStringList{"Server: " + lab("DNS_SILENT_V4") + " (" + lab("DNS_SILENT_V4") + ")<BR>Error: No answer from "
-                           + lab("DNS_SILENT_V4") + " within 5000 ms"};
+                           + lab("DNS_SILENT_V4") + " within 5000 ms"}
+            << false;
+        // Every authoritative server: the zone's NS set from the system's resolver, each server
+        // asked without recursion, the second server's newer serial told apart.
+        const QString all = QStringLiteral("All authoritative servers");
+        const auto server = [](const char* pxName, const char* pxAddress) {
+            return lab(pxName) + " (" + lab(pxAddress) + ")";
+        };
+        QTest::newRow("all authoritative, serials differ")
+            << all << lab("DNS_SERIAL_ZONE") << "NS" << false << "Problem: servers differ"
+            << QStringList{"Zone: " + lab("DNS_SERIAL_ZONE") + ".<BR>Authoritative servers: "
+                               + server("DNS_NS1_NAME", "DNS_V4") + ", " + server("DNS_NS1_NAME", "DNS_V6") + ", "
+                               + server("DNS_SECOND_NAME", "DNS_SECOND_V4") + ", "
+                               + server("DNS_SECOND_NAME", "DNS_SECOND_V6") + "<BR>",
+                           "Servers differ: SOA serial " + lab("DNS_SECOND_SERIAL") + " at "
+                               + server("DNS_SECOND_NAME", "DNS_SECOND_V4") + " is newer than " + lab("DNS_SERIAL")
+                               + " at " + server("DNS_NS1_NAME", "DNS_V4") + "; SOA serial "
+                               + lab("DNS_SECOND_SERIAL") + " at " + server("DNS_SECOND_NAME", "DNS_SECOND_V6")
+                               + " is newer than " + lab("DNS_SERIAL") + " at " + server("DNS_NS1_NAME", "DNS_V4")
+                               + "</P>",
+                           "Server: " + server("DNS_SECOND_NAME", "DNS_SECOND_V6") + "<BR>Status: NOERROR<BR>Flags: qr aa<BR>",
+                           lab("DNS_SERIAL_ZONE") + ". 3600 IN NS " + lab("DNS_SECOND_NAME") + ".</PRE>"}
+            << true;
+        QTest::newRow("all authoritative, agreeing")
+            << all << lab("DNS_A_NAME") << "A" << false << lab("DNS_A")
+            << QStringList{"Zone: " + lab("DNS_ZONE") + ".<BR>Authoritative servers: " + server("DNS_NS1_NAME", "DNS_V4")
+                               + ", " + server("DNS_NS1_NAME", "DNS_V6") + ", " + server("DNS_NS2_NAME", "DNS_V4") + "</P>",
+                           "Server: " + server("DNS_NS2_NAME", "DNS_V4") + "<BR>Status: NOERROR<BR>Flags: qr aa<BR>"}
+            << false;
     }
     void page()
     {
@@ -92,6 +124,7 @@ private Q_SLOTS:
         QFETCH(bool, validate);
         QFETCH(QString, result);
         QFETCH(QStringList, lines);
+        QFETCH(bool, problem);
         ui->uxTools_DnsLookup_RecordsCombo->setCurrentText(type);
         ui->uxTools_DnsLookup_Server_QComboBox->setCurrentText(server);
         ui->uxTools_DnsLookup_Validate_QCheckBox->setChecked(validate);
@@ -99,9 +132,11 @@ private Q_SLOTS:
         ui->uxTools_DnsLookup_SubmitBtn->click();
         QStandardItem* row = rows(ui)->item(0);
         QVERIFY(row);
-        QTRY_VERIFY_WITH_TIMEOUT(row->icon().isNull(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!rows(ui)->item(0, 1)->text().isEmpty(), 30000);
         const QString page = row->data(Qt::UserRole).toString();
         QCOMPARE(rows(ui)->item(0, 1)->text(), result);
+        QCOMPARE(!row->icon().isNull(), problem); // a Problem row keeps a warning icon
+        QCOMPARE(page.contains("Servers differ"), result.contains("servers differ"));
         for (const QString& line : lines)
             QVERIFY2(page.contains(line), qPrintable(line + "\nnot in\n" + page));
         QVERIFY2(!page.contains("<script>"), qPrintable(page));
