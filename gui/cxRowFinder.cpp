@@ -21,8 +21,3 @@ QStandardItem* cxRowFinder::mxFind(QTreeView* pxTree, int pxRole, const QVariant
     }
     return nullptr;
 }
-
-QStandardItem* cxRowFinder::mxFindText(QTreeView* pxTree, const QString& pxText, int pxColumn)
-{
-    return mxFind(pxTree, Qt::DisplayRole, pxText, Qt::CaseSensitive, pxColumn);
-}

@@ -2,7 +2,6 @@
 #include <Qt>
 
 class QStandardItem;
-class QString;
 class QTreeView;
 class QVariant;
 
@@ -16,6 +15,4 @@ public:
     static QStandardItem* mxFind(QTreeView* pxTree, int pxRole, const QVariant& pxValue,
                                  Qt::CaseSensitivity pxCase = Qt::CaseSensitive,
                                  int pxColumn = 0);
-    // The same for a text, with the role of the cells' own text.
-    static QStandardItem* mxFindText(QTreeView* pxTree, const QString& pxText, int pxColumn = 0);
 };
