@@ -11,7 +11,7 @@
 #   desktop                            platform; Qt Core, Gui: what the desktop's services carry
 #   lookups                            platform; Qt Core, Network
 #   icmp                               packets, platform, lookups; Qt Core, Network; asio
-#   dns                                nothing of ours; Qt Core; ldns, libunbound
+#   dns                                nothing of ours; Qt Core, Network; ldns, libunbound
 #   tools                              dns, icmp's face, platform, lookups, process; Qt Core,
 #                                      Network
 #   dialogs                            process, window helpers; Qt Widgets
@@ -111,7 +111,7 @@ kb_layer(kb_icmp SOURCES ${KB_ICMP_SOURCES}
          SEES kb_view_icmp kb_view_packets kb_view_platform kb_view_lookups QT Core Network)
 
 kb_glob(KB_DNS_SOURCES dns/*.cpp dns/*.h)
-kb_layer(kb_dns SOURCES ${KB_DNS_SOURCES} SEES kb_view_dns QT Core)
+kb_layer(kb_dns SOURCES ${KB_DNS_SOURCES} SEES kb_view_dns QT Core Network)
 
 kb_glob(KB_TOOLS_SOURCES tools/*.cpp tools/*.h)
 kb_layer(kb_tools SOURCES ${KB_TOOLS_SOURCES}

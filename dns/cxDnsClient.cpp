@@ -1,6 +1,7 @@
 #include "dns/cxDnsClient.h"
 
 #include "dns/cxDnsAnswerReader.h"
+#include "dns/cxDnsOverTls.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -10,13 +11,6 @@
 #include <memory>
 
 namespace {
-
-QString serverText(const sxDnsQuestion& pxQuestion)
-{
-    if (pxQuestion.mPort == 53)
-        return pxQuestion.mServerAddress;
-    return QStringLiteral("%1#%2").arg(pxQuestion.mServerAddress).arg(pxQuestion.mPort);
-}
 
 // One exchange over UDP or TCP; the answer's bytes, or empty with pxError set.
 QByteArray exchange(const QByteArray& pxQuery, const sxDnsQuestion& pxQuestion, bool pxTcp,
@@ -47,10 +41,10 @@ QByteArray exchange(const QByteArray& pxQuery, const sxDnsQuestion& pxQuestion, 
     if (status != LDNS_STATUS_OK || !raw) {
         *pxError = status == LDNS_STATUS_NETWORK_ERR || status == LDNS_STATUS_OK
                        ? QStringLiteral("No answer from %1 within %2 ms%3")
-                             .arg(serverText(pxQuestion))
+                             .arg(pxQuestion.mxAddressText())
                              .arg(pxQuestion.mTimeoutMs)
                              .arg(pxTcp ? QStringLiteral(" over TCP") : QString())
-                       : QStringLiteral("%1: %2").arg(serverText(pxQuestion),
+                       : QStringLiteral("%1: %2").arg(pxQuestion.mxAddressText(),
                                                       QString::fromLatin1(ldns_get_errorstr_by_id(status)));
         return {};
     }
@@ -96,9 +90,11 @@ sxDnsServerAnswer cxDnsClient::mxAsk(const sxDnsQuestion& pxQuestion)
         const int questionSize = query.size() - 12 - 11;
         QElapsedTimer clock;
         clock.start();
-        QByteArray wire = exchange(query, pxQuestion, false, &error);
+        const bool tls = pxQuestion.mTransport == sxDnsQuestion::Tls;
+        QByteArray wire = tls ? cxDnsOverTls::mxExchange(query, pxQuestion, &error)
+                              : exchange(query, pxQuestion, false, &error);
         answer = cxDnsAnswerReader::mxRead(wire);
-        if (error.isEmpty() && answer.mError.isEmpty() && answer.mFlags.contains(QStringLiteral("tc"))) {
+        if (!tls && error.isEmpty() && answer.mError.isEmpty() && answer.mFlags.contains(QStringLiteral("tc"))) {
             wire = exchange(query, pxQuestion, true, &error);
             answer = cxDnsAnswerReader::mxRead(wire);
             answer.mOverTcp = true;
@@ -108,13 +104,14 @@ sxDnsServerAnswer cxDnsClient::mxAsk(const sxDnsQuestion& pxQuestion)
         if (error.isEmpty() && answer.mError.isEmpty()
             && (quint16(quint8(wire[0]) << 8 | quint8(wire[1])) != id
                 || wire.mid(12, questionSize).toLower() != query.mid(12, questionSize).toLower()))
-            error = QStringLiteral("%1 answered another question").arg(serverText(pxQuestion));
+            error = QStringLiteral("%1 answered another question").arg(pxQuestion.mxAddressText());
     }
     if (!error.isEmpty()) {
         answer = sxDnsServerAnswer();
         answer.mError = error;
     }
+    answer.mTransport = pxQuestion.mTransport;
     answer.mServerName = pxQuestion.mServerName;
-    answer.mServerAddress = serverText(pxQuestion);
+    answer.mServerAddress = pxQuestion.mxAddressText();
     return answer;
 }

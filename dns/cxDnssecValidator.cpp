@@ -147,6 +147,13 @@ QString insecureDelegation(ub_ctx* pxContext, const QString& pxName, const QElap
 sxDnssecVerdict cxDnssecValidator::mxValidate(const sxDnsQuestion& pxQuestion, const QString& pxTrustAnchorFile)
 {
     sxDnssecVerdict verdict;
+    // libunbound asks its forwarder over UDP and TCP: Debian builds it without TLS.
+    if (pxQuestion.mTransport != sxDnsQuestion::Plain) {
+        verdict.mReason = QStringLiteral("the validator asks over UDP and TCP only, not over %1")
+                              .arg(pxQuestion.mTransport == sxDnsQuestion::Tls ? QStringLiteral("TLS")
+                                                                                : QStringLiteral("HTTPS"));
+        return verdict;
+    }
     QElapsedTimer clock;
     clock.start();
     // Validation asks for the keys and DS records of every zone on the way, one after another.

@@ -1,4 +1,6 @@
 #pragma once
+#include "dns/sxDnsQuestion.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,7 +9,8 @@
 struct sxDnsServerAnswer
 {
     QString mServerName;       // the server as named in the question
-    QString mServerAddress;    // the address asked, "ADDRESS" or "ADDRESS#PORT" off port 53
+    QString mServerAddress;    // the address asked, "ADDRESS" or "ADDRESS#PORT" off port 53;
+                               // Https: the address the server's host name led to
     QString mError;            // why there is no answer (time-out, malformed); empty otherwise
     QString mRcode;            // response code's name as dig prints it ("NOERROR", "NXDOMAIN")
     QStringList mFlags;        // set header flags, lower case, in dig's order ("qr", "aa", "rd")
@@ -18,5 +21,6 @@ struct sxDnsServerAnswer
     QStringList mAuthority;    // authority section, the same way
     qint64 mTimeMs = 0;        // from sending the question to reading the answer, ms
     bool mOverTcp = false;     // answered over TCP (the UDP answer was truncated)
+    sxDnsQuestion::eTransport mTransport = sxDnsQuestion::Plain; // as asked
     int mSize = 0;             // answer's size on the wire, bytes
 };

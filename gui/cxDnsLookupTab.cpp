@@ -35,6 +35,7 @@ namespace {
 const char kServerKey[] = "DnsLookup_Server";
 const char kValidateKey[] = "DnsLookup_Validate";
 const char kTrustAnchorKey[] = "DnsLookup/TrustAnchorFile"; // beside the form history
+const char kTlsTrustKey[] = "DnsLookup/TlsTrustFile";       // likewise
 } // namespace
 
 void cxDnsLookupTab::mxWire(QSettings& pxHistory)
@@ -45,9 +46,9 @@ void cxDnsLookupTab::mxWire(QSettings& pxHistory)
     if (!tServer.isEmpty())
         ui->uxTools_DnsLookup_Server_QComboBox->setCurrentText(tServer);
     ui->uxTools_DnsLookup_Validate_QCheckBox->setChecked(pxHistory.value(QLatin1String(kValidateKey)).toBool());
-    mTrustAnchorFile = cxFormHistoryFile::mxText(
-        QSettings(cxFormHistoryFile::mxReadablePath(mShared->mxFormHistoryPath()), QSettings::IniFormat)
-            .value(QLatin1String(kTrustAnchorKey)));
+    const QSettings tConf(cxFormHistoryFile::mxReadablePath(mShared->mxFormHistoryPath()), QSettings::IniFormat);
+    mTrustAnchorFile = cxFormHistoryFile::mxText(tConf.value(QLatin1String(kTrustAnchorKey)));
+    mTlsTrustFile = cxFormHistoryFile::mxText(tConf.value(QLatin1String(kTlsTrustKey)));
     mxSetHeader({tr("Host Name"), tr("Result")}, {150, 200});
     const QStringList tRecordTypes = {tr("All"), QStringLiteral("A"), QStringLiteral("AAAA"),
                                       QStringLiteral("CNAME"), QStringLiteral("MX"),
@@ -66,6 +67,8 @@ void cxDnsLookupTab::mxStoreHistory(QList<QPair<QString, QString>>& pxValues) co
                                                       : QStringLiteral("false")});
     if (!mTrustAnchorFile.isEmpty())
         pxValues.append({QLatin1String(kTrustAnchorKey), mTrustAnchorFile});
+    if (!mTlsTrustFile.isEmpty())
+        pxValues.append({QLatin1String(kTlsTrustKey), mTlsTrustFile});
 }
 
 cxToolTab::sxReportSource cxDnsLookupTab::mxReportSource(bool pxFullOrCompact) const
@@ -86,7 +89,7 @@ void cxDnsLookupTab::mxDnsLookup_Query()
     sxDnsServerChoice tServer;
     if (!cxDnsServerText::mxRead(ui->uxTools_DnsLookup_Server_QComboBox->currentText(), &tServer)) {
         cxFunctionsGui::mxError(mxWidgets().mTree->window(), tr("The server \"%1\" is no address. Give an address with an "
-                                                   "optional port, or choose the system resolver or all authoritative servers.")
+                                                   "optional port, tls://ADDRESS#NAME, an https:// address, or choose the system resolver or all authoritative servers.")
                                                     .arg(ui->uxTools_DnsLookup_Server_QComboBox->currentText()));
         return;
     }
@@ -94,10 +97,10 @@ void cxDnsLookupTab::mxDnsLookup_Query()
     if (tServer.mMode != sxDnsServerChoice::eMode_SystemResolver) {
         mServerRows.clear(); // answers of an earlier run find no row
         mAuthoritativeRows.clear();
-        if (tServer.mMode == sxDnsServerChoice::eMode_Address)
-            mxAskServer(tRows, mxAskedTypes(), tServer.mAddress, tServer.mPort);
-        else
+        if (tServer.mMode == sxDnsServerChoice::eMode_AllAuthoritative)
             mxAskAuthoritative(tRows, mxAskedTypes());
+        else
+            mxAskServer(tRows, mxAskedTypes(), tServer);
         mShared->mxAddToHistory(tHosts);
         return;
     }
@@ -149,7 +152,7 @@ cxDnsAsker* cxDnsLookupTab::mxAsker()
 }
 
 void cxDnsLookupTab::mxAskServer(const QList<QStandardItem*>& pxRows, const QStringList& pxTypes,
-                                 const QString& pxAddress, quint16 pxPort)
+                                 const sxDnsServerChoice& pxServer)
 {
     const bool tValidate = ui->uxTools_DnsLookup_Validate_QCheckBox->isChecked();
     for (QStandardItem* tRow : pxRows) {
@@ -164,8 +167,14 @@ void cxDnsLookupTab::mxAskServer(const QList<QStandardItem*>& pxRows, const QStr
             tServerRow.mAnswers << tSlot;
             sxDnsQuestion tQuestion;
             tQuestion.mServerName = ui->uxTools_DnsLookup_Server_QComboBox->currentText().trimmed();
-            tQuestion.mServerAddress = pxAddress;
-            tQuestion.mPort = pxPort;
+            tQuestion.mServerAddress = pxServer.mAddress;
+            tQuestion.mPort = pxServer.mPort;
+            tQuestion.mTransport = pxServer.mMode == sxDnsServerChoice::eMode_Tls     ? sxDnsQuestion::Tls
+                                   : pxServer.mMode == sxDnsServerChoice::eMode_Https ? sxDnsQuestion::Https
+                                                                                      : sxDnsQuestion::Plain;
+            tQuestion.mTlsName = pxServer.mTlsName;
+            tQuestion.mUrl = pxServer.mUrl;
+            tQuestion.mTrustFile = mTlsTrustFile;
             tQuestion.mName = tServerRow.mHost;
             tQuestion.mType = tSlot.mType;
             tQuestion.mDnssecOk = tValidate;

@@ -1,6 +1,7 @@
 #pragma once
 #include "gui/cxDnsServerPage.h"
 #include "gui/cxToolTab.h"
+#include "tools/sxDnsServerChoice.h"
 
 #include <QHash>
 
@@ -39,7 +40,7 @@ private:
     QStringList mxAskedTypes() const;
     cxDnsAsker* mxAsker();
     void mxAskServer(const QList<QStandardItem*>& pxRows, const QStringList& pxTypes,
-                     const QString& pxAddress, quint16 pxPort);
+                     const sxDnsServerChoice& pxServer);
     void mxOnServerAnswer(quint64 pxId, const sxDnsServerAnswer& pxAnswer,
                           const sxDnssecVerdict& pxVerdict);
     void mxAskAuthoritative(const QList<QStandardItem*>& pxRows, const QStringList& pxTypes);
@@ -52,4 +53,5 @@ private:
     QHash<quint32, sxServerRow> mServerRows; // by row id, while answers are missing
     QHash<quint32, QString> mAuthoritativeRows; // hosts by row id, while answers are missing
     QString mTrustAnchorFile; // conf.dat's DnsLookup/TrustAnchorFile: empty for the root's key
+    QString mTlsTrustFile;    // conf.dat's DnsLookup/TlsTrustFile: PEM certificates trusted beside the system's
 };

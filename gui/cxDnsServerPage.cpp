@@ -113,7 +113,11 @@ QString cxDnsServerPage::mxSection(const sxTypeAnswer& pxAnswer)
             tLines << tr("EDNS: version %1, UDP size %2").arg(tAnswer.mEdnsVersion).arg(tAnswer.mEdnsUdpSize);
         for (const QString& tError : tAnswer.mExtendedErrors)
             tLines << tr("Extended error: %1").arg(tError).toHtmlEscaped();
-        tLines << (tAnswer.mOverTcp ? tr("Time: %1 ms (over TCP)") : tr("Time: %1 ms")).arg(tAnswer.mTimeMs);
+        const QString tTime = tAnswer.mTransport == sxDnsQuestion::Tls     ? tr("Time: %1 ms (over TLS)")
+                              : tAnswer.mTransport == sxDnsQuestion::Https ? tr("Time: %1 ms (over HTTPS)")
+                              : tAnswer.mOverTcp                           ? tr("Time: %1 ms (over TCP)")
+                                                                           : tr("Time: %1 ms");
+        tLines << tTime.arg(tAnswer.mTimeMs);
         if (pxAnswer.mValidated)
             tLines << tr("DNSSEC: %1").arg(pxAnswer.mVerdict.mxText()).toHtmlEscaped();
     }

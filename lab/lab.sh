@@ -24,7 +24,7 @@ registry=/run/kitebox-lab
 lifetime=${KB_LAB_LIFETIME:-7200}   # every server stops by itself after this many seconds
 python=/usr/bin/python3
 roles="client client-open r1 r2 target"
-tools="ip nft iptables ip6tables nsd ldns-keygen ldns-signzone openssl setpriv unshare ss sysctl timeout $python"
+tools="ip nft iptables ip6tables nsd unbound ldns-keygen ldns-signzone openssl setpriv unshare ss sysctl timeout $python"
 
 skip_or_fail() {
   if [ "${CI:-}" = true ]; then
@@ -201,8 +201,8 @@ EOF
     echo "addr add 2001:db8:3::2/64 dev to-r2 nodad"
     local host
     # service addresses of the target: lossy, DNS, silent DNS, whois fixtures, second DNS,
-    # update service, RDAP service
-    for host in 3 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 60 61; do
+    # update service, RDAP service, DNS over TLS and HTTPS, the same cut short
+    for host in 3 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 60 61 62 63; do
       echo "addr add 203.0.113.$host/32 dev to-r2"
       echo "addr add 2001:db8:3::$host/128 dev to-r2 nodad"
     done
@@ -337,6 +337,14 @@ start_servers() {
     --lifetime "$lifetime" --root "$dir/www" --bind 203.0.113.60 --port 443 $alias \
     --cert "$dir/ca/server.pem" --key "$dir/ca/server.key"
 
+  # DNS over TLS and over HTTPS in front of nsd, and a server of both that cuts its answers short
+  mkdir -p "$dir/unbound"
+  sed -e "s|@RUN@|$dir/unbound|g" -e "s|@CA@|$dir/ca|g" "$here/dns/unbound-encrypted.conf.in" \
+    >"$dir/unbound/unbound.conf"
+  start_server "$target" "$dir/unbound.log" timeout -k 5 "$lifetime" unbound -d -c "$dir/unbound/unbound.conf"
+  start_server "$target" "$dir/dns-cut.log" "$python" "$here/dns-cut-fixture.py" --lifetime "$lifetime" \
+    --bind 203.0.113.63 --bind 2001:db8:3::63 --cert "$dir/ca/server.pem" --key "$dir/ca/server.key"
+
   # RDAP over HTTPS: the bootstrap files under data.iana.org's name, registry, registrar, RIR
   mkdir -p "$dir/rdap"
   start_server "$target" "$dir/rdap.log" "$python" "$here/rdap-fixture.py" --detach \
@@ -347,7 +355,7 @@ start_servers() {
 make_update_files() {
   local dir=$1
   "$here/test-ca.sh" "$dir/ca" 30 \
-    "DNS:$UPDATE_NAME,IP:203.0.113.60,DNS:localhost,IP:127.0.0.1,DNS:$RDAP_NAME,DNS:data.iana.org" >/dev/null
+    "DNS:$UPDATE_NAME,IP:203.0.113.60,DNS:localhost,IP:127.0.0.1,DNS:$RDAP_NAME,DNS:data.iana.org,DNS:$DNS_TLS_NAME,IP:203.0.113.62,IP:2001:db8:3::62,DNS:$DNS_CUT_NAME,IP:203.0.113.63" >/dev/null
   mkdir -p "$dir/ca/certs"
   cp "$dir/ca/ca.pem" "$dir/ca/certs/kitebox-lab-ca.pem"
   openssl rehash "$dir/ca/certs" 2>/dev/null
@@ -373,7 +381,9 @@ wait_ready() {
     tcp:203.0.113.45:43 tcp:203.0.113.46:43 tcp:203.0.113.47:43 tcp:203.0.113.49:43
     tcp:203.0.113.50:43 tcp:203.0.113.52:4321 tcp:203.0.113.55:43 tcp:203.0.113.56:43
     tcp:[2001:db8:3::57]:4301 tcp:[2001:db8:3::57]:4306
-    tcp:203.0.113.60:80 tcp:203.0.113.60:443 tcp:203.0.113.61:443"
+    tcp:203.0.113.60:80 tcp:203.0.113.60:443 tcp:203.0.113.61:443
+    tcp:203.0.113.62:853 tcp:[2001:db8:3::62]:853 tcp:203.0.113.62:443 tcp:[2001:db8:3::62]:443
+    tcp:203.0.113.63:853 tcp:[2001:db8:3::63]:443"
   for i in $(seq 200); do
     out=$(in_ns "$p-target" ss -Hlntu | awk '{print $1 ":" $5}')
     missing=""
@@ -397,6 +407,8 @@ TCP_CLOSING=7000
 TCP_DROPPED=7001
 UPDATE_NAME=update.kitebox.example
 RDAP_NAME=rdap.lab.test
+DNS_TLS_NAME=dns.lab.test
+DNS_CUT_NAME=dns-cut.lab.test
 UPDATE_NEWER=9.9.9
 UPDATE_PACKAGE=kitebox_9.9.9_all.deb
 VERSION=$(sed -n 's/^project(kitebox VERSION \([0-9.]*\).*/\1/p' "$here/../CMakeLists.txt")
@@ -461,6 +473,13 @@ KB_LAB_DNS_SERIAL_ZONE=serial.test
 KB_LAB_DNS_SERIAL=2026120101
 KB_LAB_DNS_SECOND_SERIAL=2026120102
 KB_LAB_SPF_ZONE=spf.test
+KB_LAB_DNS_TLS_V4=203.0.113.62
+KB_LAB_DNS_TLS_V6=2001:db8:3::62
+KB_LAB_DNS_TLS_NAME=$DNS_TLS_NAME
+KB_LAB_DNS_HTTPS_URL=https://$DNS_TLS_NAME/dns-query
+KB_LAB_DNS_CUT_V4=203.0.113.63
+KB_LAB_DNS_CUT_NAME=$DNS_CUT_NAME
+KB_LAB_DNS_CUT_URL=https://$DNS_CUT_NAME/dns-query
 KB_LAB_DNSSEC_ANCHORS=$dir/nsd/trust-anchors.ds
 KB_LAB_DNSSEC_SECURE=www.signed.test
 KB_LAB_DNSSEC_INSECURE=www.unsigned.signed.test

@@ -287,7 +287,8 @@ private Q_SLOTS:
             QVERIFY2(answer.mSize > 65000, qPrintable(QString::number(answer.mSize)));
     }
 
-    // The server field: the system resolver, or an address with an optional port.
+    // The server field: the system resolver, an address with an optional port, tls:// and
+    // https:// addresses.
     void serverField_data()
     {
         QTest::addColumn<QString>("text");
@@ -295,37 +296,54 @@ private Q_SLOTS:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("address");
         QTest::addColumn<int>("port");
-        const int system = sxDnsServerChoice::eMode_SystemResolver;
-        const int one = sxDnsServerChoice::eMode_Address;
-        const int all = sxDnsServerChoice::eMode_AllAuthoritative;
-        QTest::newRow("system resolver") << "System resolver" << true << system << "" << 53;
-        QTest::newRow("empty") << "  " << true << system << "" << 53;
-        QTest::newRow("all authoritative") << " All authoritative servers " << true << all << "" << 53;
-        QTest::newRow("IPv4") << " 192.0.2.53 " << true << one << "192.0.2.53" << 53;
-        QTest::newRow("IPv4 with port") << "192.0.2.53:5353" << true << one << "192.0.2.53" << 5353;
-        QTest::newRow("IPv6") << "2001:db8::53" << true << one << "2001:db8::53" << 53;
-        QTest::newRow("IPv6 in brackets with port") << "[2001:DB8::53]:5353" << true << one << "2001:db8::53" << 5353;
-        QTest::newRow("IPv6 in brackets") << "[2001:db8::53]" << true << one << "2001:db8::53" << 53;
-        QTest::newRow("IPv4 in brackets") << "[192.0.2.53]:53" << false << system << "" << 53;
-        QTest::newRow("port 0") << "192.0.2.53:0" << false << system << "" << 53;
-        QTest::newRow("port too large") << "192.0.2.53:65536" << false << system << "" << 53;
-        QTest::newRow("a name") << "ns1.kitebox.test" << false << system << "" << 53;
-        QTest::newRow("scoped") << "fe80::1%eth0" << false << system << "" << 53;
-        QTest::newRow("markup") << "<b>192.0.2.53</b>" << false << system << "" << 53;
+        QTest::addColumn<QString>("tlsName");
+        QTest::addColumn<QString>("url");
+        const int system = sxDnsServerChoice::eMode_SystemResolver, one = sxDnsServerChoice::eMode_Address,
+                  tls = sxDnsServerChoice::eMode_Tls, https = sxDnsServerChoice::eMode_Https;
+        QTest::newRow("system resolver") << "System resolver" << true << system << "" << 53 << "" << "";
+        QTest::newRow("empty") << "  " << true << system << "" << 53 << "" << "";
+        QTest::newRow("all authoritative") << " All authoritative servers " << true
+                                           << int(sxDnsServerChoice::eMode_AllAuthoritative) << "" << 53 << "" << "";
+        QTest::newRow("IPv4") << " 192.0.2.53 " << true << one << "192.0.2.53" << 53 << "" << "";
+        QTest::newRow("IPv4 with port") << "192.0.2.53:5353" << true << one << "192.0.2.53" << 5353 << "" << "";
+        QTest::newRow("IPv6") << "2001:db8::53" << true << one << "2001:db8::53" << 53 << "" << "";
+        QTest::newRow("IPv6 in brackets with port") << "[2001:DB8::53]:5353" << true << one << "2001:db8::53" << 5353
+                                                    << "" << "";
+        QTest::newRow("IPv6 in brackets") << "[2001:db8::53]" << true << one << "2001:db8::53" << 53 << "" << "";
+        QTest::newRow("IPv4 in brackets") << "[192.0.2.53]:53" << false << system << "" << 53 << "" << "";
+        QTest::newRow("port 0") << "192.0.2.53:0" << false << system << "" << 53 << "" << "";
+        QTest::newRow("port too large") << "192.0.2.53:65536" << false << system << "" << 53 << "" << "";
+        QTest::newRow("a name") << "ns1.kitebox.test" << false << system << "" << 53 << "" << "";
+        QTest::newRow("scoped") << "fe80::1%eth0" << false << system << "" << 53 << "" << "";
+        QTest::newRow("markup") << "<b>192.0.2.53</b>" << false << system << "" << 53 << "" << "";
+        QTest::newRow("tls with name") << "tls://192.0.2.53#Dns.Example" << true << tls << "192.0.2.53" << 853
+                                       << "dns.example" << "";
+        QTest::newRow("tls IPv6, port, name") << "TLS://[2001:db8::53]:8853#dns.example" << true << tls
+                                              << "2001:db8::53" << 8853 << "dns.example" << "";
+        QTest::newRow("tls without name") << "tls://192.0.2.53" << true << tls << "192.0.2.53" << 853 << "" << "";
+        QTest::newRow("tls, empty name") << "tls://192.0.2.53#" << false << system << "" << 53 << "" << "";
+        QTest::newRow("tls, name with markup") << "tls://192.0.2.53#<b>x" << false << system << "" << 53 << "" << "";
+        QTest::newRow("tls to a name") << "tls://dns.example#dns.example" << false << system << "" << 53 << "" << "";
+        QTest::newRow("https") << "https://dns.example/dns-query" << true << https << "" << 443 << "dns.example"
+                               << "https://dns.example/dns-query";
+        QTest::newRow("https, port, no path") << "https://[2001:db8::53]:8443" << true << https << "" << 8443
+                                              << "2001:db8::53" << "https://[2001:db8::53]:8443/dns-query";
+        QTest::newRow("https with credentials") << "https://user:secret@dns.example/dns-query" << false << system
+                                                << "" << 53 << "" << "";
+        QTest::newRow("http") << "http://dns.example/dns-query" << false << system << "" << 53 << "" << "";
+        QTest::newRow("https without host") << "https:///dns-query" << false << system << "" << 53 << "" << "";
     }
     void serverField()
     {
         QFETCH(QString, text);
-        QFETCH(bool, valid);
-        QFETCH(int, mode);
-        QFETCH(QString, address);
-        QFETCH(int, port);
         sxDnsServerChoice choice;
         choice.mAddress = QStringLiteral("left over");
-        QCOMPARE(cxDnsServerText::mxRead(text, &choice), valid);
-        QCOMPARE(int(choice.mMode), mode);
-        QCOMPARE(choice.mAddress, address);
-        QCOMPARE(int(choice.mPort), port);
+        QTEST(cxDnsServerText::mxRead(text, &choice), "valid");
+        QTEST(int(choice.mMode), "mode");
+        QTEST(choice.mAddress, "address");
+        QTEST(int(choice.mPort), "port");
+        QTEST(choice.mTlsName, "tlsName");
+        QTEST(choice.mUrl, "url");
     }
 
     // RFC 1982 section 3.2: newer when less than 2^31 ahead modulo 2^32, open at exactly 2^31.

@@ -1,5 +1,6 @@
 // The DNS client against the lab's name servers: the header dig prints for the same question,
-// DNSSEC verdicts from the lab's trust anchors, the two servers' serials, a silent server.
+// over UDP and over TLS, DNSSEC verdicts from the lab's trust anchors, the two servers' serials,
+// a silent server; certificates refused and an answer cut short over TLS.
 #include "dns/cxDnsClient.h"
 #include "dns/cxDnssecValidator.h"
 #include "kbSkipOrFail.h"
@@ -23,6 +24,16 @@ sxDnsQuestion question(const QString& pxServer, const QString& pxName, const QSt
     return question;
 }
 
+sxDnsQuestion overTls(const QString& pxServer, const QString& pxTlsName, const QString& pxName)
+{
+    sxDnsQuestion asked = question(pxServer, pxName, QStringLiteral("A"));
+    asked.mTransport = sxDnsQuestion::Tls;
+    asked.mPort = 853;
+    asked.mTlsName = pxTlsName;
+    asked.mTrustFile = lab("TEST_CA");
+    return asked;
+}
+
 // What dig prints of the header for the same question, asked the same way.
 struct sxDigHeader
 {
@@ -35,13 +46,17 @@ struct sxDigHeader
 
 sxDigHeader dig(const sxDnsQuestion& pxQuestion)
 {
-    QStringList arguments = {QLatin1Char('@') + pxQuestion.mServerAddress, pxQuestion.mName, pxQuestion.mType,
+    QStringList arguments = {QLatin1Char('@') + pxQuestion.mServerAddress, QStringLiteral("-p"),
+                             QString::number(pxQuestion.mPort), pxQuestion.mName, pxQuestion.mType,
                              QStringLiteral("+bufsize=%1").arg(pxQuestion.mUdpSize), QStringLiteral("+nocookie"),
                              QStringLiteral("+noadflag"), QStringLiteral("+noall"), QStringLiteral("+comments"),
                              QStringLiteral("+tries=1"), QStringLiteral("+time=5")};
     arguments << (pxQuestion.mRecursionDesired ? QStringLiteral("+rec") : QStringLiteral("+norec"));
     if (pxQuestion.mDnssecOk)
         arguments << QStringLiteral("+dnssec");
+    if (pxQuestion.mTransport == sxDnsQuestion::Tls)
+        arguments << QStringLiteral("+tls") << QStringLiteral("+tls-ca=") + pxQuestion.mTrustFile
+                  << QStringLiteral("+tls-hostname=") + pxQuestion.mTlsName;
     QProcess process;
     process.start(QStringLiteral("dig"), arguments);
     sxDigHeader header;
@@ -87,22 +102,32 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dnssec");
         QTest::addColumn<QString>("rcode");
         QTest::addColumn<QString>("flags");
+        QTest::addColumn<bool>("tls");
         const QString first = lab("DNS_V4");
-        QTest::newRow("answer") << first << lab("DNS_A_NAME") << "A" << true << false << "NOERROR" << "qr aa rd";
+        QTest::newRow("answer") << first << lab("DNS_A_NAME") << "A" << true << false << "NOERROR" << "qr aa rd" << false;
         QTest::newRow("over IPv6") << lab("DNS_V6") << lab("DNS_A_NAME") << "AAAA" << true << false << "NOERROR"
-                                   << "qr aa rd";
+                                   << "qr aa rd" << false;
         QTest::newRow("no recursion desired") << first << lab("DNS_A_NAME") << "MX" << false << false << "NOERROR"
-                                              << "qr aa";
-        QTest::newRow("NXDOMAIN") << first << lab("DNS_NXDOMAIN") << "A" << true << false << "NXDOMAIN" << "qr aa rd";
-        QTest::newRow("no data") << first << lab("DNS_EMPTY") << "A" << true << false << "NOERROR" << "qr aa rd";
+                                              << "qr aa" << false;
+        QTest::newRow("NXDOMAIN") << first << lab("DNS_NXDOMAIN") << "A" << true << false << "NXDOMAIN" << "qr aa rd" << false;
+        QTest::newRow("no data") << first << lab("DNS_EMPTY") << "A" << true << false << "NOERROR" << "qr aa rd" << false;
         QTest::newRow("outside the zones") << first << lab("DNS_REFUSED") << "A" << true << false << "REFUSED"
-                                           << "qr rd";
+                                           << "qr rd" << false;
         QTest::newRow("signed, with DO") << first << lab("DNSSEC_SECURE") << "A" << true << true << "NOERROR"
-                                         << "qr aa rd";
+                                         << "qr aa rd" << false;
         QTest::newRow("DNSKEY") << first << QStringLiteral("signed.test") << "DNSKEY" << false << true << "NOERROR"
-                                << "qr aa";
+                                << "qr aa" << false;
         QTest::newRow("second server") << lab("DNS_SECOND_V4") << lab("DNS_SERIAL_ZONE") << "SOA" << true << false
-                                       << "NOERROR" << "qr aa rd";
+                                       << "NOERROR" << "qr aa rd" << false;
+        // unbound in front of the same server, over TLS: a resolver's answer
+        const QString tls = lab("DNS_TLS_V4");
+        QTest::newRow("over TLS") << tls << lab("DNS_A_NAME") << "A" << true << false << "NOERROR" << "qr rd ra" << true;
+        QTest::newRow("over TLS, IPv6") << lab("DNS_TLS_V6") << lab("DNS_A_NAME") << "AAAA" << true << false << "NOERROR"
+                                        << "qr rd ra" << true;
+        QTest::newRow("over TLS, NXDOMAIN") << tls << lab("DNS_NXDOMAIN") << "A" << true << false << "NXDOMAIN"
+                                            << "qr rd ra" << true;
+        QTest::newRow("over TLS, signed, with DO") << tls << lab("DNSSEC_SECURE") << "A" << true << true << "NOERROR"
+                                                   << "qr rd ra" << true;
     }
     void sameAsDig()
     {
@@ -113,7 +138,9 @@ private Q_SLOTS:
         QFETCH(bool, dnssec);
         QFETCH(QString, rcode);
         QFETCH(QString, flags);
-        sxDnsQuestion asked = question(server, name, type);
+        QFETCH(bool, tls);
+        sxDnsQuestion asked = tls ? overTls(server, lab("DNS_TLS_NAME"), name) : question(server, name, type);
+        asked.mType = type;
         asked.mRecursionDesired = recursion;
         asked.mDnssecOk = dnssec;
         const sxDnsServerAnswer answer = cxDnsClient::mxAsk(asked);
@@ -137,6 +164,57 @@ private Q_SLOTS:
                  QStringLiteral("No answer from %1 within 500 ms").arg(lab("DNS_SILENT_V4")));
     }
 
+    // Over TLS, no answer but a reason where the certificate does not hold or the answer breaks off.
+    void tlsRefused_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("tlsName");
+        QTest::addColumn<QString>("trustFile");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("errorStart");
+        QTest::addColumn<QString>("errorEnd");
+        const QString tls = lab("DNS_TLS_V4");
+        const QString refused = QStringLiteral("The certificate of %1#853 was refused: ").arg(tls);
+        QTest::newRow("wrong name") << tls << "wrong.lab.test" << lab("TEST_CA") << 853
+                                    << refused + "the certificate names update.kitebox.example, " << ", not wrong.lab.test";
+        QTest::newRow("unknown issuer") << tls << lab("DNS_TLS_NAME") << "" << 853
+                                        << refused + "the certificate's issuer CN=Kitebox Test CA is unknown" << "";
+        QTest::newRow("cut mid-answer")
+            << lab("DNS_CUT_V4") << lab("DNS_CUT_NAME") << lab("TEST_CA") << 853
+            << lab("DNS_CUT_V4") + "#853 closed the connection after 12 of 512 bytes of the answer" << "";
+        QTest::newRow("no server on the port") << tls << lab("DNS_TLS_NAME") << lab("TEST_CA") << 8853
+                                               << "No TLS connection to " + tls + "#8853: " << "";
+        QTest::newRow("trust file missing") << tls << lab("DNS_TLS_NAME") << "/nonexistent/ca.pem" << 853
+                                            << "The TLS trust file /nonexistent/ca.pem cannot be read." << "";
+    }
+    void tlsRefused()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, tlsName);
+        QFETCH(QString, errorStart);
+        QFETCH(QString, errorEnd);
+        sxDnsQuestion asked = overTls(server, tlsName, lab("DNS_A_NAME"));
+        QFETCH(QString, trustFile);
+        QFETCH(int, port);
+        asked.mTrustFile = trustFile;
+        asked.mPort = quint16(port);
+        const sxDnsServerAnswer answer = cxDnsClient::mxAsk(asked);
+        QVERIFY2(answer.mError.startsWith(errorStart) && answer.mError.endsWith(errorEnd), qPrintable(answer.mError));
+        QVERIFY(answer.mAnswer.isEmpty());
+        QVERIFY(answer.mRcode.isEmpty());
+    }
+
+    // Without a name after '#' the certificate must name the address.
+    void tlsByAddress()
+    {
+        const sxDnsServerAnswer answer = cxDnsClient::mxAsk(overTls(lab("DNS_TLS_V6"), QString(), lab("DNS_A_NAME")));
+        QVERIFY2(answer.mError.isEmpty(), qPrintable(answer.mError));
+        QCOMPARE(answer.mServerAddress, lab("DNS_TLS_V6") + "#853");
+        QCOMPARE(answer.mAnswer.size(), 1);
+        // The resolver's cache counts the TTL down.
+        QCOMPARE(answer.mAnswer.first().section(QLatin1Char(' '), 2), "IN A " + lab("DNS_A"));
+    }
+
     // The two authoritative servers of serial.test told apart by their SOA serials.
     void twoServers()
     {
@@ -151,27 +229,33 @@ private Q_SLOTS:
         QCOMPARE(second.mAnswer.first(), soa.arg(lab("DNS_SECOND_SERIAL")));
     }
 
-    // Verdicts from the lab's trust anchors, with the first broken link named.
+    // Verdicts from the lab's trust anchors, with the first broken link named; none over TLS,
+    // which the validator cannot ask over.
     void validation_data()
     {
+        QTest::addColumn<bool>("tls");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("verdict");
-        QTest::newRow("signed") << lab("DNSSEC_SECURE") << "Secure";
+        QTest::newRow("signed") << false << lab("DNSSEC_SECURE") << "Secure";
         QTest::newRow("expired signature")
-            << lab("DNSSEC_BOGUS")
+            << false << lab("DNSSEC_BOGUS")
             << QStringLiteral("Bogus \u2014 the RRSIG over %1. DNSKEY expired on %2")
                    .arg(lab("DNSSEC_BOGUS_ZONE"), lab("DNSSEC_EXPIRED_ON"));
         QTest::newRow("unsigned delegation")
-            << lab("DNSSEC_INSECURE")
+            << false << lab("DNSSEC_INSECURE")
             << QStringLiteral("Insecure \u2014 no DS for %1. at its parent: an insecure delegation")
                    .arg(lab("DNSSEC_INSECURE_DELEGATION"));
         QTest::newRow("outside every anchor")
-            << lab("DNS_A_NAME") << QStringLiteral("Insecure \u2014 no chain of trust from the trust anchor");
+            << false << lab("DNS_A_NAME") << QStringLiteral("Insecure \u2014 no chain of trust from the trust anchor");
+        QTest::newRow("over TLS") << true << lab("DNSSEC_SECURE")
+                                  << QStringLiteral("Indeterminate \u2014 the validator asks over UDP and TCP only, not over TLS");
     }
     void validation()
     {
+        QFETCH(bool, tls);
         QFETCH(QString, name);
-        sxDnsQuestion asked = question(lab("DNS_V4"), name, QStringLiteral("A"));
+        sxDnsQuestion asked = tls ? overTls(lab("DNS_TLS_V4"), lab("DNS_TLS_NAME"), name)
+                                  : question(lab("DNS_V4"), name, QStringLiteral("A"));
         asked.mDnssecOk = true;
         QTEST(cxDnssecValidator::mxValidate(asked, lab("DNSSEC_ANCHORS")).mxText(), "verdict");
     }

@@ -1,6 +1,7 @@
 // DNS Lookup through a chosen server: the lab's name servers asked directly, the header lines
 // and records on the page, DNSSEC verdicts from the lab's trust anchors named in conf.dat, the
-// time-out of a silent server, markup escaped, and the choice remembered.
+// time-out of a silent server, markup escaped, DNS over TLS with the trust file named in
+// conf.dat, and the choice remembered.
 #include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "kbTestApp.h"
@@ -41,7 +42,10 @@ private Q_SLOTS:
             return;
         mConfFile = gApp.mDataDirectory + QStringLiteral("/conf.dat");
         QVERIFY(kbTestApp::mxQuit());
-        QSettings(mConfFile, QSettings::IniFormat).setValue(kAnchorKey, lab("DNSSEC_ANCHORS"));
+        QSettings conf(mConfFile, QSettings::IniFormat);
+        conf.setValue(kAnchorKey, lab("DNSSEC_ANCHORS"));
+        conf.setValue(kTlsTrustKey, lab("TEST_CA"));
+        conf.sync();
         ui = kbTestApp::mxStartInLab();
         QVERIFY(ui);
     }
@@ -83,6 +87,18 @@ private Q_SLOTS:
             << QStringList{"<BR>DNSSEC: Bogus \u2014 the RRSIG over " + lab("DNSSEC_BOGUS_ZONE") + ". DNSKEY expired on "
                            + lab("DNSSEC_EXPIRED_ON") + "<PRE>"}
             << true;
+        const QString tls = "tls://" + lab("DNS_TLS_V4") + "#" + lab("DNS_TLS_NAME");
+        QTest::newRow("over TLS")
+            << tls << lab("DNS_A_NAME") << "A" << false << lab("DNS_A")
+            << QStringList{"Server: " + tls + " (" + lab("DNS_TLS_V4") + "#853)<BR>Status: NOERROR<BR>Flags: qr rd ra<BR>"
+                           "EDNS: version 0, UDP size 1232<BR>Time: ",
+                           " ms (over TLS)<PRE>" + lab("DNS_A_NAME") + ". "}
+            << false;
+        QTest::newRow("over TLS, wrong name")
+            << "tls://" + lab("DNS_TLS_V4") + "#wrong.lab.test" << lab("DNS_A_NAME") << "A" << false << "Error"
+            << QStringList{"<BR>Error: The certificate of " + lab("DNS_TLS_V4") + "#853 was refused: the certificate names ",
+                           ", not wrong.lab.test"}
+            << false;
         QTest::newRow("silent server")
             << lab("DNS_SILENT_V4") << lab("DNS_A_NAME") << "A" << true << "Error"
             << QStringList{"Server: " + lab("DNS_SILENT_V4") + " (" + lab("DNS_SILENT_V4") + ")<BR>Error: No answer from "
@@ -150,6 +166,7 @@ private Q_SLOTS:
         ui->uxTools_DnsLookup_Validate_QCheckBox->setChecked(true);
         QVERIFY(kbTestApp::mxQuit());
         QCOMPARE(QSettings(mConfFile, QSettings::IniFormat).value(kAnchorKey).toString(), lab("DNSSEC_ANCHORS"));
+        QCOMPARE(QSettings(mConfFile, QSettings::IniFormat).value(kTlsTrustKey).toString(), lab("TEST_CA"));
         ui = kbTestApp::mxStartInLab();
         QVERIFY(ui);
         QCOMPARE(ui->uxTools_DnsLookup_Server_QComboBox->currentText(), "[" + lab("DNS_V6") + "]:53");
@@ -158,6 +175,7 @@ private Q_SLOTS:
 
 private:
     const QString kAnchorKey = QStringLiteral("DnsLookup/TrustAnchorFile");
+    const QString kTlsTrustKey = QStringLiteral("DnsLookup/TlsTrustFile");
     Ui::cxQMainWindow* ui = nullptr;
     QString mConfFile;
 };
