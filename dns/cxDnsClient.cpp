@@ -1,6 +1,7 @@
 #include "dns/cxDnsClient.h"
 
 #include "dns/cxDnsAnswerReader.h"
+#include "dns/cxDnsOverHttps.h"
 #include "dns/cxDnsOverTls.h"
 
 #include <QElapsedTimer>
@@ -78,24 +79,29 @@ QByteArray cxDnsClient::mxQueryWire(const sxDnsQuestion& pxQuestion, quint16 pxI
 
 sxDnsServerAnswer cxDnsClient::mxAsk(const sxDnsQuestion& pxQuestion)
 {
-    const quint16 id = quint16(QRandomGenerator::global()->generate());
-    const QByteArray query = mxQueryWire(pxQuestion, id);
+    sxDnsQuestion question = pxQuestion; // over HTTPS it learns its server's address
+    const bool tls = question.mTransport == sxDnsQuestion::Tls;
+    const bool https = question.mTransport == sxDnsQuestion::Https;
+    // Over HTTPS the ID is 0, so that caches in between see the same question alike (RFC 8484
+    // section 4.1); the connection is the question's own.
+    const quint16 id = https ? 0 : quint16(QRandomGenerator::global()->generate());
+    const QByteArray query = mxQueryWire(question, id);
     sxDnsServerAnswer answer;
     QString error;
     if (query.isEmpty()) {
-        error = QStringLiteral("Not a valid question: %1 %2").arg(pxQuestion.mName, pxQuestion.mType);
+        error = QStringLiteral("Not a valid question: %1 %2").arg(question.mName, question.mType);
     } else {
         // The question section follows the 12-byte header; the query's OPT record (11 bytes
         // with the root's name) closes it.
         const int questionSize = query.size() - 12 - 11;
         QElapsedTimer clock;
         clock.start();
-        const bool tls = pxQuestion.mTransport == sxDnsQuestion::Tls;
-        QByteArray wire = tls ? cxDnsOverTls::mxExchange(query, pxQuestion, &error)
-                              : exchange(query, pxQuestion, false, &error);
+        QByteArray wire = tls     ? cxDnsOverTls::mxExchange(query, question, &error)
+                          : https ? cxDnsOverHttps::mxExchange(query, question, &question.mServerAddress, &error)
+                                  : exchange(query, question, false, &error);
         answer = cxDnsAnswerReader::mxRead(wire);
-        if (!tls && error.isEmpty() && answer.mError.isEmpty() && answer.mFlags.contains(QStringLiteral("tc"))) {
-            wire = exchange(query, pxQuestion, true, &error);
+        if (!tls && !https && error.isEmpty() && answer.mError.isEmpty() && answer.mFlags.contains(QStringLiteral("tc"))) {
+            wire = exchange(query, question, true, &error);
             answer = cxDnsAnswerReader::mxRead(wire);
             answer.mOverTcp = true;
         }
@@ -104,14 +110,14 @@ sxDnsServerAnswer cxDnsClient::mxAsk(const sxDnsQuestion& pxQuestion)
         if (error.isEmpty() && answer.mError.isEmpty()
             && (quint16(quint8(wire[0]) << 8 | quint8(wire[1])) != id
                 || wire.mid(12, questionSize).toLower() != query.mid(12, questionSize).toLower()))
-            error = QStringLiteral("%1 answered another question").arg(pxQuestion.mxAddressText());
+            error = QStringLiteral("%1 answered another question").arg(question.mxAddressText());
     }
     if (!error.isEmpty()) {
         answer = sxDnsServerAnswer();
         answer.mError = error;
     }
-    answer.mTransport = pxQuestion.mTransport;
-    answer.mServerName = pxQuestion.mServerName;
-    answer.mServerAddress = pxQuestion.mxAddressText();
+    answer.mTransport = question.mTransport;
+    answer.mServerName = question.mServerName;
+    answer.mServerAddress = https && question.mServerAddress.isEmpty() ? question.mUrl : question.mxAddressText();
     return answer;
 }

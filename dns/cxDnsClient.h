@@ -5,8 +5,9 @@
 #include <QByteArray>
 
 // Asks one server one question: over UDP, and again over TCP when the answer comes truncated
-// (RFC 7766), or over TLS (cxDnsOverTls), each exchange within the question's time limit. Blocks its caller: it runs on a
-// worker thread (cxDnsAsker), never on the window's.
+// (RFC 7766), or over TLS (cxDnsOverTls) or HTTPS (cxDnsOverHttps), each exchange within the
+// question's time limit. Blocks its caller: it runs on a worker thread (cxDnsAsker), never on
+// the window's.
 class cxDnsClient
 {
 public:

@@ -1,6 +1,6 @@
 // The DNS client against the lab's name servers: the header dig prints for the same question,
-// over UDP and over TLS, DNSSEC verdicts from the lab's trust anchors, the two servers' serials,
-// a silent server; certificates refused and an answer cut short over TLS.
+// over UDP, TLS and HTTPS, DNSSEC verdicts from the lab's trust anchors, the two servers' serials,
+// a silent server; certificates refused and answers cut short over TLS and HTTPS.
 #include "dns/cxDnsClient.h"
 #include "dns/cxDnssecValidator.h"
 #include "kbSkipOrFail.h"
@@ -34,6 +34,18 @@ sxDnsQuestion overTls(const QString& pxServer, const QString& pxTlsName, const Q
     return asked;
 }
 
+sxDnsQuestion overHttps(const QString& pxUrl, const QString& pxName)
+{
+    sxDnsQuestion asked = question(QString(), pxName, QStringLiteral("A"));
+    asked.mServerName = pxUrl;
+    asked.mTransport = sxDnsQuestion::Https;
+    asked.mPort = 443;
+    asked.mUrl = pxUrl;
+    asked.mTlsName = QUrl(pxUrl).host();
+    asked.mTrustFile = lab("TEST_CA");
+    return asked;
+}
+
 // What dig prints of the header for the same question, asked the same way.
 struct sxDigHeader
 {
@@ -54,8 +66,9 @@ sxDigHeader dig(const sxDnsQuestion& pxQuestion)
     arguments << (pxQuestion.mRecursionDesired ? QStringLiteral("+rec") : QStringLiteral("+norec"));
     if (pxQuestion.mDnssecOk)
         arguments << QStringLiteral("+dnssec");
-    if (pxQuestion.mTransport == sxDnsQuestion::Tls)
-        arguments << QStringLiteral("+tls") << QStringLiteral("+tls-ca=") + pxQuestion.mTrustFile
+    if (pxQuestion.mTransport != sxDnsQuestion::Plain)
+        arguments << (pxQuestion.mTransport == sxDnsQuestion::Tls ? QStringLiteral("+tls")
+                                                                  : QStringLiteral("+https=") + QUrl(pxQuestion.mUrl).path()) << QStringLiteral("+tls-ca=") + pxQuestion.mTrustFile
                   << QStringLiteral("+tls-hostname=") + pxQuestion.mTlsName;
     QProcess process;
     process.start(QStringLiteral("dig"), arguments);
@@ -102,32 +115,37 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dnssec");
         QTest::addColumn<QString>("rcode");
         QTest::addColumn<QString>("flags");
-        QTest::addColumn<bool>("tls");
+        QTest::addColumn<int>("transport");
         const QString first = lab("DNS_V4");
-        QTest::newRow("answer") << first << lab("DNS_A_NAME") << "A" << true << false << "NOERROR" << "qr aa rd" << false;
+        QTest::newRow("answer") << first << lab("DNS_A_NAME") << "A" << true << false << "NOERROR" << "qr aa rd" << int(sxDnsQuestion::Plain);
         QTest::newRow("over IPv6") << lab("DNS_V6") << lab("DNS_A_NAME") << "AAAA" << true << false << "NOERROR"
-                                   << "qr aa rd" << false;
+                                   << "qr aa rd" << int(sxDnsQuestion::Plain);
         QTest::newRow("no recursion desired") << first << lab("DNS_A_NAME") << "MX" << false << false << "NOERROR"
-                                              << "qr aa" << false;
-        QTest::newRow("NXDOMAIN") << first << lab("DNS_NXDOMAIN") << "A" << true << false << "NXDOMAIN" << "qr aa rd" << false;
-        QTest::newRow("no data") << first << lab("DNS_EMPTY") << "A" << true << false << "NOERROR" << "qr aa rd" << false;
+                                              << "qr aa" << int(sxDnsQuestion::Plain);
+        QTest::newRow("NXDOMAIN") << first << lab("DNS_NXDOMAIN") << "A" << true << false << "NXDOMAIN" << "qr aa rd" << int(sxDnsQuestion::Plain);
+        QTest::newRow("no data") << first << lab("DNS_EMPTY") << "A" << true << false << "NOERROR" << "qr aa rd" << int(sxDnsQuestion::Plain);
         QTest::newRow("outside the zones") << first << lab("DNS_REFUSED") << "A" << true << false << "REFUSED"
-                                           << "qr rd" << false;
+                                           << "qr rd" << int(sxDnsQuestion::Plain);
         QTest::newRow("signed, with DO") << first << lab("DNSSEC_SECURE") << "A" << true << true << "NOERROR"
-                                         << "qr aa rd" << false;
+                                         << "qr aa rd" << int(sxDnsQuestion::Plain);
         QTest::newRow("DNSKEY") << first << QStringLiteral("signed.test") << "DNSKEY" << false << true << "NOERROR"
-                                << "qr aa" << false;
+                                << "qr aa" << int(sxDnsQuestion::Plain);
         QTest::newRow("second server") << lab("DNS_SECOND_V4") << lab("DNS_SERIAL_ZONE") << "SOA" << true << false
-                                       << "NOERROR" << "qr aa rd" << false;
+                                       << "NOERROR" << "qr aa rd" << int(sxDnsQuestion::Plain);
         // unbound in front of the same server, over TLS: a resolver's answer
         const QString tls = lab("DNS_TLS_V4");
-        QTest::newRow("over TLS") << tls << lab("DNS_A_NAME") << "A" << true << false << "NOERROR" << "qr rd ra" << true;
+        QTest::newRow("over TLS") << tls << lab("DNS_A_NAME") << "A" << true << false << "NOERROR" << "qr rd ra" << int(sxDnsQuestion::Tls);
         QTest::newRow("over TLS, IPv6") << lab("DNS_TLS_V6") << lab("DNS_A_NAME") << "AAAA" << true << false << "NOERROR"
-                                        << "qr rd ra" << true;
+                                        << "qr rd ra" << int(sxDnsQuestion::Tls);
         QTest::newRow("over TLS, NXDOMAIN") << tls << lab("DNS_NXDOMAIN") << "A" << true << false << "NXDOMAIN"
-                                            << "qr rd ra" << true;
+                                            << "qr rd ra" << int(sxDnsQuestion::Tls);
+        const QString https = lab("DNS_TLS_V4");
+        QTest::newRow("over HTTPS") << https << lab("DNS_A_NAME") << "A" << true << false << "NOERROR" << "qr rd ra"
+                                    << int(sxDnsQuestion::Https);
+        QTest::newRow("over HTTPS, signed, with DO") << https << lab("DNSSEC_SECURE") << "A" << true << true << "NOERROR"
+                                                     << "qr rd ra" << int(sxDnsQuestion::Https);
         QTest::newRow("over TLS, signed, with DO") << tls << lab("DNSSEC_SECURE") << "A" << true << true << "NOERROR"
-                                                   << "qr rd ra" << true;
+                                                   << "qr rd ra" << int(sxDnsQuestion::Tls);
     }
     void sameAsDig()
     {
@@ -138,8 +156,11 @@ private Q_SLOTS:
         QFETCH(bool, dnssec);
         QFETCH(QString, rcode);
         QFETCH(QString, flags);
-        QFETCH(bool, tls);
-        sxDnsQuestion asked = tls ? overTls(server, lab("DNS_TLS_NAME"), name) : question(server, name, type);
+        QFETCH(int, transport);
+        sxDnsQuestion asked = transport == sxDnsQuestion::Tls     ? overTls(server, lab("DNS_TLS_NAME"), name)
+                              : transport == sxDnsQuestion::Https ? overHttps(lab("DNS_HTTPS_URL"), name)
+                                                                  : question(server, name, type);
+        asked.mServerAddress = server; // dig's @ over HTTPS; the client looks the host up itself
         asked.mType = type;
         asked.mRecursionDesired = recursion;
         asked.mDnssecOk = dnssec;
@@ -164,9 +185,11 @@ private Q_SLOTS:
                  QStringLiteral("No answer from %1 within 500 ms").arg(lab("DNS_SILENT_V4")));
     }
 
-    // Over TLS, no answer but a reason where the certificate does not hold or the answer breaks off.
-    void tlsRefused_data()
+    // Over TLS and HTTPS, no answer but a reason where the certificate does not hold or the
+    // answer breaks off.
+    void encryptedRefused_data()
     {
+        QTest::addColumn<QString>("url"); // over HTTPS; empty over TLS
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("tlsName");
         QTest::addColumn<QString>("trustFile");
@@ -175,25 +198,40 @@ private Q_SLOTS:
         QTest::addColumn<QString>("errorEnd");
         const QString tls = lab("DNS_TLS_V4");
         const QString refused = QStringLiteral("The certificate of %1#853 was refused: ").arg(tls);
-        QTest::newRow("wrong name") << tls << "wrong.lab.test" << lab("TEST_CA") << 853
+        QTest::newRow("TLS: wrong name") << "" << tls << "wrong.lab.test" << lab("TEST_CA") << 853
                                     << refused + "the certificate names update.kitebox.example, " << ", not wrong.lab.test";
-        QTest::newRow("unknown issuer") << tls << lab("DNS_TLS_NAME") << "" << 853
+        QTest::newRow("TLS: unknown issuer") << "" << tls << lab("DNS_TLS_NAME") << "" << 853
                                         << refused + "the certificate's issuer CN=Kitebox Test CA is unknown" << "";
-        QTest::newRow("cut mid-answer")
-            << lab("DNS_CUT_V4") << lab("DNS_CUT_NAME") << lab("TEST_CA") << 853
+        QTest::newRow("TLS: cut mid-answer")
+            << "" << lab("DNS_CUT_V4") << lab("DNS_CUT_NAME") << lab("TEST_CA") << 853
             << lab("DNS_CUT_V4") + "#853 closed the connection after 12 of 512 bytes of the answer" << "";
-        QTest::newRow("no server on the port") << tls << lab("DNS_TLS_NAME") << lab("TEST_CA") << 8853
+        QTest::newRow("TLS: no server on the port") << "" << tls << lab("DNS_TLS_NAME") << lab("TEST_CA") << 8853
                                                << "No TLS connection to " + tls + "#8853: " << "";
-        QTest::newRow("trust file missing") << tls << lab("DNS_TLS_NAME") << "/nonexistent/ca.pem" << 853
+        QTest::newRow("TLS: trust file missing") << "" << tls << lab("DNS_TLS_NAME") << "/nonexistent/ca.pem" << 853
                                             << "The TLS trust file /nonexistent/ca.pem cannot be read." << "";
+        const QString https = QStringLiteral("The certificate of %1#443 was refused: ").arg(tls);
+        QTest::newRow("HTTPS: wrong name") << "https://dns-other.lab.test/dns-query" << "" << "" << lab("TEST_CA") << 443
+                                           << https + "the certificate names update.kitebox.example, "
+                                           << ", not dns-other.lab.test";
+        // by address, which the certificate names too
+        const QString byAddress = "https://" + tls + "/";
+        QTest::newRow("HTTPS: unknown issuer") << byAddress + "dns-query" << "" << "" << "" << 443
+                                               << https + "the certificate's issuer CN=Kitebox Test CA is unknown" << "";
+        QTest::newRow("HTTPS: cut mid-answer") << lab("DNS_CUT_URL") << "" << "" << lab("TEST_CA") << 443
+                                               << lab("DNS_CUT_V4") + "#443 broke off its answer after 12 bytes: " << "";
+        QTest::newRow("HTTPS: no such path") << byAddress + "nothing" << "" << ""
+                                             << lab("TEST_CA") << 443 << tls + "#443 answered HTTP 404" << "";
+        QTest::newRow("HTTPS: no such host") << "https://nowhere.lab.test/dns-query" << "" << "" << lab("TEST_CA")
+                                             << 443 << "nowhere.lab.test cannot be looked up: " << "";
     }
-    void tlsRefused()
+    void encryptedRefused()
     {
+        QFETCH(QString, url);
         QFETCH(QString, server);
         QFETCH(QString, tlsName);
         QFETCH(QString, errorStart);
         QFETCH(QString, errorEnd);
-        sxDnsQuestion asked = overTls(server, tlsName, lab("DNS_A_NAME"));
+        sxDnsQuestion asked = url.isEmpty() ? overTls(server, tlsName, lab("DNS_A_NAME")) : overHttps(url, lab("DNS_A_NAME"));
         QFETCH(QString, trustFile);
         QFETCH(int, port);
         asked.mTrustFile = trustFile;

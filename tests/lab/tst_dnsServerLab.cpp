@@ -1,7 +1,7 @@
 // DNS Lookup through a chosen server: the lab's name servers asked directly, the header lines
 // and records on the page, DNSSEC verdicts from the lab's trust anchors named in conf.dat, the
-// time-out of a silent server, markup escaped, DNS over TLS with the trust file named in
-// conf.dat, and the choice remembered.
+// time-out of a silent server, markup escaped, DNS over TLS and HTTPS with the trust file
+// named in conf.dat, and the choice remembered.
 #include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "kbTestApp.h"
@@ -98,6 +98,14 @@ private Q_SLOTS:
             << "tls://" + lab("DNS_TLS_V4") + "#wrong.lab.test" << lab("DNS_A_NAME") << "A" << false << "Error"
             << QStringList{"<BR>Error: The certificate of " + lab("DNS_TLS_V4") + "#853 was refused: the certificate names ",
                            ", not wrong.lab.test"}
+            << false;
+        const QString https = "https://" + lab("DNS_TLS_V4") + "/dns-query";
+        QTest::newRow("over HTTPS")
+            << https << lab("DNS_A_NAME") << "A" << true << lab("DNS_A")
+            << QStringList{"Server: " + https + " (" + lab("DNS_TLS_V4") + "#443)<BR>Status: NOERROR<BR>Flags: qr rd ra<BR>"
+                           "EDNS: version 0, UDP size 1232<BR>Time: ",
+                           " ms (over HTTPS)<BR>DNSSEC: Indeterminate \u2014 the validator asks over UDP and TCP only, "
+                           "not over HTTPS<PRE>" + lab("DNS_A_NAME") + ". "}
             << false;
         QTest::newRow("silent server")
             << lab("DNS_SILENT_V4") << lab("DNS_A_NAME") << "A" << true << "Error"
