@@ -1,4 +1,4 @@
-// Decoding of the bytes a server sends: nothing after a NUL byte is lost.
+// Decoding of the bytes a server sends: nothing after a NUL byte is lost; a TXT record is one text.
 #include "tools/cxRemoteText.h"
 
 #include <QtTest>
@@ -27,6 +27,28 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         QCOMPARE(cxRemoteText::mxDecode(bytes), text);
+    }
+
+    // A TXT record's strings are one text: joined without blanks, then decoded, so that a
+    // character split between two strings stays whole.
+    void joinsTxtStrings_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("strings");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two strings") << QList<QByteArray>{"v=DKIM1; p=MIIB", "IjANBg"}
+                                     << QString("v=DKIM1; p=MIIBIjANBg");
+        QTest::newRow("character split between strings")
+            << QList<QByteArray>{"gr\xc3", "\xbc\xc3\x9f" "e"} << QString::fromUtf8("gr\xc3\xbc\xc3\x9f" "e");
+        QTest::newRow("NUL inside a string") << QList<QByteArray>{QByteArray("a\0", 2), "b"}
+                                             << "a" + QString(QChar(QChar::ReplacementCharacter)) + "b";
+        QTest::newRow("empty strings") << QList<QByteArray>{"", ""} << QString();
+        QTest::newRow("no strings") << QList<QByteArray>{} << QString();
+    }
+    void joinsTxtStrings()
+    {
+        QFETCH(QList<QByteArray>, strings);
+        QFETCH(QString, text);
+        QCOMPARE(cxRemoteText::mxTxtRecord(strings), text);
     }
 };
 

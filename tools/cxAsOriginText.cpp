@@ -10,10 +10,7 @@ namespace {
 // The record's fields, trimmed; the last of pxMost fields keeps any further bars.
 QStringList fields(const QList<QByteArray>& pxStrings, int pxMost)
 {
-    QByteArray tJoined;
-    for (const QByteArray& tString : pxStrings)
-        tJoined += tString;
-    const QString tText = cxRemoteText::mxDecode(tJoined);
+    const QString tText = cxRemoteText::mxTxtRecord(pxStrings);
     QStringList tFields;
     int tStart = 0;
     while (tFields.size() < pxMost - 1) {

@@ -221,10 +221,9 @@ void cxDnsLookup::mxAppendSection(const QDnsLookup* pxLookup)
         }
         break;
     case QDnsLookup::TXT:
-        // One record is one value: its character-strings joined without blanks, as SPF and
-        // DKIM read a long record (RFC 7208 3.3, RFC 6376 3.6.2.2).
+        // One record is one value.
         for (const QDnsTextRecord& record : pxLookup->textRecords()) {
-            const QString value = cxRemoteText::mxDecode(record.values().join());
+            const QString value = cxRemoteText::mxTxtRecord(record.values());
             section.mRows << QStringList{record.name(), value, QString::number(record.timeToLive())};
             values << value;
         }

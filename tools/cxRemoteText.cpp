@@ -8,6 +8,14 @@ QString cxRemoteText::mxDecode(const QByteArray& pxBytes)
     return text;
 }
 
+QString cxRemoteText::mxTxtRecord(const QList<QByteArray>& pxStrings)
+{
+    QByteArray joined;
+    for (const QByteArray& string : pxStrings)
+        joined += string;
+    return mxDecode(joined);
+}
+
 QString cxRemoteText::mxOneLine(QString pxValue)
 {
     for (QChar& c : pxValue)
