@@ -1,6 +1,7 @@
 #include "gui/cxBlacklistTab.h"
 
 #include "app/sxAppContext.h"
+#include "dns/cxDnsAsker.h"
 #include "dialogs/cxHostRanges.h"
 #include "gui/cxBlacklistPage.h"
 #include "gui/cxFormHistoryFile.h"
@@ -14,6 +15,7 @@
 #include "tools/cxDnsBlacklistCodes.h"
 #include "tools/cxDnsBlacklistHealth.h"
 #include "tools/cxDnsBlacklistTable.h"
+#include "tools/cxDnsServerText.h"
 #include "tools/cxToolCheckBase_DnsBlackList.h"
 #include "tools/cxToolCheckBase_MxBlackListTest.h"
 #include "ui_cxQMainWindow.h"
@@ -36,6 +38,7 @@ enum eBlacklistRole {
     eRole_Rewritten = Qt::UserRole + 8, // bool: an answer for the row came from a rewriting resolver
     eRole_MailServers = Qt::UserRole + 9 // bool: the row tests the host's mail servers
 };
+const char kResolverKey[] = "Blacklist_Resolver";
 } // namespace
 
 cxBlacklistTab::cxBlacklistTab(cxToolsGui* pxShared, cxHostLookupPool* pxPool)
@@ -82,6 +85,10 @@ void cxBlacklistTab::mxWire(QSettings& pxHistory)
             pxHistory.value(QStringLiteral("Blacklist_CheckMx")).toBool());
     connect(ui->uxTools_Blacklist_Servers_DefaultListBtn, &QToolButton::clicked, this,
             &cxBlacklistTab::mxBlacklist_SetDefBlacklists);
+    ui->uxTools_Blacklist_Resolver_QComboBox->setItemText(0, cxDnsServerText::mxSystemResolver());
+    const QString tResolver = cxFormHistoryFile::mxText(pxHistory.value(QLatin1String(kResolverKey)));
+    if (!tResolver.isEmpty())
+        ui->uxTools_Blacklist_Resolver_QComboBox->setCurrentText(tResolver);
 }
 
 void cxBlacklistTab::mxStoreHistory(QList<QPair<QString, QString>>& pxValues) const
@@ -90,6 +97,7 @@ void cxBlacklistTab::mxStoreHistory(QList<QPair<QString, QString>>& pxValues) co
     pxValues.append({QStringLiteral("Blacklist_CheckMx"),
                      ui->uxTools_Blacklist_CheckMailservers->isChecked() ? QStringLiteral("true")
                                                                           : QStringLiteral("false")});
+    pxValues.append({QLatin1String(kResolverKey), ui->uxTools_Blacklist_Resolver_QComboBox->currentText()});
 }
 
 cxToolTab::sxReportSource cxBlacklistTab::mxReportSource(bool pxFullOrCompact) const
@@ -140,6 +148,22 @@ void cxBlacklistTab::mxBlacklist_Start(bool pxInitiatedFromMenu)
         return;
     }
     const QStringList& tHosts = tExpanded.mHosts;
+    sxBlacklistResolver tResolver;
+    const QString tResolverText = ui->uxTools_Blacklist_Resolver_QComboBox->currentText().trimmed();
+    // A blacklist answers through one resolver: all of a zone's servers is no choice here.
+    if (!cxDnsServerText::mxRead(tResolverText, &tResolver.mChoice)
+        || tResolver.mChoice.mMode == sxDnsServerChoice::eMode_AllAuthoritative) {
+        mxShowTooltip(tr("The resolver \"%1\" is no address. Give an address with an optional port, or choose "
+                         "the system resolver.")
+                          .arg(tResolverText));
+        return;
+    }
+    if (!tResolver.mxIsSystem()) {
+        tResolver.mName = tResolverText;
+        if (!mBlacklist_Asker)
+            mBlacklist_Asker = new cxDnsAsker(this);
+        tResolver.mAsker = mBlacklist_Asker;
+    }
 
     mBlacklist_Checks.clear();
     mBlacklist_MxTests.clear();
@@ -148,8 +172,7 @@ void cxBlacklistTab::mxBlacklist_Start(bool pxInitiatedFromMenu)
     // Read anew for every run: codes the user adds take effect without a restart.
     const auto tCodes = std::make_shared<const cxDnsBlacklistCodes>(cxDnsBlacklistCodes::mxLoad(
         QDir(gApp.mDataDirectory).filePath(QStringLiteral("dnsblcodes.dat"))));
-    const QHostAddress tNameserver;
-    mBlacklist_Health = new cxDnsBlacklistHealth(this, tCodes, tNameserver, 10000, 1);
+    mBlacklist_Health = new cxDnsBlacklistHealth(this, tCodes, tResolver, 10000, 1);
     const bool tMailServers = ui->uxTools_Blacklist_CheckMailservers->isChecked();
     const QList<QStandardItem*> tRows = mxBuildRows(tHosts, 4);
     for (int tIndex = 0; tIndex < tRows.size(); ++tIndex) {
@@ -162,7 +185,7 @@ void cxBlacklistTab::mxBlacklist_Start(bool pxInitiatedFromMenu)
             auto* tTest = new cxToolCheckBase_MxBlackListTest(this, mPool, tHost, tZones, tMode);
             tTest->mHealth = mBlacklist_Health;
             tTest->mCodes = tCodes;
-            tTest->mNameserver = tNameserver;
+            tTest->mResolver = tResolver;
             mBlacklist_MxTests.append(tTest);
             mxBlacklist_Connect(tTest, tRowId);
             QTimer::singleShot(tIndex * 1000, tTest, &cxToolCheckBase_MxBlackListTest::mxStart);
@@ -172,7 +195,7 @@ void cxBlacklistTab::mxBlacklist_Start(bool pxInitiatedFromMenu)
             tCheck->mDetailedReporting = true;
             tCheck->mHealth = mBlacklist_Health;
             tCheck->mCodes = tCodes;
-            tCheck->mNameserver = tNameserver;
+            tCheck->mResolver = tResolver;
             mBlacklist_Checks.append(tCheck);
             mxBlacklist_Connect(tCheck, tRowId);
             QTimer::singleShot(tIndex * 1000, tCheck, &cxToolCheckBase_DnsBlackList::mxStart);

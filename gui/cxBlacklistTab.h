@@ -5,6 +5,7 @@
 #include <QMultiMap>
 #include <QPointer>
 
+class cxDnsAsker;
 class cxDnsBlacklistHealth;
 class QDnsMailExchangeRecord;
 class QStandardItem;
@@ -65,4 +66,6 @@ private:
     QList<QPointer<cxToolCheckBase_MxBlackListTest>> mBlacklist_MxTests; // running mail-server tests
     // The zones' RFC 5782 test points of the current run, asked once for all its checks.
     QPointer<cxDnsBlacklistHealth> mBlacklist_Health;
+    // Asks a resolver the user named, for every run of the tab.
+    cxDnsAsker* mBlacklist_Asker = nullptr;
 };

@@ -9,6 +9,8 @@ Q_DECLARE_METATYPE(cxDnsBlacklistCodes::eAnswer)
 
 namespace {
 using eAnswer = cxDnsBlacklistCodes::eAnswer;
+// The resolver a refusal names, as the reason shows it.
+const QString kResolver = QStringLiteral("192.0.2.53");
 
 QList<QHostAddress> mxAddresses(const QString& pxAnswer)
 {
@@ -29,7 +31,8 @@ const sxOfflineCode kOfflineCodes[] = {
     {"spamhaus.org", "127.255.255.252", cxDnsBlacklistCodes::eAnswer_Malformed,
      "malformed query: the query named no list of this zone (a typing error in the zone name)"},
     {"spamhaus.org", "127.255.255.254", cxDnsBlacklistCodes::eAnswer_Refused,
-     "refused: this zone does not answer queries through public resolvers; use your own resolver"},
+     "refused: this zone does not answer queries through public resolvers (asked through 192.0.2.53); use your "
+     "own resolver"},
     {"spamhaus.org", "127.255.255.255", cxDnsBlacklistCodes::eAnswer_RateLimited,
      "rate limited: your resolver sent this zone too many queries; use your own resolver"},
     {"dbl.spamhaus.org", "127.0.1.255", cxDnsBlacklistCodes::eAnswer_Malformed,
@@ -52,7 +55,7 @@ private Q_SLOTS:
         for (const cxDnsBlacklistCodes::sxCode& row : codes.mxCodes()) {
             const QString where = row.zone + ' ' + row.code;
             for (const QString& zone : {row.zone, "list." + row.zone}) {
-                const auto reading = codes.mxRead(zone, {QHostAddress(row.code)});
+                const auto reading = codes.mxRead(zone, {QHostAddress(row.code)}, kResolver);
                 if (row.kind == cxDnsBlacklistCodes::eKind_Listed) {
                     QVERIFY2(reading.answer == cxDnsBlacklistCodes::eAnswer_Listed, qPrintable(where));
                     QCOMPARE(reading.reason, row.code + ": " + row.meaning);
@@ -109,7 +112,7 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(eAnswer, expected);
         QFETCH(QString, reason);
-        const auto reading = cxDnsBlacklistCodes::mxLoad(QString()).mxRead(zone, mxAddresses(answer));
+        const auto reading = cxDnsBlacklistCodes::mxLoad(QString()).mxRead(zone, mxAddresses(answer), kResolver);
         QCOMPARE(int(reading.answer), int(expected));
         QCOMPARE(reading.reason, reason);
     }
@@ -136,14 +139,14 @@ private Q_SLOTS:
         const cxDnsBlacklistCodes codes = cxDnsBlacklistCodes::mxLoad(file.fileName());
         QCOMPARE(codes.mxCodes().size(), cxDnsBlacklistCodes::mxLoad(QString()).mxCodes().size() + 3);
 
-        auto reading = codes.mxRead("bl.example", {QHostAddress("127.0.0.3")});
+        auto reading = codes.mxRead("bl.example", {QHostAddress("127.0.0.3")}, kResolver);
         QCOMPARE(reading.reason, QString("127.0.0.3: a spam trap hit"));
-        reading = codes.mxRead("bl.example", {QHostAddress("127.0.0.9")});
+        reading = codes.mxRead("bl.example", {QHostAddress("127.0.0.9")}, kResolver);
         QCOMPARE(int(reading.answer), int(cxDnsBlacklistCodes::eAnswer_Refused));
-        QCOMPARE(reading.reason, QString("refused: not for you; ask the operator"));
-        reading = codes.mxRead("zen.spamhaus.org", {QHostAddress("127.0.0.2")});
+        QCOMPARE(reading.reason, QString("refused: not for you; ask the operator (asked through 192.0.2.53); use your own resolver"));
+        reading = codes.mxRead("zen.spamhaus.org", {QHostAddress("127.0.0.2")}, kResolver);
         QCOMPARE(int(reading.answer), int(cxDnsBlacklistCodes::eAnswer_RateLimited));
-        QCOMPARE(int(codes.mxRead("bl.example", {QHostAddress("127.0.0.1")}).answer),
+        QCOMPARE(int(codes.mxRead("bl.example", {QHostAddress("127.0.0.1")}, kResolver).answer),
                  int(cxDnsBlacklistCodes::eAnswer_TestPointCode));
         // A missing file leaves the shipped table.
         QCOMPARE(cxDnsBlacklistCodes::mxLoad(dir.filePath("none.dat")).mxCodes().size(),

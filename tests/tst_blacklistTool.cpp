@@ -49,23 +49,38 @@ private Q_SLOTS:
         QCOMPARE(ui->uxTools_BlackList_Servers->text(), zones.join(','));
     }
 
-    void emptyFieldShowsTheTooltip_data()
+    // Nothing starts without a host, a blacklist or a resolver that is an address.
+    void badFieldShowsTheTooltip_data()
     {
         QTest::addColumn<QString>("hosts");
         QTest::addColumn<QString>("zones");
-        QTest::newRow("no blacklist") << "192.0.2.1" << " , ";
-        QTest::newRow("no host") << ",," << "zone.test";
+        QTest::addColumn<QString>("resolver");
+        QTest::addColumn<QString>("tooltip");
+        const QString empty = "Please enter at least one DNS Blacklist Server.";
+        const QString noAddress = "The resolver \"%1\" is no address. Give an address with an optional port, or "
+                                  "choose the system resolver.";
+        QTest::newRow("no blacklist") << "192.0.2.1" << " , " << "System resolver" << empty;
+        QTest::newRow("no host") << ",," << "zone.test" << "System resolver" << empty;
+        QTest::newRow("resolver by name") << "192.0.2.1" << "zone.test" << "dns.example" << noAddress.arg("dns.example");
+        QTest::newRow("all authoritative servers") << "192.0.2.1" << "zone.test" << "All authoritative servers"
+                                                   << noAddress.arg("All authoritative servers");
+        QTest::newRow("resolver port out of range") << "192.0.2.1" << "zone.test" << "127.0.0.1:65536"
+                                                    << noAddress.arg("127.0.0.1:65536");
     }
-    void emptyFieldShowsTheTooltip()
+    void badFieldShowsTheTooltip()
     {
         QFETCH(QString, hosts);
         QFETCH(QString, zones);
+        QFETCH(QString, resolver);
+        QFETCH(QString, tooltip);
         mxModel()->removeRows(0, mxModel()->rowCount());
         QToolTip::hideText();
+        ui->uxTools_Blacklist_Resolver_QComboBox->setCurrentText(resolver);
         mxRun(hosts, zones, false);
-        QTRY_COMPARE(QToolTip::text(), QString("Please enter at least one DNS Blacklist Server."));
+        QTRY_COMPARE(QToolTip::text(), tooltip);
         QCOMPARE(mxModel()->rowCount(), 0);
         QVERIFY(mxIdle());
+        ui->uxTools_Blacklist_Resolver_QComboBox->setCurrentIndex(0);
     }
 
     // Both hosts end at once (no name server): the typed order stays, a repeat makes no row, an

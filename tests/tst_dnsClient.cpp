@@ -3,6 +3,7 @@
 #include "dns/cxDnsClient.h"
 #include "dns/cxDnsSerial.h"
 #include "dns/cxDnsServerComparison.h"
+#include "dns/cxDnsRecordText.h"
 #include "tools/cxDnsServerText.h"
 
 #include <QtNetwork>
@@ -222,6 +223,46 @@ private Q_SLOTS:
         QVERIFY2(answer.mError.isEmpty(), qPrintable(answer.mError));
         QFETCH(QString, shown);
         QCOMPARE(answer.mAnswer.join(QLatin1Char('\n')), shown);
+    }
+
+    // A record line read back into its fields, and a TXT record's strings into their bytes,
+    // through the presentation form ldns writes (quotes, backslashes, bytes outside ASCII and
+    // a NUL escaped).
+    void recordReadBack_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<quint32>("ttl");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QList<QByteArray>>("strings");
+        QTest::newRow("A") << "2.0.0.127.bl.test. 300 IN A 127.0.0.2" << "A" << 300u << "127.0.0.2"
+                           << QList<QByteArray>{"127.0.0.2"};
+        QTest::newRow("TXT of two strings with blanks")
+            << "bl.test. 60 IN TXT \"Listed by  us\" \"see https://bl.test/x\"" << "TXT" << 60u
+            << "\"Listed by  us\" \"see https://bl.test/x\"" << QList<QByteArray>{"Listed by  us", "see https://bl.test/x"};
+        QTest::newRow("TXT with quote and backslash")
+            << "bl.test. 60 IN TXT \"a\\\"b\\\\c\"" << "TXT" << 60u << "\"a\\\"b\\\\c\""
+            << QList<QByteArray>{"a\"b\\c"};
+        QTest::newRow("TXT of UTF-8, a NUL and an empty string")
+            << "bl.test. 60 IN TXT \"gr\\195\\188n\\000x\" \"\"" << "TXT" << 60u << "\"gr\\195\\188n\\000x\" \"\""
+            << QList<QByteArray>{QByteArray("gr\xc3\xbcn\0x", 7), QByteArray()};
+    }
+    void recordReadBack()
+    {
+        QFETCH(QString, record);
+        const sxDnsServerAnswer answer = cxDnsAnswerReader::mxRead(makeAnswer({}, "qr aa", 0, {record}));
+        QCOMPARE(answer.mAnswer.size(), 1);
+        const cxDnsRecordText::sxRecord read = cxDnsRecordText::mxRecord(answer.mAnswer.first());
+        QVERIFY2(read.mValid, qPrintable(answer.mAnswer.first()));
+        QFETCH(QString, type);
+        QFETCH(quint32, ttl);
+        QFETCH(QString, data);
+        QFETCH(QList<QByteArray>, strings);
+        QCOMPARE(read.mType, type);
+        QCOMPARE(read.mTtl, ttl);
+        QCOMPARE(read.mData, data);
+        QCOMPARE(cxDnsRecordText::mxCharacterStrings(read.mData), strings);
+        QVERIFY(!cxDnsRecordText::mxRecord(QStringLiteral("bl.test. IN A")).mValid);
     }
 
     // What is no message gives a reason, never a record.

@@ -82,7 +82,7 @@ private Q_SLOTS:
                            u->uxTools_Blacklist_CheckMailservers, u->uxTools_BlackList_Servers,
                            u->uxTools_Blacklist_Servers_ListEditBtn,
                            u->uxTools_Blacklist_Servers_DefaultListBtn, u->uxTools_Blacklist_Mode,
-                           u->uxTools_Blacklist_SubmitBtn, u->uxTools_Blacklist_SaveReportBtn,
+                           u->uxTools_Blacklist_Resolver_QComboBox, u->uxTools_Blacklist_SubmitBtn, u->uxTools_Blacklist_SaveReportBtn,
                            u->uxTools_Blacklist_QTreeView, u->uxTools_Blacklist_QTextBrowser};
         QTest::newRow("IP Whois") << static_cast<QWidget*>(u->uxTools_WhoisIp_Tab)
             << QList<QWidget*>{u->uxTools_WhoisIp_QLineEdit, u->uxTools_WhoisIp_ListEditBtn,

@@ -80,7 +80,8 @@ const cxDnsBlacklistCodes::sxCode* cxDnsBlacklistCodes::mxFind(const QString& px
 }
 
 cxDnsBlacklistCodes::sxReading cxDnsBlacklistCodes::mxRead(const QString& pxZone,
-                                                           const QList<QHostAddress>& pxAnswer) const
+                                                           const QList<QHostAddress>& pxAnswer,
+                                                           const QString& pxResolver) const
 {
     QStringList meanings;
     for (const QHostAddress& address : pxAnswer) {
@@ -92,7 +93,8 @@ cxDnsBlacklistCodes::sxReading cxDnsBlacklistCodes::mxRead(const QString& pxZone
                         .arg(code)};
         const sxCode* known = mxFind(pxZone, code);
         if (known && known->kind == eKind_Refused)
-            return {eAnswer_Refused, tr("refused: %1").arg(known->meaning)};
+            return {eAnswer_Refused, tr("refused: %1 (asked through %2); use your own resolver")
+                                         .arg(known->meaning, pxResolver)};
         if (known && known->kind == eKind_RateLimited)
             return {eAnswer_RateLimited, tr("rate limited: %1").arg(known->meaning)};
         if (known && known->kind == eKind_Malformed)

@@ -45,8 +45,10 @@ public:
     const QList<sxCode>& mxCodes() const { return mCodes; }
 
     // Reading of a zone's A answer (at least one address): the first address that is no
-    // listing decides; else it is a listing, with the meanings of the known codes.
-    sxReading mxRead(const QString& pxZone, const QList<QHostAddress>& pxAnswer) const;
+    // listing decides; else it is a listing, with the meanings of the known codes. A refusal
+    // names pxResolver, the resolver asked, as the reason shows it.
+    sxReading mxRead(const QString& pxZone, const QList<QHostAddress>& pxAnswer,
+                     const QString& pxResolver) const;
 
 private:
     const sxCode* mxFind(const QString& pxZone, const QString& pxCode) const;

@@ -28,9 +28,9 @@ QString mxPrefix(const char* pxTestPoint, cxDnsBlacklistHealth::eEntry pxEntry)
 
 cxDnsBlacklistHealth::cxDnsBlacklistHealth(QObject* pxParent,
                                            std::shared_ptr<const cxDnsBlacklistCodes> pxCodes,
-                                           const QHostAddress& pxNameserver, int pxTimeoutMs,
+                                           const sxBlacklistResolver& pxResolver, int pxTimeoutMs,
                                            quint8 pxRetries)
-    : QObject(pxParent), mCodes(std::move(pxCodes)), mNameserver(pxNameserver),
+    : QObject(pxParent), mCodes(std::move(pxCodes)), mResolver(pxResolver),
       mTimeoutMs(pxTimeoutMs), mRetries(pxRetries)
 {
 }
@@ -48,9 +48,9 @@ void cxDnsBlacklistHealth::mxRequest(const QString& pxZone, eEntry pxEntry)
     const sxTestPoints& points = kTestPoints[pxEntry];
     sxZoneTest& test = mTests[key];
     test.mMustList = new cxDnsBlacklistQuery(this, mxPrefix(points.mustList, pxEntry), pxZone,
-                                             mCodes, mNameserver, mTimeoutMs, mRetries, false);
+                                             mCodes, mResolver, mTimeoutMs, mRetries, false);
     test.mMustNotList = new cxDnsBlacklistQuery(this, mxPrefix(points.mustNotList, pxEntry),
-                                                pxZone, mCodes, mNameserver, mTimeoutMs,
+                                                pxZone, mCodes, mResolver, mTimeoutMs,
                                                 mRetries, false);
     for (cxDnsBlacklistQuery* query : {test.mMustList, test.mMustNotList}) {
         connect(query, &cxDnsBlacklistQuery::mxSig_Decided, this,

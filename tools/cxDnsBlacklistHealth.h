@@ -1,10 +1,11 @@
 #pragma once
 #include <QHash>
-#include <QHostAddress>
 #include <QObject>
 #include <QString>
 
 #include <memory>
+
+#include "tools/sxBlacklistResolver.h"
 
 class cxDnsBlacklistCodes;
 class cxDnsBlacklistQuery;
@@ -28,9 +29,9 @@ public:
     // What a zone is asked for.
     enum eEntry { eEntry_Ipv4, eEntry_Ipv6, eEntry_Name };
 
-    // Asks through pxNameserver unless it is null (the system's resolver).
+    // Asks through pxResolver.
     cxDnsBlacklistHealth(QObject* pxParent, std::shared_ptr<const cxDnsBlacklistCodes> pxCodes,
-                         const QHostAddress& pxNameserver, int pxTimeoutMs, quint8 pxRetries);
+                         const sxBlacklistResolver& pxResolver, int pxTimeoutMs, quint8 pxRetries);
 
     // Starts asking the zone's test points of that kind of entry unless asked.
     void mxRequest(const QString& pxZone, eEntry pxEntry);
@@ -52,7 +53,7 @@ private:
     void mxOnDecided(const QString& pxZone);
 
     std::shared_ptr<const cxDnsBlacklistCodes> mCodes; // the run's return codes
-    QHostAddress mNameserver;         // the run's resolver; null: the system's
+    sxBlacklistResolver mResolver;    // the run's
     int mTimeoutMs;                   // per try of a test point query
     quint8 mRetries;                  // per test point query
     QHash<QString, sxZoneTest> mTests; // by mxKey: "4 zone", "6 zone" or "n zone"

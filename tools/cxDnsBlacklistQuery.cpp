@@ -1,5 +1,7 @@
 #include "tools/cxDnsBlacklistQuery.h"
 
+#include "dns/cxDnsAsker.h"
+#include "dns/cxDnsRecordText.h"
 #include "platform/cxPlatform.h"
 #include "tools/cxDnsOutcomeCheck.h"
 #include "tools/cxRemoteText.h"
@@ -24,21 +26,27 @@ sxBlacklistZoneResult::eCause mxCauseOf(cxDnsBlacklistCodes::eAnswer pxAnswer)
         return sxBlacklistZoneResult::eCause_None;
     }
 }
+
+// Questions to a named resolver, told apart by their ids; GUI thread only.
+quint64 gNextQuestionId = 0;
 } // namespace
 
 cxDnsBlacklistQuery::cxDnsBlacklistQuery(QObject* pxParent, const QString& pxPrefix,
                                          const QString& pxZone,
                                          std::shared_ptr<const cxDnsBlacklistCodes> pxCodes,
-                                         const QHostAddress& pxNameserver, int pxTimeoutMs,
+                                         const sxBlacklistResolver& pxResolver, int pxTimeoutMs,
                                          quint8 pxRetries, bool pxWithTxt)
     : QObject(pxParent), mName(pxPrefix + pxZone),
       mCodes(pxCodes ? std::move(pxCodes) : std::make_shared<const cxDnsBlacklistCodes>()),
-      mNameserver(pxNameserver), mRetriesAllowed(pxRetries), mWithTxt(pxWithTxt)
+      mResolver(pxResolver), mRetriesAllowed(pxRetries), mWithTxt(pxWithTxt)
 {
     mResult.zone = pxZone;
     mTimer.setSingleShot(true);
     mTimer.setInterval(pxTimeoutMs);
     connect(&mTimer, &QTimer::timeout, this, &cxDnsBlacklistQuery::mxOnTimeout);
+    if (!mResolver.mxIsSystem())
+        connect(mResolver.mAsker, &cxDnsAsker::mxSig_Answered, this,
+                [this](quint64 pxId, const sxDnsServerAnswer& pxAnswer) { mxOnResolverAnswer(pxId, pxAnswer); });
 }
 
 void cxDnsBlacklistQuery::mxStart()
@@ -48,6 +56,21 @@ void cxDnsBlacklistQuery::mxStart()
 
 void cxDnsBlacklistQuery::mxAsk(int pxType)
 {
+    mType = pxType;
+    if (!mResolver.mxIsSystem()) {
+        // The client keeps the time limit, counted from when a worker asks: a question that
+        // waits for a worker does not time out.
+        sxDnsQuestion question;
+        question.mServerName = mResolver.mName;
+        question.mServerAddress = mResolver.mChoice.mAddress;
+        question.mPort = mResolver.mChoice.mPort;
+        question.mName = mName;
+        question.mType = pxType == QDnsLookup::TXT ? QStringLiteral("TXT") : QStringLiteral("A");
+        question.mTimeoutMs = mTimer.interval();
+        mAskedId = ++gNextQuestionId;
+        mResolver.mAsker->mxAsk(mAskedId, question, false, QString());
+        return;
+    }
     mxDropOutcomeCheck();
     if (mLookup) {
         // A late answer of the earlier try must not decide this one.
@@ -55,8 +78,6 @@ void cxDnsBlacklistQuery::mxAsk(int pxType)
         mLookup->deleteLater();
     }
     mLookup = new QDnsLookup(QDnsLookup::Type(pxType), mName, this);
-    if (!mNameserver.isNull())
-        mLookup->setNameserver(mNameserver);
     connect(mLookup, &QDnsLookup::finished, this, &cxDnsBlacklistQuery::mxOnFinished);
     mTimer.start();
     mLookup->lookup();
@@ -79,15 +100,20 @@ QString cxDnsBlacklistQuery::mxNoAnswerReason(int pxError, const QString& pxErro
 
 void cxDnsBlacklistQuery::mxOnTimeout()
 {
+    mxNoAnswer(mxNoAnswerReason(mLookup->error(), mLookup->errorString()));
+}
+
+void cxDnsBlacklistQuery::mxNoAnswer(const QString& pxReason)
+{
     if (mDecided)
         return;
-    if (mLookup->type() == QDnsLookup::TXT) {
+    if (mType == QDnsLookup::TXT) {
         mxDecide(mPending); // without the TXT records
         return;
     }
     if (mRetriesSoFar == mRetriesAllowed) {
         mResult.cause = sxBlacklistZoneResult::eCause_NoAnswer;
-        mResult.reason = mxNoAnswerReason(mLookup->error(), mLookup->errorString());
+        mResult.reason = pxReason;
         mxDecide(sxBlacklistZoneResult::eOutcome_Offline);
         return;
     }
@@ -116,8 +142,7 @@ void cxDnsBlacklistQuery::mxOnFinished()
 {
     if (mDecided)
         return;
-    if (mLookup->type() == QDnsLookup::A && mLookup->error() == QDnsLookup::InvalidReplyError
-        && mNameserver.isNull()) {
+    if (mLookup->type() == QDnsLookup::A && mLookup->error() == QDnsLookup::InvalidReplyError) {
         // The toolkit reports a name without an A record (the name exists: no listing) like a
         // question without answer; the resolver tells them apart, within the same time limit.
         mOutcomeCheck = new cxDnsOutcomeCheck(this, mName, QDnsLookup::A);
@@ -127,13 +152,10 @@ void cxDnsBlacklistQuery::mxOnFinished()
     }
     mTimer.stop();
     if (mLookup->type() == QDnsLookup::TXT) {
-        // The strings of one record are one text (RFC 7208 3.3): joined without blanks.
+        QList<QList<QByteArray>> records;
         for (const QDnsTextRecord& record : mLookup->textRecords())
-            mResult.answerTxt.append(cxRemoteText::mxOneLine(cxRemoteText::mxDecode(record.values().join())));
-        if (mPending == sxBlacklistZoneResult::eOutcome_Listed)
-            for (const QString& text : qAsConst(mResult.answerTxt))
-                mResult.reason += (mResult.reason.isEmpty() ? QString() : QStringLiteral("\n")) + text;
-        mxDecide(mPending);
+            records.append(record.values());
+        mxTakeTxt(records);
         return;
     }
     if (mLookup->error() == QDnsLookup::NotFoundError) {
@@ -141,25 +163,76 @@ void cxDnsBlacklistQuery::mxOnFinished()
         return;
     }
     if (mLookup->error() == QDnsLookup::NoError) {
-        mxReadAddresses();
+        QList<QHostAddress> answer;
+        for (const QDnsHostAddressRecord& record : mLookup->hostAddressRecords())
+            answer.append(record.value());
+        mxReadAddresses(answer, answer.isEmpty() ? 0 : mLookup->hostAddressRecords().constFirst().timeToLive());
         return;
     }
     mxOnTimeout(); // any other failure counts as a try that got no answer
 }
 
-void cxDnsBlacklistQuery::mxReadAddresses()
+void cxDnsBlacklistQuery::mxOnResolverAnswer(quint64 pxId, const sxDnsServerAnswer& pxAnswer)
 {
-    QList<QHostAddress> answer;
-    for (const QDnsHostAddressRecord& record : mLookup->hostAddressRecords()) {
-        answer.append(record.value());
-        mResult.answerA.append(record.value().toString());
+    if (mDecided || pxId != mAskedId)
+        return;
+    const bool answered = pxAnswer.mError.isEmpty() && pxAnswer.mRcode == QLatin1String("NOERROR");
+    if (mType == QDnsLookup::TXT) {
+        QList<QList<QByteArray>> records;
+        for (const QString& line : pxAnswer.mAnswer) {
+            const cxDnsRecordText::sxRecord record = cxDnsRecordText::mxRecord(line);
+            if (answered && record.mValid && record.mType == QLatin1String("TXT"))
+                records.append(cxDnsRecordText::mxCharacterStrings(record.mData));
+        }
+        mxTakeTxt(records);
+        return;
     }
-    if (answer.isEmpty()) {
+    if (pxAnswer.mError.isEmpty() && pxAnswer.mRcode == QLatin1String("NXDOMAIN")) {
+        mxDecide(sxBlacklistZoneResult::eOutcome_NotListed);
+        return;
+    }
+    if (!answered) {
+        const QString& rcode = pxAnswer.mRcode;
+        mxNoAnswer(!pxAnswer.mError.isEmpty()        ? tr("no answer: %1").arg(pxAnswer.mError)
+                   : rcode == QLatin1String("SERVFAIL") ? mxNoAnswerReason(QDnsLookup::ServerFailureError, QString())
+                   : rcode == QLatin1String("REFUSED")  ? mxNoAnswerReason(QDnsLookup::ServerRefusedError, QString())
+                                                        : tr("no answer: %1").arg(rcode));
+        return;
+    }
+    QList<QHostAddress> answer;
+    quint32 ttl = 0;
+    for (const QString& line : pxAnswer.mAnswer) {
+        const cxDnsRecordText::sxRecord record = cxDnsRecordText::mxRecord(line);
+        const QHostAddress address(record.mData);
+        if (!record.mValid || record.mType != QLatin1String("A") || address.isNull())
+            continue;
+        if (answer.isEmpty())
+            ttl = record.mTtl;
+        answer.append(address);
+    }
+    mxReadAddresses(answer, ttl);
+}
+
+void cxDnsBlacklistQuery::mxTakeTxt(const QList<QList<QByteArray>>& pxRecords)
+{
+    for (const QList<QByteArray>& record : pxRecords)
+        mResult.answerTxt.append(cxRemoteText::mxOneLine(cxRemoteText::mxTxtRecord(record)));
+    if (mPending == sxBlacklistZoneResult::eOutcome_Listed)
+        for (const QString& text : qAsConst(mResult.answerTxt))
+            mResult.reason += (mResult.reason.isEmpty() ? QString() : QStringLiteral("\n")) + text;
+    mxDecide(mPending);
+}
+
+void cxDnsBlacklistQuery::mxReadAddresses(const QList<QHostAddress>& pxAnswer, quint32 pxTtl)
+{
+    for (const QHostAddress& address : pxAnswer)
+        mResult.answerA.append(address.toString());
+    if (pxAnswer.isEmpty()) {
         mxDecide(sxBlacklistZoneResult::eOutcome_NotListed); // the name exists without an A record
         return;
     }
-    mResult.ttl = mLookup->hostAddressRecords().constFirst().timeToLive();
-    const cxDnsBlacklistCodes::sxReading reading = mCodes->mxRead(mResult.zone, answer);
+    mResult.ttl = pxTtl;
+    const cxDnsBlacklistCodes::sxReading reading = mCodes->mxRead(mResult.zone, pxAnswer, mResolver.mxShownName());
     mResult.cause = mxCauseOf(reading.answer);
     mResult.reason = reading.reason;
     mPending = reading.answer == cxDnsBlacklistCodes::eAnswer_Listed

@@ -118,7 +118,7 @@ void cxToolCheckBase_DnsBlackList::mxLookupNext()
         for (cxDnsBlacklistHealth::eEntry entry : qAsConst(mEntryKinds))
             mHealth->mxRequest(mCurrentZone, entry);
     for (const QString& prefix : qAsConst(mPrefixes)) {
-        auto* query = new cxDnsBlacklistQuery(this, prefix, mCurrentZone, mCodes, mNameserver,
+        auto* query = new cxDnsBlacklistQuery(this, prefix, mCurrentZone, mCodes, mResolver,
                                               mTimeoutMs, mRetriesAllowed, mDetailedReporting);
         connect(query, &cxDnsBlacklistQuery::mxSig_Decided, this,
                 &cxToolCheckBase_DnsBlackList::mxDecideZoneWhenReady);

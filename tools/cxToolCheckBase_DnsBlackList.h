@@ -10,6 +10,7 @@
 
 #include "tools/cxDnsBlacklistCodes.h"
 #include "tools/cxDnsBlacklistHealth.h"
+#include "tools/sxBlacklistResolver.h"
 #include "tools/sxBlacklistZoneResult.h"
 
 class cxDnsBlacklistQuery;
@@ -43,8 +44,8 @@ public:
     QPointer<cxDnsBlacklistHealth> mHealth;
     // The run's return codes; without them only the rules that hold for every zone apply.
     std::shared_ptr<const cxDnsBlacklistCodes> mCodes;
-    // The run's resolver; null: the system's.
-    QHostAddress mNameserver;
+    // The run's resolver.
+    sxBlacklistResolver mResolver;
 
     static const int kAddressesChecked = 8; // of a name's addresses, IPv4 ones first
 

@@ -86,7 +86,7 @@ void cxToolCheckBase_MxBlackListTest::mxRunNext()
     check->mDetailedReporting = true;
     check->mHealth = mHealth;
     check->mCodes = mCodes;
-    check->mNameserver = mNameserver;
+    check->mResolver = mResolver;
     mCurrentCheck = check;
     connect(check, &cxToolCheckBase_DnsBlackList::mxSig_Progress, this,
             [this](const sxBlacklistCheckReport& pxServer) { emit mxSig_ServerProgress(mHost, pxServer); });

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "tools/sxBlacklistResolver.h"
 #include "tools/sxBlacklistZoneResult.h"
 
 class cxDnsBlacklistCodes;
@@ -33,7 +34,7 @@ public:
     // server's check.
     QPointer<cxDnsBlacklistHealth> mHealth;
     std::shared_ptr<const cxDnsBlacklistCodes> mCodes;
-    QHostAddress mNameserver;
+    sxBlacklistResolver mResolver;
 
     // Tests no further server; the current one ends with what it has decided so far.
     void mxCancel();

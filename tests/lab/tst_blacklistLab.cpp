@@ -6,6 +6,7 @@
 #include "kbTestApp.h"
 #include "ui_cxQMainWindow.h"
 
+#include <QComboBox>
 #include <QStandardItemModel>
 #include <QtTest>
 
@@ -170,7 +171,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(mxIdle(), 60000);
 
         const QList<QPair<QString, QString>> causes{
-            {refusing, "refused: this zone does not answer queries through public resolvers"},
+            {refusing, "refused: this zone does not answer queries through public resolvers (asked through the system "
+                       "resolver); use your own resolver"},
             {rateLimited, "rate limited: too many queries from your resolver"},
             {malformed, "malformed query: typing error in the zone name"},
             {loopback, "refused: the zone answered 127.0.0.1, which is no listing (RFC 5782 keeps it for the test point); "
@@ -213,6 +215,48 @@ private Q_SLOTS:
                  qPrintable(names));
         QVERIFY2(names.contains("<tr> <td>" + listing + "</td> <td><img src=:r/img/ok_12.png> OK</td> <td></td> <td>no A record </td>"),
                  qPrintable(names));
+    }
+
+    // A resolver named by address is the one asked: the second name server, which serves no
+    // blacklist zone, refuses every query; the lab's name server answers as the system's does,
+    // its TXT text read back into the same text, and a refusal of the zone names it.
+    void namedResolver()
+    {
+        const QString listing = lab("KB_LAB_DNSBL_LISTED");
+        const QString refusing = lab("KB_LAB_DNSBL_REFUSING");
+        const QString entry = lab("KB_LAB_DNSBL_MARKUP_V4");
+        const QString listed = lab("KB_LAB_MX1_V4");
+        QComboBox* resolver = ui->uxTools_Blacklist_Resolver_QComboBox;
+        resolver->setCurrentText(lab("KB_LAB_DNS_SECOND_V4"));
+        mxStart({listed}, {listing}, false, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(mxIdle(), 60000);
+        QCOMPARE(mxCounts(mxRow(listed)), (QStringList{"0", "1", "0"}));
+        QVERIFY2(mxRow(listed)->data(Qt::UserRole).toString().contains(
+                     "Offline</td> <td>no answer: the resolver refused the query (REFUSED) </td>"),
+                 qPrintable(mxRow(listed)->data(Qt::UserRole).toString()));
+
+        QFile codes(QDir(gApp.mDataDirectory).filePath("dnsblcodes.dat"));
+        QVERIFY(codes.open(QIODevice::WriteOnly));
+        codes.write(QString(refusing + ";127.255.255.254;refused;this zone does not answer queries through public resolvers\n")
+                        .toUtf8());
+        codes.close();
+        const QString named = lab("KB_LAB_DNS_V4") + ":53";
+        resolver->setCurrentText(named);
+        mxStart({listed, entry}, {listing, refusing}, false, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(mxIdle(), 60000);
+        QVERIFY(QFile::remove(codes.fileName()));
+        QCOMPARE(mxCounts(mxRow(listed)), (QStringList{"1", "1", "0"}));
+        QCOMPARE(mxCounts(mxRow(entry)), (QStringList{"1", "1", "0"}));
+        const QString page = mxRow(entry)->data(Qt::UserRole).toString();
+        const QString text = "&lt;b&gt;bold&lt;/b&gt; &amp; &lt;script&gt;alert(1)&lt;/script&gt; bell and joined";
+        QVERIFY2(page.contains("Listed</td> <td>" + text + " </td> <td>A 127.0.0.2 <br>TXT " + text + " </td>"),
+                 qPrintable(page));
+        QVERIFY2(page.contains("<tr> <td>" + refusing + "</td> <td><img src=:r/img/q_12.png> Offline</td> <td>refused: this "
+                               "zone does not answer queries through public resolvers (asked through " + named
+                               + "); use your own resolver </td>"),
+                 qPrintable(page));
+        resolver->setCurrentIndex(0);
+        QCOMPARE(resolver->currentText(), QString("System resolver"));
     }
 
     // A listing's TXT text is the zone's, shown as text: its markup escaped, its control
