@@ -28,6 +28,7 @@
 #include "icmp/cxChecks_PingSends.h"
 #include "desktop/cxDesktop.h"
 #include "ui_cxQMainWindow.h"
+#include "tools/cxAsLookup.h"
 #include "update/cxUpdateApplication.h"
 
 #include <QAction>
@@ -36,6 +37,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
+#include <QSet>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -527,6 +530,68 @@ int update(const QStringList& pxArgs)
 
 }
 
+// The owners of the addresses of pxArgs, as a trace of that many hops asks for them: each asked
+// at once, then again once all are in (kept: nothing asked). Prints the wall time until the last
+// answer, the questions asked, the window's longest stall and how each answer reads.
+int asLookups(const QStringList& pxArgs)
+{
+    cxAsLookup* lookup = gApp.mToolsGui->mxAsLookup();
+    QSet<QString> waiting;
+    QStringList states;
+    QObject::connect(lookup, &cxAsLookup::mxSig_Found, [&](QString pxAddress, sxAsHop pxHop) {
+        waiting.remove(pxAddress);
+        states << QString::number(pxHop.mState);
+    });
+    for (int pass = 1; pass <= 2; ++pass) {
+        const quint64 asked0 = lookup->mxQuestionsAsked();
+        cxStallMeter stalls;
+        QElapsedTimer wall;
+        wall.start();
+        int keptAtOnce = 0;
+        for (const QString& address : pxArgs) {
+            const sxAsHop hop = lookup->mxLookUp(QHostAddress(address));
+            if (hop.mState == sxAsHop::eState_Asking)
+                waiting.insert(hop.mAddress);
+            else
+                ++keptAtOnce;
+        }
+        const bool done = runUntil([&] { return waiting.isEmpty(); }, 60000);
+        std::printf("pass=%d addresses=%d kept=%d done=%d wall_ms=%.3f questions=%llu stall_max_ms=%.0f\n",
+                    pass, int(pxArgs.size()), keptAtOnce, int(done), wall.nsecsElapsed() / 1e6,
+                    static_cast<unsigned long long>(lookup->mxQuestionsAsked() - asked0),
+                    double(stalls.mLongestMs));
+    }
+    std::printf("states=%s\n", qPrintable(states.join(',')));
+    return 0;
+}
+
+// A trace to pxArgs[0] of pxArgs[1] rounds, 0.2 s apart, with "Look up AS numbers" as pxArgs[2]
+// says (on/off): the wall time until the button is idle and what the AS cells read then.
+int asTrace(const QStringList& pxArgs)
+{
+    ui()->uxTools_TabWidget->setCurrentWidget(ui()->uxTools_Trace_Tab);
+    ui()->uxTools_Trace_HostQLineEdit->setText(pxArgs.value(0));
+    ui()->uxTools_Trace_RetriesField->setValue(pxArgs.value(1).toInt());
+    ui()->uxTools_Trace_TimeBetweenRetriesField->setValue(0.2);
+    ui()->uxTools_Trace_ReplyTimeoutField->setValue(2);
+    ui()->uxTools_Trace_ReverseDnsCheckMark->setChecked(false);
+    ui()->uxTools_Trace_LookupAs_QCheckBox->setChecked(pxArgs.value(2) == "on");
+    auto* submit = ui()->uxTools_Trace_SubmitBtn;
+    const QString idle = submit->text();
+    QElapsedTimer wall;
+    wall.start();
+    submit->click();
+    const bool finished = runUntil([&] { return submit->text() == idle; }, 120000);
+    print("wall_s", wall.elapsed() / 1000.0);
+    const QAbstractItemModel* model = ui()->uxTools_Trace_QTreeView->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        std::printf("hop=%s|%s|%s|%s\n", qPrintable(model->index(row, 1).data().toString()),
+                    qPrintable(model->index(row, 11).data().toString()),
+                    qPrintable(model->index(row, 12).data().toString()),
+                    qPrintable(model->index(row, 11).data(Qt::ToolTipRole).toString().replace('\n', "; ")));
+    return finished ? 0 : 1;
+}
+
 int main(int argc, char* argv[])
 {
     // As the program starts.
@@ -550,6 +615,10 @@ int main(int argc, char* argv[])
         status = history(args);
     else if (mode == "update")
         status = update(args);
+    else if (mode == "aslookups")
+        status = asLookups(args);
+    else if (mode == "astrace")
+        status = asTrace(args);
     std::fflush(stdout);
     kbTestApp::mxQuit();
     return status;

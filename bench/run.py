@@ -160,6 +160,51 @@ def port_scan(state, target):
 
 
 
+def as_env(origin, origin6, names):
+    """A bench environment whose conf.dat names the origin service's zones."""
+    env = bench_env()
+    data = os.path.join(env["XDG_DATA_HOME"], "Kitebox")
+    os.makedirs(data)
+    with open(os.path.join(data, "conf.dat"), "w") as conf:
+        conf.write(f"[AsLookup]\nOriginZone={origin}\nOrigin6Zone={origin6}\nNameZone={names}\n")
+    return env
+
+
+def as_lookups(state, target):
+    """11: who owns the hops, asked beside a trace; the lab's origin service and one that never
+    answers; mtr -z on the same hops."""
+    hops = ["192.0.2.1", "198.51.100.2", "203.0.113.2", "2001:db8:1::1", "2001:db8:2::2", "2001:db8:3::2"]
+    others = [f"203.0.113.{n}" for n in range(10, 22)] + [f"2001:db8:3::{n:x}" for n in range(16, 28)]
+    addresses = hops + others
+    print(f"## 11. AS lookups of a {len(addresses)}-hop trace's addresses (6 lab hops, 24 without origin)")
+    for label, zones in (("lab origin service", ("origin.asn.test", "origin6.asn.test", "asn.test")),
+                         ("silent origin service", ("silent.asn.test",) * 3)):
+        out, _, _ = timed(in_lab(state, [KBBENCH, "aslookups"] + addresses), as_env(*zones))
+        for line in out.splitlines():
+            if line.startswith("pass="):
+                print(f"{label}: {line}")
+    rounds = "5"
+    walls = {}
+    for label, zones, box in (("lookups off", ("origin.asn.test", "origin6.asn.test", "asn.test"), "off"),
+                              ("lookups on, lab service", ("origin.asn.test", "origin6.asn.test", "asn.test"), "on"),
+                              ("lookups on, silent service", ("silent.asn.test",) * 3, "on")):
+        out, _, _ = timed(in_lab(state, [KBBENCH, "astrace", target, rounds, box]), as_env(*zones))
+        k = keys(out)
+        walls[label] = float(k.get("wall_s", "nan"))
+        print(f"trace {target}, {rounds} rounds 0.2 s apart, {label}: {walls[label]:.3f} s")
+        for line in out.splitlines():
+            if line.startswith("hop="):
+                print("   " + line[4:])
+    print(f"silent/off {walls['lookups on, silent service'] / walls['lookups off']:.3f}  "
+          f"lab/off {walls['lookups on, lab service'] / walls['lookups off']:.3f}")
+    if shutil.which("mtr"):
+        for flags in ([], ["-z"]):
+            out, wall, _ = timed(in_lab(state, ["mtr", "-r", "-n", "-c", rounds, "-i", "0.2"] + flags + [target]))
+            print(f"mtr {' '.join(flags + ['-r', '-n', '-c', rounds, '-i', '0.2'])}: {wall:.3f} s")
+            for line in out.splitlines()[1:]:
+                print("   " + line)
+
+
 def form_history():
     out, _, _ = timed(loopback([KBBENCH, "history", "2000", "10000", "20000"]), bench_env())
     print("## 9. Host completions: a run's hosts offered, new and again, per host list length")
@@ -210,7 +255,7 @@ def main():
     ap.add_argument("--long-rounds", type=int, default=20000)
     ap.add_argument("--skip-desktop", action="store_true")
     ap.add_argument("--update-gib", type=int, default=2, help="size of benchmark 8's package")
-    ap.add_argument("--only", default="1,2,3,4,5,6,7,8,9,10",
+    ap.add_argument("--only", default="1,2,3,4,5,6,7,8,9,10,11",
                     help="comma-separated benchmark numbers (4, 5 and 7 run together in desktop.py)")
     args = ap.parse_args()
     only = {int(n) for n in args.only.split(",") if n.strip()}
@@ -225,7 +270,7 @@ def main():
         ping_scale()
     if 2 in only:
         rtt("loopback", loopback, "127.0.0.1")
-    if only & {2, 6}:
+    if only & {2, 6, 11}:
         state = tempfile.mktemp(prefix="kb-bench-lab-", suffix=".env")
         sh([LAB, "up", state], stdout=subprocess.DEVNULL)
         try:
@@ -233,6 +278,8 @@ def main():
                 rtt("three hops through the lab", lambda a: in_lab(state, a), "203.0.113.2")
             if 6 in only:
                 port_scan(state, "203.0.113.2")
+            if 11 in only:
+                as_lookups(state, "203.0.113.2")
         finally:
             sh([LAB, "down", state], stdout=subprocess.DEVNULL)
     if 3 in only:
