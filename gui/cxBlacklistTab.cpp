@@ -150,9 +150,11 @@ void cxBlacklistTab::mxBlacklist_Start(bool pxInitiatedFromMenu)
     const QStringList& tHosts = tExpanded.mHosts;
     sxBlacklistResolver tResolver;
     const QString tResolverText = ui->uxTools_Blacklist_Resolver_QComboBox->currentText().trimmed();
-    // A blacklist answers through one resolver: all of a zone's servers is no choice here.
+    // The lists are asked through one resolver over plain DNS: the DNS Lookup tab's other
+    // choices (all of a zone's servers, TLS, HTTPS) are none here.
     if (!cxDnsServerText::mxRead(tResolverText, &tResolver.mChoice)
-        || tResolver.mChoice.mMode == sxDnsServerChoice::eMode_AllAuthoritative) {
+        || (tResolver.mChoice.mMode != sxDnsServerChoice::eMode_SystemResolver
+            && tResolver.mChoice.mMode != sxDnsServerChoice::eMode_Address)) {
         mxShowTooltip(tr("The resolver \"%1\" is no address. Give an address with an optional port, or choose "
                          "the system resolver.")
                           .arg(tResolverText));

@@ -64,6 +64,7 @@ private Q_SLOTS:
         QTest::newRow("resolver by name") << "192.0.2.1" << "zone.test" << "dns.example" << noAddress.arg("dns.example");
         QTest::newRow("all authoritative servers") << "192.0.2.1" << "zone.test" << "All authoritative servers"
                                                    << noAddress.arg("All authoritative servers");
+        QTest::newRow("over TLS") << "192.0.2.1" << "zone.test" << "tls://192.0.2.53" << noAddress.arg("tls://192.0.2.53");
         QTest::newRow("resolver port out of range") << "192.0.2.1" << "zone.test" << "127.0.0.1:65536"
                                                     << noAddress.arg("127.0.0.1:65536");
     }
