@@ -190,7 +190,7 @@ void cxBlacklistTab::mxBlacklist_Start(bool pxInitiatedFromMenu)
             tTest->mResolver = tResolver;
             mBlacklist_MxTests.append(tTest);
             mxBlacklist_Connect(tTest, tRowId);
-            QTimer::singleShot(tIndex * 1000, tTest, &cxToolCheckBase_MxBlackListTest::mxStart);
+            tTest->mxStart();
         } else {
             auto* tCheck = new cxToolCheckBase_DnsBlackList(this, mPool, tHost, tZones,
                                                             10000, 1, tMode, true);
@@ -200,7 +200,7 @@ void cxBlacklistTab::mxBlacklist_Start(bool pxInitiatedFromMenu)
             tCheck->mResolver = tResolver;
             mBlacklist_Checks.append(tCheck);
             mxBlacklist_Connect(tCheck, tRowId);
-            QTimer::singleShot(tIndex * 1000, tCheck, &cxToolCheckBase_DnsBlackList::mxStart);
+            tCheck->mxStart();
         }
     }
     mShared->mxAddToHistory(tTyped);

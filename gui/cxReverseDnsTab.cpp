@@ -47,7 +47,7 @@ void cxReverseDnsTab::mxReverseDns_Query()
     const QList<QStandardItem*> tRows = mxBuildRows(tHosts, 3);
     for (int tIndex = 0; tIndex < tRows.size(); ++tIndex) {
         const quint32 tRowId = tRows.at(tIndex)->data(eRole_Id).toUInt();
-        auto* tLookup = new cxReverseDns(this, tRows.at(tIndex)->text(), mPool, tIndex * 1000);
+        auto* tLookup = new cxReverseDns(this, tRows.at(tIndex)->text(), mPool);
         connect(tLookup, &cxReverseDns::mxSig_Result, this,
                 [this, tRowId](QString pxHost, sxReverseDnsResult pxResult) {
                     mxReverseDns_ResultsToGui(tRowId, pxHost, pxResult.mHostIp, pxResult.mHostName,

@@ -4,6 +4,7 @@
 #include "dns/cxDnsRecordText.h"
 #include "platform/cxPlatform.h"
 #include "tools/cxDnsOutcomeCheck.h"
+#include "tools/cxDnsQueryGate.h"
 #include "tools/cxRemoteText.h"
 
 #include <QDnsLookup>
@@ -73,14 +74,23 @@ void cxDnsBlacklistQuery::mxAsk(int pxType)
     }
     mxDropOutcomeCheck();
     if (mLookup) {
-        // A late answer of the earlier try must not decide this one.
+        // A late answer of the earlier try must not decide this one; the gate keeps a try
+        // that timed out until the resolver is done with it.
         mLookup->disconnect(this);
-        mLookup->deleteLater();
+        if (mLookupDone)
+            mLookup->deleteLater();
+        else
+            cxDnsQueryGate::mxShared().mxGiveUp(mLookup);
     }
     mLookup = new QDnsLookup(QDnsLookup::Type(pxType), mName, this);
-    connect(mLookup, &QDnsLookup::finished, this, &cxDnsBlacklistQuery::mxOnFinished);
-    mTimer.start();
-    mLookup->lookup();
+    mLookupDone = false;
+    connect(mLookup, &QDnsLookup::finished, this, [this] {
+        mLookupDone = true;
+        mxOnFinished();
+    });
+    // The limit starts when the resolver takes the query, not while it waits for a thread: the
+    // checks of a whole run may ask at once.
+    cxDnsQueryGate::mxShared().mxStart(mLookup, [this] { mTimer.start(); });
 }
 
 QString cxDnsBlacklistQuery::mxNoAnswerReason(int pxError, const QString& pxErrorString)

@@ -65,6 +65,7 @@ private:
     int mType = 0;                 // QDnsLookup::Type of the try in progress
     quint64 mAskedId = 0;          // the named resolver's question in progress
     QDnsLookup* mLookup = nullptr; // the system resolver's try in progress; a fresh object for every try
+    bool mLookupDone = false;      // mLookup has answered
     cxDnsOutcomeCheck* mOutcomeCheck = nullptr; // second opinion on an invalid reply
     QTimer mTimer;                 // limit of one try
     quint8 mRetriesSoFar = 0;

@@ -5,20 +5,13 @@
 
 #include <QHostAddress>
 
-cxReverseDns::cxReverseDns(QObject* pxParent, const QString& pxHost, cxHostLookupPool* pxPool,
-                           qint32 pxStartDelayMs)
-    : QObject(pxParent), mHost(pxHost), mStartDelayMs(pxStartDelayMs), mPool(pxPool)
+cxReverseDns::cxReverseDns(QObject* pxParent, const QString& pxHost, cxHostLookupPool* pxPool)
+    : QObject(pxParent), mHost(pxHost), mPool(pxPool)
 {
     mTimeoutTimer.setSingleShot(true);
     connect(&mTimeoutTimer, &QTimer::timeout, this, &cxReverseDns::mxTimeout);
     connect(mPool, &cxHostLookupPool::mxSig_LookupStarted, this, &cxReverseDns::mxOnLookupStarted);
-    if (mStartDelayMs == 0) {
-        mxStart();
-        return;
-    }
-    mStartTimer.setSingleShot(true);
-    connect(&mStartTimer, &QTimer::timeout, this, &cxReverseDns::mxStart);
-    mStartTimer.start(mStartDelayMs);
+    mxStart();
 }
 
 void cxReverseDns::mxStart()

@@ -17,8 +17,8 @@ class cxReverseDns : public QObject
 {
     Q_OBJECT
 public:
-    cxReverseDns(QObject* pxParent, const QString& pxHost, cxHostLookupPool* pxPool,
-                 qint32 pxStartDelayMs);
+    // Starts at once: the pool decides how many hosts are resolved at a time.
+    cxReverseDns(QObject* pxParent, const QString& pxHost, cxHostLookupPool* pxPool);
 
 Q_SIGNALS:
     void mxSig_Result(QString pxHost, sxReverseDnsResult pxResult);
@@ -43,10 +43,8 @@ private:
 
     sxReverseDnsResult mResult;    // the addresses and name so far, and the steps
     bool mPending = false;         // a pool request is outstanding
-    QTimer mStartTimer;            // delays mxStart
     QTimer mTimeoutTimer;          // limits each step
     qint32 mRequestId = 0;         // pool id of the latest request
-    qint32 mStartDelayMs;          // from the controller, ms
     qint32 mTimeoutMs = 10000;     // limit of one step, ms
     cxHostLookupPool* mPool;
 };

@@ -4,6 +4,7 @@
 #include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "kbTestApp.h"
+#include "tools/cxDnsQueryGate.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QComboBox>
@@ -257,6 +258,27 @@ private Q_SLOTS:
                  qPrintable(page));
         resolver->setCurrentIndex(0);
         QCOMPARE(resolver->currentText(), QString("System resolver"));
+    }
+
+    // A range's checks all start at once: the resolver gets as many queries as it takes and the
+    // rest wait their turn (one host a second would take over a minute for 64); exactly the
+    // listed addresses read Listed.
+    void rangeAsksAtOnce()
+    {
+        cxDnsQueryGate& gate = cxDnsQueryGate::mxShared();
+        QTRY_COMPARE_WITH_TIMEOUT(gate.mxRunningCount() + gate.mxWaitingCount(), 0, 30000);
+        const QString block = lab("KB_LAB_MX1_V4").section('.', 0, 2);
+        mxStart({block + ".1-64"}, {lab("KB_LAB_DNSBL_LISTED")}, false, 0);
+        QCOMPARE(mxModel()->rowCount(), 64);
+        QCOMPARE(gate.mxRunningCount(), int(cxDnsQueryGate::kSlots));
+        // One query per host, and the zone's two test points.
+        QCOMPARE(gate.mxRunningCount() + gate.mxWaitingCount(), 64 + 2);
+        QTRY_VERIFY_WITH_TIMEOUT(mxIdle(), 60000);
+        QStringList listed;
+        for (int row = 0; row < mxModel()->rowCount(); ++row)
+            if (mxModel()->item(row, 1)->text() == "1")
+                listed << mxModel()->item(row, 0)->data(Qt::UserRole + 1).toString();
+        QCOMPARE(listed, (QStringList{lab("KB_LAB_MX1_V4"), lab("KB_LAB_DUAL_MX_V4")}));
     }
 
     // A listing's TXT text is the zone's, shown as text: its markup escaped, its control

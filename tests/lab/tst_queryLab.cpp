@@ -121,6 +121,32 @@ private Q_SLOTS:
     }
 
     // Each way a port can answer: accepted, refused, dropped, and a router's "unreachable".
+    // A range's hosts all go to the pool at once: it runs as many lookups as it has threads
+    // and queues the rest (one host a second would take over a minute for 64), and every host
+    // gets its answer.
+    void reverseDnsRangeFillsThePool()
+    {
+        cxHostLookupPool* pool = gApp.mHostLookupPool;
+        QTRY_COMPARE_WITH_TIMEOUT(pool->mxActiveCount(), 0, 30000); // lookups of earlier cases
+        const QString block = lab("TARGET_V4").section('.', 0, 2);
+        form()->uxTools_ReverseDns_QLineEdit->setText(block + ".1-64");
+        form()->uxTools_ReverseDns_SubmitBtn->click();
+        QStandardItemModel* rows = rowsOf(form()->uxTools_ReverseDns_QTreeView);
+        QCOMPARE(rows->rowCount(), 64);
+        QCOMPARE(pool->mxActiveCount(), int(pool->mxThreadCount()));
+        QCOMPARE(pool->mxQueuedHosts().size(), 64 - int(pool->mxThreadCount()));
+        const auto finished = [rows] {
+            for (int row = 0; row < rows->rowCount(); ++row)
+                if (!rows->item(row)->icon().isNull())
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(finished(), 60000);
+        QCOMPARE(rows->item(24, 0)->text(), lab("MX1_V4"));
+        QCOMPARE(rows->item(24, 1)->text(), lab("MX1"));
+        QCOMPARE(rows->item(52, 1)->text(), "ns1." + lab("DNS_ZONE"));
+    }
+
     void portScanOfTheTarget_data()
     {
         QTest::addColumn<QString>("host");
