@@ -102,12 +102,17 @@ void cxPortScanTab::mxPortScan_Start(bool pxInitiatedFromMenu)
         return;
 
     mPortScan_Engines.clear();
+    const int tParallel = ui->uxTools_PortScan_Parallel_QSpinBox->value();
+    // One port at a time pauses at least 100 ms after each; in parallel the pause is the least
+    // gap between two starts, and may be 0.
+    const int tDelayMs = tParallel > 1 ? ui->uxTools_PortScan_TimeBtwnRetries->value()
+                                       : qMax(100, ui->uxTools_PortScan_TimeBtwnRetries->value());
     const QList<QStandardItem*> tRows = mxBuildRows(tHosts, 2);
     for (QStandardItem* tRow : tRows) {
         auto* tEngine = new cxPortScanGuiTool(
             this, tRow->text(), tPorts.mPorts, tRow->data(eRole_Id).toUInt(),
-            ui->uxTools_PortScan_Timeout->value(), ui->uxTools_PortScan_TimeBtwnRetries->value(),
-            quint8(ui->uxTools_PortScan_Retries->value()), mPool);
+            ui->uxTools_PortScan_Timeout->value(), tDelayMs,
+            quint8(ui->uxTools_PortScan_Retries->value()), mPool, tParallel);
         connect(tEngine, &cxPortScanGuiTool::mxSig_Result, this,
                 &cxPortScanTab::mxPortScan_ResultsToGui);
         mPortScan_Engines.append(tEngine);

@@ -230,6 +230,10 @@ table inet kblab {
     ip6 daddr 2001:db8:3::54 meta l4proto { tcp, udp } th dport 53 drop
     ip daddr 203.0.113.2 tcp dport $TCP_DROPPED drop
     ip6 daddr 2001:db8:3::2 tcp dport $TCP_DROPPED drop
+    ip daddr 203.0.113.2 tcp dport $TCP_DROPPED_RANGE drop
+    ip6 daddr 2001:db8:3::2 tcp dport $TCP_DROPPED_RANGE drop
+    ip daddr 203.0.113.2 tcp dport $TCP_REJECTED_RANGE reject with icmp type host-unreachable
+    ip6 daddr 2001:db8:3::2 tcp dport $TCP_REJECTED_RANGE reject with icmpv6 type addr-unreachable
     ip daddr 203.0.113.48 tcp dport 43 drop
     ip6 daddr 2001:db8:3::48 tcp dport 43 drop
   }
@@ -405,6 +409,8 @@ TCP_OPEN=22,80,110
 TCP_CLOSED=21,23,79
 TCP_CLOSING=7000
 TCP_DROPPED=7001
+TCP_DROPPED_RANGE=7100-7119
+TCP_REJECTED_RANGE=7200-7219
 UPDATE_NAME=update.kitebox.example
 RDAP_NAME=rdap.lab.test
 DNS_TLS_NAME=dns.lab.test
@@ -458,6 +464,8 @@ KB_LAB_TCP_OPEN=$TCP_OPEN
 KB_LAB_TCP_CLOSED=$TCP_CLOSED
 KB_LAB_TCP_CLOSING_PORT=$TCP_CLOSING
 KB_LAB_TCP_DROPPED_PORT=$TCP_DROPPED
+KB_LAB_TCP_DROPPED_RANGE=$TCP_DROPPED_RANGE
+KB_LAB_TCP_REJECTED_RANGE=$TCP_REJECTED_RANGE
 KB_LAB_TCP_BANNER_PORT=22
 KB_LAB_TCP_BANNER=SSH-2.0-KiteboxLab
 KB_LAB_TCP_LOG=$dir/tcp-connections.log

@@ -97,7 +97,8 @@ private Q_SLOTS:
             << QList<QWidget*>{u->uxTools_PortScan_QLineEdit, u->uxTools_PortScan_ListEditBtn,
                            u->uxTools_PortScan_Ports, u->uxTools_PortScan_Ports_ListEditBtn,
                            u->uxTools_PortScan_Timeout, u->uxTools_PortScan_Retries,
-                           u->uxTools_PortScan_TimeBtwnRetries, u->uxTools_PortScan_SubmitBtn,
+                           u->uxTools_PortScan_TimeBtwnRetries,
+                           u->uxTools_PortScan_Parallel_QSpinBox, u->uxTools_PortScan_SubmitBtn,
                            u->uxTools_PortScan_SaveReportBtn, u->uxTools_PortScan_QTreeView,
                            u->uxTools_PortScan_QTextEdit};
     }

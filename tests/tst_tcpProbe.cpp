@@ -1,14 +1,10 @@
 #include "lookups/cxHostLookupPool.h"
 #include "tools/cxQTcpSocketPlus.h"
+#include "kbSilentListener.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QtTest>
-
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -19,7 +15,7 @@ struct sxAttemptLog
     {
         QObject::connect(pxProbe, &QAbstractSocket::stateChanged, pxProbe,
                          [this, pxProbe](QAbstractSocket::SocketState pxState) {
-                             if (pxState == QAbstractSocket::HostLookupState)
+                             if (pxState == QAbstractSocket::ConnectingState)
                                  mTargets << pxProbe->peerName();
                          });
     }
@@ -45,46 +41,6 @@ quint16 closedLoopbackPort()
     server.close();
     return port;
 }
-
-// A loopback listener that never accepts, with its queue filled: further SYNs are dropped, so
-// a connection attempt to it only ends by its own time limit.
-class cxSilentListener
-{
-public:
-    cxSilentListener()
-    {
-        mListenFd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (::bind(mListenFd, reinterpret_cast<sockaddr*>(&addr), len) != 0
-            || ::listen(mListenFd, 0) != 0
-            || ::getsockname(mListenFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            return;
-        mPort = ntohs(addr.sin_port);
-        for (int i = 0; i < 2; ++i) {
-            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-            mFillFds << fd;
-        }
-        // A listener reads as readable once a connection waits in its queue; with a backlog
-        // of 0 that one fills it.
-        pollfd queued{mListenFd, POLLIN, 0};
-        ::poll(&queued, 1, 5000);
-    }
-    ~cxSilentListener()
-    {
-        for (int fd : mFillFds)
-            ::close(fd);
-        ::close(mListenFd);
-    }
-    quint16 mPort = 0;
-
-private:
-    int mListenFd = -1;
-    QList<int> mFillFds;
-};
 
 } // namespace
 
@@ -177,7 +133,7 @@ private Q_SLOTS:
 
     void silentPeerTimesOutEachAttempt()
     {
-        cxSilentListener silent;
+        kbSilentListener silent;
         QVERIFY(silent.mPort != 0);
         cxQTcpSocketPlus probe(nullptr, 1, 300, QIODevice::ReadOnly);
         sxAttemptLog attempts(&probe);

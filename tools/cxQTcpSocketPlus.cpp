@@ -5,7 +5,7 @@
 #include "platform/cxPerformanceCounter.h"
 #include "tools/cxSocketSlots.h"
 
-#include <QCoreApplication>
+#include <QSocketNotifier>
 
 namespace {
 const int kIdleLimitMs = 60000; // an established connection that stays silent this long is lost
@@ -27,6 +27,7 @@ cxQTcpSocketPlus::~cxQTcpSocketPlus()
     // The socket base still signals disconnected() while it is torn down, when this part of the
     // object is already gone: its own slots must not hear it.
     disconnect(this, nullptr, this, nullptr);
+    mxDropAttempt();
     if (mHoldsSlot) {
         // Closed first, so that the slot's next holder finds its descriptor free.
         abort();
@@ -89,6 +90,7 @@ void cxQTcpSocketPlus::mxOnHostLookupResult(QHostInfo pxQHostInfo)
 
 void cxQTcpSocketPlus::mxStart()
 {
+    mxDropAttempt();
     mTimer.start(int(mTimeoutMs));
     mStartCounter = cxPerformanceCounter::mxCounter();
     if (mAddresses.size() == 1)
@@ -96,7 +98,77 @@ void cxQTcpSocketPlus::mxStart()
     else if (mAddresses.size() > 1)
         mTarget = mAttemptsSoFar < mAddresses.size() ? mAddresses.at(mAttemptsSoFar)
                                                      : mAddresses.first();
-    connectToHost(mTarget, mPort, mOpenMode);
+    mOutcome = cxTcpConnect::eInProgress;
+    mAnswerMs = -1;
+    setPeerAddress(mTarget);
+    setPeerPort(mPort);
+    setPeerName(mTarget.toString());
+    setSocketState(QAbstractSocket::ConnectingState);
+    Q_EMIT stateChanged(QAbstractSocket::ConnectingState);
+    const cxTcpConnect::sxStep step = cxTcpConnect::mxStart(mTarget, mPort);
+    if (step.mOutcome == cxTcpConnect::eInProgress || step.mOutcome == cxTcpConnect::eConnected) {
+        mxOnStep(step);
+        return;
+    }
+    // Queued, so that a result never reaches the caller from within its own call.
+    QMetaObject::invokeMethod(this, [this, step] { mxOnStep(step); }, Qt::QueuedConnection);
+}
+
+void cxQTcpSocketPlus::mxOnStep(const cxTcpConnect::sxStep& pxStep)
+{
+    mOutcome = pxStep.mOutcome;
+    if (mOutcome == cxTcpConnect::eInProgress) {
+        mAttemptDescriptor = pxStep.mDescriptor;
+        mWritable = new QSocketNotifier(mAttemptDescriptor, QSocketNotifier::Write, this);
+        connect(mWritable, &QSocketNotifier::activated, this, &cxQTcpSocketPlus::mxOnWritable);
+        return;
+    }
+    mAnswerMs = mxMsSinceStart();
+    if (mOutcome == cxTcpConnect::eConnected) {
+        if (setSocketDescriptor(pxStep.mDescriptor, QAbstractSocket::ConnectedState, mOpenMode)) {
+            Q_EMIT connected();
+            return;
+        }
+        cxTcpConnect::mxClose(pxStep.mDescriptor);
+        mOutcome = cxTcpConnect::eFailed;
+        mxOnError(error());
+        return;
+    }
+    setSocketState(QAbstractSocket::UnconnectedState);
+    QAbstractSocket::SocketError code = QAbstractSocket::NetworkError;
+    if (mOutcome == cxTcpConnect::eRefused)
+        code = QAbstractSocket::ConnectionRefusedError;
+    else if (mOutcome == cxTcpConnect::eNoDescriptor)
+        code = QAbstractSocket::SocketResourceError;
+    else if (mOutcome == cxTcpConnect::eDenied)
+        code = QAbstractSocket::SocketAccessError;
+    setSocketError(code);
+    setErrorString(pxStep.mSystemText);
+    Q_EMIT errorOccurred(code);
+}
+
+void cxQTcpSocketPlus::mxOnWritable()
+{
+    const qintptr descriptor = mAttemptDescriptor;
+    delete mWritable;
+    mWritable = nullptr;
+    mAttemptDescriptor = -1;
+    mxOnStep(cxTcpConnect::mxResult(descriptor));
+}
+
+void cxQTcpSocketPlus::mxDropAttempt()
+{
+    delete mWritable;
+    mWritable = nullptr;
+    cxTcpConnect::mxClose(mAttemptDescriptor);
+    mAttemptDescriptor = -1;
+}
+
+double cxQTcpSocketPlus::mxMsSinceStart() const
+{
+    return (cxMicroTime::mxMicroseconds(cxPerformanceCounter::mxCounter(), mCounterFrequency) -
+            cxMicroTime::mxMicroseconds(mStartCounter, mCounterFrequency)) *
+           0.001;
 }
 
 void cxQTcpSocketPlus::mxOnConnected()
@@ -138,21 +210,10 @@ void cxQTcpSocketPlus::mxReportFailure(QAbstractSocket::SocketError pxError,
     Q_EMIT mxSig_ConnectionResult(false, pxError, pxErrorString, -1, mTarget);
 }
 
-QString cxQTcpSocketPlus::mxUnreachableText(bool pxHost)
-{
-    return QCoreApplication::translate("QNativeSocketEngine",
-                                       pxHost ? "Host unreachable" : "Network unreachable");
-}
-
-bool cxQTcpSocketPlus::mxIsUnreachable(QAbstractSocket::SocketError pxError,
-                                       const QString& pxErrorString)
-{
-    return pxError == QAbstractSocket::NetworkError &&
-           (pxErrorString == mxUnreachableText(true) || pxErrorString == mxUnreachableText(false));
-}
-
 void cxQTcpSocketPlus::mxTimeout()
 {
+    mxDropAttempt();
+    setSocketState(QAbstractSocket::UnconnectedState);
     setErrorString(tr("Connection timeout."));
     mxOnError(QAbstractSocket::SocketTimeoutError);
 }

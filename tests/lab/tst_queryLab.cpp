@@ -92,7 +92,7 @@ private Q_SLOTS:
         cxQTcpSocketPlus probe(nullptr, 2, 5000, QIODevice::ReadOnly);
         QStringList attempts;
         connect(&probe, &QAbstractSocket::stateChanged, &probe, [&](QAbstractSocket::SocketState pxState) {
-            if (pxState == QAbstractSocket::HostLookupState)
+            if (pxState == QAbstractSocket::ConnectingState)
                 attempts << probe.peerName();
         });
         QSignalSpy results(&probe, &cxQTcpSocketPlus::mxSig_ConnectionResult);
@@ -155,6 +155,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("states"); // "port:state", in test order
         QTest::addColumn<QString>("summary");
         QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<int>("parallel"); // connections at once
         const QString dropped = lab("TCP_DROPPED_PORT");
         QStringList target;
         for (const QString& port : QString("21,22,23,79,80,110").split(','))
@@ -162,14 +163,28 @@ private Q_SLOTS:
         target << dropped + ":FILTERED";
         const QString ports = "21-23, 79, 80, 110, " + dropped;
         const QString summary = "22, 80, 110 open of 7; 3 closed, 1 filtered";
-        QTest::newRow("address") << lab("TARGET_V4") << ports << lab("TARGET_V4") << target << summary << 1000;
+        QTest::newRow("address") << lab("TARGET_V4") << ports << lab("TARGET_V4") << target << summary << 1000 << 1;
         QTest::newRow("name") << lab("TARGET_NAME_V4") << ports
                               << lab("TARGET_NAME_V4") + " (" + lab("TARGET_V4") + ")" << target
-                              << summary << 1000;
-        // The system reports an unreachable error only after its first retransmissions.
+                              << summary << 1000 << 1;
+        // The router's answer ends the attempt at once, well within the time-out.
         QTest::newRow("unreachable") << lab("UNREACHABLE_V4") << "80, 443" << lab("UNREACHABLE_V4")
                                      << QStringList{"80:UNREACHABLE", "443:UNREACHABLE"}
-                                     << "none open of 2; 2 unreachable" << 5000;
+                                     << "none open of 2; 2 unreachable" << 1000 << 1;
+        // A range the target drops and one it answers "unreachable" for, many ports at once.
+        QStringList ranges = target;
+        for (const char* fact : {"TCP_DROPPED_RANGE", "TCP_REJECTED_RANGE"}) {
+            const QString range = lab(fact);
+            for (int port = range.section('-', 0, 0).toInt(); port <= range.section('-', 1).toInt(); ++port)
+                ranges << QString::number(port) + (range == lab("TCP_DROPPED_RANGE") ? ":FILTERED" : ":UNREACHABLE");
+        }
+        const QString rangePorts =
+            ports + ", " + lab("TCP_DROPPED_RANGE") + ", " + lab("TCP_REJECTED_RANGE");
+        const QString rangeSummary = "22, 80, 110 open of 47; 3 closed, 21 filtered, 20 unreachable";
+        QTest::newRow("ranges in parallel, IPv4") << lab("TARGET_V4") << rangePorts << lab("TARGET_V4")
+                                                  << ranges << rangeSummary << 1000 << 16;
+        QTest::newRow("ranges in parallel, IPv6") << lab("TARGET_V6") << rangePorts << lab("TARGET_V6")
+                                                  << ranges << rangeSummary << 1000 << 512;
     }
     void portScanOfTheTarget()
     {
@@ -179,11 +194,13 @@ private Q_SLOTS:
         QFETCH(QStringList, states);
         QFETCH(QString, summary);
         QFETCH(int, timeoutMs);
+        QFETCH(int, parallel);
         form()->uxTools_PortScan_QLineEdit->setText(host);
         form()->uxTools_PortScan_Ports->setText(ports);
         form()->uxTools_PortScan_Timeout->setValue(timeoutMs);
         form()->uxTools_PortScan_Retries->setValue(0);
-        form()->uxTools_PortScan_TimeBtwnRetries->setValue(100);
+        form()->uxTools_PortScan_TimeBtwnRetries->setValue(parallel > 1 ? 0 : 100);
+        form()->uxTools_PortScan_Parallel_QSpinBox->setValue(parallel);
         form()->uxTools_PortScan_SubmitBtn->click();
         QTRY_COMPARE_WITH_TIMEOUT(form()->uxTools_PortScan_SubmitBtn->text(), QString("Scan"), 30000);
 

@@ -1,0 +1,167 @@
+#include "tools/cxPortScanGuiTool.h"
+#include "kbSilentListener.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QtTest>
+
+#include <memory>
+
+// The engine's reports carry the results; the spy keeps them as values.
+Q_DECLARE_METATYPE(sxPortResult)
+
+namespace {
+
+int openDescriptors()
+{
+    return QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size();
+}
+
+struct sxScan
+{
+    QVector<sxPortResult> mResults;
+    int mMostOutstanding = 0;
+    int mReports = 0;
+    bool mFinal = false;
+};
+
+// Runs one engine on 127.0.0.1 to its final report; pxWatch runs at each report.
+sxScan scan(const QVector<quint16>& pxPorts, int pxParallel, int pxTimeoutMs,
+            const std::function<void(cxPortScanGuiTool*)>& pxWatch = {})
+{
+    sxScan tScan;
+    // An event loop of its own, as the window's: a loop that sleeps between its passes would
+    // pace the scan.
+    QEventLoop tLoop;
+    QTimer::singleShot(120000, &tLoop, &QEventLoop::quit);
+    auto* tEngine = new cxPortScanGuiTool(nullptr, "127.0.0.1", pxPorts, 1, pxTimeoutMs, 0, 0,
+                                          nullptr, pxParallel);
+    QObject::connect(tEngine, &cxPortScanGuiTool::mxSig_Result, tEngine,
+                     [&tScan, &tLoop, tEngine, pxWatch](uint, QString, QString, QVector<sxPortResult> pxResults,
+                                                bool pxIsFinal) {
+                         ++tScan.mReports;
+                         tScan.mMostOutstanding = tEngine->mxMostOutstanding();
+                         if (pxWatch)
+                             pxWatch(tEngine);
+                         if (!pxIsFinal)
+                             return;
+                         tScan.mResults = pxResults;
+                         tScan.mFinal = true;
+                         tLoop.quit();
+                     });
+    tLoop.exec();
+    return tScan;
+}
+
+QStringList statesOf(const QVector<sxPortResult>& pxResults)
+{
+    static const char* const kNames[] = {"CLOSED", "OPEN", "FILTERED", "UNREACHABLE"};
+    QStringList tStates;
+    for (const sxPortResult& tResult : pxResults)
+        tStates << QString::number(tResult.mPort) + ":" + kNames[tResult.mState] + tResult.mNotTested;
+    return tStates;
+}
+
+} // namespace
+
+class tst_portScanParallel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { qRegisterMetaType<QVector<sxPortResult>>(); }
+
+    // The namespace's loopback is ours alone: 1024 ports of which a few listen read the same
+    // one at a time and at every width.
+    void parallelReadsAsSerial_data()
+    {
+        QTest::addColumn<int>("parallel");
+        QTest::newRow("2 at once") << 2;
+        QTest::newRow("64 at once") << 64;
+        QTest::newRow("512 at once") << 512;
+    }
+    void parallelReadsAsSerial()
+    {
+        QFETCH(int, parallel);
+        const quint16 first = 30000;
+        std::vector<std::unique_ptr<QTcpServer>> listeners;
+        for (quint16 offset : {0, 7, 300, 301, 1023}) {
+            listeners.push_back(std::make_unique<QTcpServer>());
+            QVERIFY(listeners.back()->listen(QHostAddress::LocalHost, quint16(first + offset)));
+        }
+        QVector<quint16> ports;
+        for (int port = first + 1023; port >= first; --port) // a test order other than the ports'
+            ports << quint16(port);
+        const sxScan serial = scan(ports, 1, 3000);
+        QVERIFY(serial.mFinal);
+        const QStringList states = statesOf(serial.mResults);
+        QCOMPARE(states.size(), 1024);
+        QCOMPARE(states.filter(":OPEN").size(), 5);
+        QCOMPARE(states.filter(":CLOSED").size(), 1019);
+
+        const sxScan together = scan(ports, parallel, 3000);
+        QVERIFY(together.mFinal);
+        QCOMPARE(statesOf(together.mResults), states);
+        QVERIFY2(together.mMostOutstanding <= parallel, qPrintable(QString::number(together.mMostOutstanding)));
+    }
+
+    // Ports that never answer keep the chosen number of connections outstanding, never more,
+    // each through its own time-out and one more try; the process's descriptors say the same.
+    void outstandingStayWithinTheChosenCount()
+    {
+        kbSilentListener silent;
+        QVERIFY(silent.mPort != 0);
+        const int parallel = 8;
+        const QVector<quint16> ports(40, silent.mPort);
+        const int before = openDescriptors();
+        int mostDescriptors = 0;
+        int mostOutstanding = 0;
+        QTimer sampler;
+        sxScan result;
+        cxPortScanGuiTool* running = nullptr;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            mostDescriptors = qMax(mostDescriptors, openDescriptors() - before);
+            if (running)
+                mostOutstanding = qMax(mostOutstanding, running->mxOutstanding());
+        });
+        sampler.start(5);
+        result = scan(ports, parallel, 200, [&running](cxPortScanGuiTool* pxEngine) {
+            running = pxEngine;
+        });
+        running = nullptr;
+        QVERIFY(result.mFinal);
+        QCOMPARE(statesOf(result.mResults),
+                 QStringList(QVector<QString>(40, QString::number(silent.mPort) + ":FILTERED").toList()));
+        QCOMPARE(result.mMostOutstanding, parallel);
+        QVERIFY2(mostOutstanding <= parallel, qPrintable(QString::number(mostOutstanding)));
+        QVERIFY2(mostDescriptors <= parallel, qPrintable(QString::number(mostDescriptors)));
+    }
+
+    // Cancel ends a parallel scan at once with what it has, in test order, and closes the
+    // connections still outstanding.
+    void cancelEndsWithWhatIsKnown()
+    {
+        kbSilentListener silent;
+        QVERIFY(silent.mPort != 0);
+        QTcpServer open;
+        QVERIFY(open.listen(QHostAddress::LocalHost));
+        const QVector<quint16> ports{silent.mPort, silent.mPort, silent.mPort, open.serverPort()};
+        const int before = openDescriptors();
+        auto* engine = new cxPortScanGuiTool(nullptr, "127.0.0.1", ports, 1, 60000, 0, 0, nullptr, 4);
+        QSignalSpy reports(engine, &cxPortScanGuiTool::mxSig_Result);
+        QPointer<cxPortScanGuiTool> alive(engine);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->mxOutstanding(), 3, 5000); // the open port answered
+        engine->mxClearRemainingPorts();
+        engine->mxRunOneInTheList();
+        QVERIFY(!reports.isEmpty());
+        QVERIFY(reports.last().at(4).toBool());
+        QCOMPARE(statesOf(reports.last().at(3).value<QVector<sxPortResult>>()),
+                 QStringList{QString::number(open.serverPort()) + ":OPEN"});
+        QCOMPARE(engine->mxOutstanding(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!alive, 5000);
+        QCOMPARE(openDescriptors(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_portScanParallel)
+#include "tst_portScanParallel.moc"
