@@ -13,6 +13,7 @@
 #include "tools/cxAsLookup.h"
 #include "ui_cxQMainWindow.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QRegularExpression>
@@ -29,6 +30,7 @@ constexpr int MaxRowsPerHost = 10;
 constexpr int AsColumn = 6;
 constexpr int AsNameColumn = 7;
 const char kLookupAsKey[] = "Ping_LookupAs";
+const char kRespondingOnlyKey[] = "Ping_RespondingOnly";
 }
 
 cxPingTab::cxPingTab(cxToolsGui* pxShared, cxToolsEngineHandle pxToolsEngine)
@@ -46,6 +48,13 @@ cxPingTab::cxPingTab(cxToolsGui* pxShared, cxToolsEngineHandle pxToolsEngine)
 void cxPingTab::mxWire(QSettings& pxHistory)
 {
     ui->uxTools_Ping_LookupAs_QCheckBox->setChecked(pxHistory.value(QLatin1String(kLookupAsKey)).toBool());
+    ui->uxTools_Ping_RespondingOnly_QCheckBox->setChecked(
+        pxHistory.value(QLatin1String(kRespondingOnlyKey)).toBool());
+    connect(ui->uxTools_Ping_RespondingOnly_QCheckBox, &QCheckBox::toggled, this, [this] {
+        auto* tModel = qobject_cast<QStandardItemModel*>(ui->uxTools_Ping_QTreeView->model());
+        for (int tRow = 0; tRow < tModel->rowCount(); ++tRow)
+            mxPingShowRow(tModel->item(tRow, 0));
+    });
     connect(mShared->mxAsLookup(), &cxAsLookup::mxSig_Found, this, &cxPingTab::mxShowAs);
     mxSetHeader({tr("Host"), tr("Avrg (ms)"), tr("Min (ms)"), tr("Max (ms)"), tr("Loss (%)"),
                  tr("Jitter (ms)"), tr("AS"), tr("AS Name")},
@@ -64,6 +73,16 @@ void cxPingTab::mxStoreHistory(QList<QPair<QString, QString>>& pxValues) const
     pxValues.append({QLatin1String(kLookupAsKey), ui->uxTools_Ping_LookupAs_QCheckBox->isChecked()
                                                       ? QStringLiteral("true")
                                                       : QStringLiteral("false")});
+    pxValues.append({QLatin1String(kRespondingOnlyKey), ui->uxTools_Ping_RespondingOnly_QCheckBox->isChecked()
+                                                            ? QStringLiteral("true")
+                                                            : QStringLiteral("false")});
+}
+
+void cxPingTab::mxPingShowRow(const QStandardItem* pxFirstCell)
+{
+    ui->uxTools_Ping_QTreeView->setRowHidden(pxFirstCell->row(), QModelIndex(),
+                                             ui->uxTools_Ping_RespondingOnly_QCheckBox->isChecked()
+                                                 && pxFirstCell->data(eRole_PingSilent).toBool());
 }
 
 cxToolTab::sxReportSource cxPingTab::mxReportSource(bool pxFullOrCompact) const
@@ -294,6 +313,8 @@ void cxPingTab::mxPingResults_ToGui(const sxPingResult& pxResult)
             continue;
         mxPingDeferHostColumnFit();
         mxMarkFinal(false, tIndex);
+        tCell->setData(pxResult.mSummary.mReceived == 0, eRole_PingSilent);
+        mxPingShowRow(tCell);
     }
     // The rows of this run have gone (a new run, "Run in Tool"): stop the orphaned run.
     if (!tAnyRow)

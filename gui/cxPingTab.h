@@ -20,7 +20,10 @@ class cxPingTab : public cxToolTab
 public:
     // Ping: the row was cancelled before its run had started; the run is cancelled as soon as
     // its start call comes.
-    enum { eRole_PingCancelled = eRole_ToolFirst };
+    enum {
+        eRole_PingCancelled = eRole_ToolFirst,
+        eRole_PingSilent // bool: the row's run has ended without any reply
+    };
 
     cxPingTab(cxToolsGui* pxShared, cxToolsEngineHandle pxToolsEngine);
 
@@ -51,6 +54,8 @@ private:
     void mxShowAs(QString pxAddress, sxAsHop pxHop);
     void mxPingSetAsCells(QStandardItem* pxFirstCell, const sxAsHop& pxHop);
     void mxCancelSelectedPing();
+    // With "Responding only" a silent row is hidden, and so left out of the reports.
+    void mxPingShowRow(const QStandardItem* pxFirstCell);
     cxToolsEngineHandle mToolsEngine;
     bool mPing_FitPending = false; // the host column is fitted once the current burst is shown
     cxHostRowIndex* mPing_Rows = nullptr; // the Ping rows by host; made with the tree's model

@@ -23,7 +23,8 @@ QString mxSwatchOf(int pxRed, int pxGreen, int pxBlue)
 } // namespace
 
 sxReportTable cxReport::mxTableFromModel(const QAbstractItemModel* pxModel, bool pxWithDetails,
-                                         int pxLeftOutColumn, bool pxWithColours)
+                                         int pxLeftOutColumn, bool pxWithColours,
+                                         const std::function<bool(int pxRow)>& pxShown)
 {
     sxReportTable tTable;
     tTable.mLeftOutColumn = pxLeftOutColumn;
@@ -33,6 +34,8 @@ sxReportTable cxReport::mxTableFromModel(const QAbstractItemModel* pxModel, bool
     if (pxWithDetails)
         tTable.mHeader.append(QStringLiteral("Details"));
     for (int r = 0; r < pxModel->rowCount(); ++r) {
+        if (pxShown && !pxShown(r))
+            continue;
         QStringList tRow;
         QList<int> tKeys;
         for (int c = 0; c < tColumns; ++c) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,8 +25,10 @@ public:
     // Colour keys the Blacklist tool stores per cell.
     enum eColourKey { eColour_Red = 20, eColour_Blue = 3, eColour_Green = 21 };
 
+    // The model's rows, those pxShown lets through where it is given (the rows the tree shows).
     static sxReportTable mxTableFromModel(const QAbstractItemModel* pxModel, bool pxWithDetails,
-                                          int pxLeftOutColumn, bool pxWithColours);
+                                          int pxLeftOutColumn, bool pxWithColours,
+                                          const std::function<bool(int pxRow)>& pxShown = {});
 
     // "<tr>...</tr>" rows, header first; cell texts are escaped, details stay HTML.
     static QString mxHtmlRows(const sxReportTable& pxTable);

@@ -27,13 +27,17 @@ QString cxToolsGui::mxReportText(const cxToolTab* pxTab, bool pxFullOrCompact,
                                  const QString& pxFilter) const
 {
     const cxToolTab::sxReportSource tSource = pxTab->mxReportSource(pxFullOrCompact);
-    const QAbstractItemModel* tModel = pxTab->mxWidgets().mTree->model();
-    sxReportTable tTable =
-        cxReport::mxTableFromModel(tModel, tSource.mDetails, tSource.mLeftOutColumn, tSource.mColours);
+    const QTreeView* tTree = pxTab->mxWidgets().mTree;
+    const QAbstractItemModel* tModel = tTree->model();
+    // The reports hold what the tree shows.
+    const auto tShown = [tTree](int pxRow) { return !tTree->isRowHidden(pxRow, QModelIndex()); };
+    sxReportTable tTable = cxReport::mxTableFromModel(tModel, tSource.mDetails, tSource.mLeftOutColumn,
+                                                      tSource.mColours, tShown);
     if (pxFilter.contains(QLatin1String("html"))) {
         if (tSource.mRowPicture)
-            for (int tRow = 0; tRow < tTable.mDetails.size(); ++tRow)
-                tTable.mDetails[tRow] += tSource.mRowPicture(tModel->index(tRow, 0));
+            for (int tRow = 0, tDetail = 0; tRow < tModel->rowCount(); ++tRow)
+                if (tShown(tRow))
+                    tTable.mDetails[tDetail++] += tSource.mRowPicture(tModel->index(tRow, 0));
         const QString tHead = cxReport::mxDateLine(QDateTime::currentDateTime()) + tSource.mHead;
         return cxReport::mxHtmlPage(tSource.mTitle.toHtmlEscaped(), cxReport::mxHtmlRows(tTable),
                                     tHead, gApp.mProductName.toHtmlEscaped(),

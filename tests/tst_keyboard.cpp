@@ -55,6 +55,7 @@ private Q_SLOTS:
         QTest::newRow("Ping") << static_cast<QWidget*>(u->uxTools_Ping_Tab)
             << QList<QWidget*>{u->uxTools_Ping_QLineEdit, u->uxTools_Ping_ListEditBtn,
                            u->uxTools_Ping_ReverseDnsCheckMark, u->uxTools_Ping_LookupAs_QCheckBox,
+                           u->uxTools_Ping_RespondingOnly_QCheckBox,
                            u->uxTools_Ping_RetriesField,
                            u->uxTools_Ping_ReplyTimeoutField, u->uxTools_Ping_TimeBetweenRetriesField,
                            u->uxTools_Ping_BytesField, u->uxTools_Ping_SubmitBtn,

@@ -219,6 +219,26 @@ private Q_SLOTS:
         QCOMPARE(tText.contains("Details"), tab != "Trace" && (full || tab == "PortScan"));
     }
 
+    // The reports hold the rows the tree shows: rows hidden there ("Responding only") are left
+    // out, in the table and in the details with their pictures alike.
+    void hiddenRowsAreLeftOut()
+    {
+        mWindow->ui->uxTools_TabWidget->setCurrentWidget(mWindow->ui->uxTools_Ping_Tab);
+        QTreeView* tTree = mWindow->ui->uxTools_Ping_QTreeView;
+        for (const QString& tHost : {"shown1.test", "hidden.test", "shown2.test"}) {
+            QList<QStandardItem*> tRow = mxRow({tHost, "1", "1", "1", "0", "0", "", ""});
+            tRow.first()->setData("transcript of " + tHost, Qt::UserRole);
+            mxModel(tTree)->appendRow(tRow);
+        }
+        tTree->setRowHidden(1, QModelIndex(), true);
+        for (const QString& tFilter : {QString("CSV comma delimited (*.csv)"), QString("HTML file (*.html)")}) {
+            const QString tText = QString::fromUtf8(mxReadAll(mxSave(true, tFilter)));
+            QVERIFY2(tText.contains("transcript of shown1.test") && tText.contains("transcript of shown2.test"),
+                     qPrintable(tText));
+            QVERIFY2(!tText.contains("hidden.test"), qPrintable(tText));
+        }
+    }
+
     void blacklistCellsGetSwatches()
     {
         mWindow->ui->uxTools_TabWidget->setCurrentWidget(mWindow->ui->uxTools_Blacklist_Tab);

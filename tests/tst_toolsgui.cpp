@@ -886,7 +886,7 @@ private Q_SLOTS:
             QSettings tStored(tPath, QSettings::IniFormat);
             tStored.beginGroup(QStringLiteral("FormHistory"));
             QCOMPARE(tStored.status(), QSettings::NoError);
-            QCOMPARE(tStored.childKeys().size(), 16);
+            QCOMPARE(tStored.childKeys().size(), 17);
             QCOMPARE(tStored.value("Ping").toString(), ui->uxTools_Ping_QLineEdit->text());
             QCOMPARE(tStored.value("DnsLookup").toString(), QStringLiteral("new.test"));
             QCOMPARE(tStored.value("DnsLookup_Server").toString(), QStringLiteral("System resolver"));
@@ -922,6 +922,7 @@ private Q_SLOTS:
         ui->uxTools_BlackList_Servers->setText(QStringLiteral("bl.example"));
         ui->uxTools_Blacklist_CheckMailservers->setChecked(false);
         ui->uxTools_Blacklist_Resolver_QComboBox->setCurrentText(QStringLiteral("[2001:db8::53]:5353"));
+        ui->uxTools_Ping_RespondingOnly_QCheckBox->setChecked(true);
         // The number fields, the window's size and the splitters are kept too.
         ui->uxTools_Ping_RetriesField->setValue(7);
         ui->uxTools_Ping_ReplyTimeoutField->setValue(2.5);
@@ -945,6 +946,7 @@ private Q_SLOTS:
         QCOMPARE(ui->uxTools_BlackList_Servers->text(), QStringLiteral("bl.example"));
         QVERIFY(!ui->uxTools_Blacklist_CheckMailservers->isChecked());
         QCOMPARE(ui->uxTools_Blacklist_Resolver_QComboBox->currentText(), QStringLiteral("[2001:db8::53]:5353"));
+        QVERIFY(ui->uxTools_Ping_RespondingOnly_QCheckBox->isChecked());
         QCOMPARE(ui->uxTools_Ping_RetriesField->value(), 7);
         QCOMPARE(ui->uxTools_Ping_ReplyTimeoutField->value(), 2.5);
         QCOMPARE(mWindow->size(), QSize(900, 640));

@@ -6,7 +6,11 @@
 #include "kbTestApp.h"
 #include "ui_cxQMainWindow.h"
 
+#include <QCheckBox>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -75,6 +79,43 @@ private Q_SLOTS:
         ui = gApp.mMainWindow->ui;
     }
     void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); }
+
+    // A sweep of the /24 between the routers with "Responding only": exactly the addresses the
+    // lab's namespaces hold in it stay in the tree; without the box every address shows again.
+    void sweepShowsRespondingOnly()
+    {
+        const QString net = env("KB_LAB_R2_V4").section('.', 0, 2) + '.';
+        QStringList held;
+        for (const char* ns : {"KB_LAB_NS_R1", "KB_LAB_NS_R2", "KB_LAB_NS_TARGET", "KB_LAB_NS_CLIENT"}) {
+            QProcess ip;
+            ip.start("ip", {"-n", env(ns), "-o", "-4", "addr", "show"});
+            QVERIFY(ip.waitForFinished(10000) && ip.exitCode() == 0);
+            static const QRegularExpression inet(" inet ([0-9.]+)/");
+            for (auto it = inet.globalMatch(QString::fromLatin1(ip.readAllStandardOutput())); it.hasNext();) {
+                const QString address = it.next().captured(1);
+                if (address.startsWith(net))
+                    held << address;
+            }
+        }
+        QVERIFY2(held.size() >= 2, qPrintable(held.join(',')));
+
+        ui->uxTools_Ping_RespondingOnly_QCheckBox->setChecked(true);
+        QVERIFY(kbIcmpTabs::mxPing(net + "0/24", 1, 1));
+        QTreeView* tree = ui->uxTools_Ping_QTreeView;
+        QCOMPARE(tree->model()->rowCount(), 254);
+        const auto shown = [tree] {
+            QStringList hosts;
+            for (int row = 0; row < tree->model()->rowCount(); ++row)
+                if (!tree->isRowHidden(row, QModelIndex()))
+                    hosts << tree->model()->index(row, 0).data().toString();
+            hosts.sort();
+            return hosts;
+        };
+        held.sort();
+        QCOMPARE(shown(), held);
+        ui->uxTools_Ping_RespondingOnly_QCheckBox->setChecked(false);
+        QCOMPARE(shown().size(), 254);
+    }
 
     void pingTheTarget_data()
     {
