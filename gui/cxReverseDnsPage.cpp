@@ -25,9 +25,9 @@ QString cxReverseDnsPage::mxStep(const sxReverseDnsStep& pxStep)
     case sxReverseDnsStep::eReverseName:
         return tr("<B>1.</B> Reverse DNS lookup results:<P><TABLE BORDER=1 CELLPADDING=6 "
                   "CELLSPACING=0><TR><TH bgcolor='gainsboro'>IP Address</TH><TH bgcolor='gainsboro'>"
-                  "Hostname</TH></TR><TR><TD>%1</TD><TD>%2</TD></TR></TABLE><P>Now looking up the A "
-                  "record for the hostname to check if<BR>it will return the same IP...<P>")
-            .arg(tAddress, tName);
+                  "Hostname</TH></TR><TR><TD>%1</TD><TD>%2</TD></TR></TABLE><P>Now looking up the %3 "
+                  "for the hostname to check if<BR>it will return the same IP...<P>")
+            .arg(tAddress, tName, mxRecordType(pxStep));
     case sxReverseDnsStep::eNoPtr:
         return tr("<B>No results: </B>Reverse DNS lookup for the IP Address %1 returned "
                   "no hostname.<BR> Probably there is no PTR record configured for the "
@@ -39,8 +39,7 @@ QString cxReverseDnsPage::mxStep(const sxReverseDnsStep& pxStep)
         return tr("<B>2.</B> Hostname lookup results:<P><TABLE BORDER=1 CELLPADDING=6 CELLSPACING=0><TR>"
                   "<TH bgcolor='gainsboro'>Hostname</TH><TH bgcolor='gainsboro'>%3</TH></TR><TR>"
                   "<TD>%1</TD><TD>%2</TD></TR></TABLE><P>")
-            .arg(tName, tAddress,
-                 pxStep.mIpv6 ? QStringLiteral("AAAA record") : QStringLiteral("A record"));
+            .arg(tName, tAddress, mxRecordType(pxStep));
     case sxReverseDnsStep::eMismatch:
         return tr("<B><FONT color=red>WARNING: </FONT></B>Hostname lookup returned "
                   "address that is different than the address '%1'.").arg(tAddress);
@@ -49,4 +48,9 @@ QString cxReverseDnsPage::mxStep(const sxReverseDnsStep& pxStep)
                   "your network configuration.");
     }
     return QString();
+}
+
+QString cxReverseDnsPage::mxRecordType(const sxReverseDnsStep& pxStep)
+{
+    return pxStep.mIpv6 ? QStringLiteral("AAAA record") : QStringLiteral("A record");
 }

@@ -15,4 +15,6 @@ public:
 
 private:
     static QString mxStep(const sxReverseDnsStep& pxStep);
+    // The record a forward step asks for or found: "AAAA record" for IPv6, else "A record".
+    static QString mxRecordType(const sxReverseDnsStep& pxStep);
 };

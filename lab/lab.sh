@@ -5,7 +5,7 @@
 #   lab.sh up STATE                 bring the lab up; facts go to the file STATE
 #   lab.sh down STATE               tear it down (and labs of crashed runs)
 #   lab.sh exec [OPTIONS] STATE NS COMMAND...
-#       run COMMAND in namespace NS (client, client-open, client-silent, r1, r2, target)
+#       run COMMAND in namespace NS (client, client-open, client-v4, client-silent, r1, r2, target)
 #       with the lab facts exported as KB_LAB_* variables. OPTIONS:
 #         --user NAME          run as that user, without capabilities, with a HOME of its own
 #         --ping-group open|closed
@@ -23,7 +23,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 registry=/run/kitebox-lab
 lifetime=${KB_LAB_LIFETIME:-7200}   # every server stops by itself after this many seconds
 python=/usr/bin/python3
-roles="client client-open r1 r2 target"
+roles="client client-open client-v4 r1 r2 target"
 tools="ip nft iptables ip6tables nsd unbound ldns-keygen ldns-signzone openssl setpriv unshare ss sysctl timeout $python"
 
 skip_or_fail() {
@@ -140,7 +140,9 @@ link() {
 build_network() {
   local p=$1 r
   for r in $roles; do ip netns add "$p-$r"; done
-  for r in client client-open target; do ns_sysctls "$p-$r"; done
+  for r in client client-open client-v4 target; do ns_sysctls "$p-$r"; done
+  # client-v4 has no IPv6 at all, not even link-local or loopback addresses: an IPv4-only host
+  in_ns "$p-client-v4" sysctl -q -w net.ipv6.conf.all.disable_ipv6=1 net.ipv6.conf.default.disable_ipv6=1
   for r in r1 r2; do
     ns_sysctls "$p-$r" net.ipv4.ip_forward=1 net.ipv6.conf.all.forwarding=1
   done
@@ -149,6 +151,7 @@ build_network() {
 
   link "$p-client" to-r1 "$p-r1" to-client
   link "$p-client-open" to-r1 "$p-r1" to-copen
+  link "$p-client-v4" to-r1 "$p-r1" to-cv4
   link "$p-r1" to-r2 "$p-r2" to-r1
   link "$p-r2" to-target "$p-target" to-r2
 
@@ -168,10 +171,18 @@ addr add 2001:db8:4::2/64 dev to-r1 nodad
 route add default via 192.0.2.129
 route add ::/0 via 2001:db8:4::1
 EOF
+  ip -n "$p-client-v4" -b - <<'EOF'
+link set lo up
+link set to-r1 up
+addr add 198.18.0.2/24 dev to-r1
+route add default via 198.18.0.1
+EOF
   ip -n "$p-r1" -b - <<'EOF'
 link set lo up
 link set to-client up
 link set to-copen up
+link set to-cv4 up
+addr add 198.18.0.1/24 dev to-cv4
 link set to-r2 up
 addr add 192.0.2.1/25 dev to-client
 addr add 2001:db8:1::1/64 dev to-client nodad
@@ -191,6 +202,7 @@ addr add 2001:db8:2::2/64 dev to-r1 nodad
 addr add 203.0.113.1/24 dev to-target
 addr add 2001:db8:3::1/64 dev to-target nodad
 route add 192.0.2.0/24 via 198.51.100.1
+route add 198.18.0.0/24 via 198.51.100.1
 route add 2001:db8:1::/64 via 2001:db8:2::1
 route add 2001:db8:4::/64 via 2001:db8:2::1
 EOF
@@ -259,7 +271,7 @@ EOF
   mount --bind "/run/netns/$p-client" "/run/netns/$p-client-silent"
 
   local ns
-  for ns in client client-open client-silent; do
+  for ns in client client-open client-v4 client-silent; do
     mkdir -p "/etc/netns/$p-$ns"
     cp "$here/hosts" "/etc/netns/$p-$ns/hosts"
     printf 'nameserver 203.0.113.53\noptions timeout:12 attempts:1\n' >"/etc/netns/$p-$ns/resolv.conf"
@@ -428,6 +440,7 @@ KB_LAB_SH=$here/lab.sh
 KB_LAB_NS_CLIENT=$p-client
 KB_LAB_NS_CLIENT_OPEN=$p-client-open
 KB_LAB_NS_CLIENT_SILENT=$p-client-silent
+KB_LAB_NS_CLIENT_V4=$p-client-v4
 KB_LAB_NS_R1=$p-r1
 KB_LAB_NS_R2=$p-r2
 KB_LAB_NS_TARGET=$p-target
@@ -435,6 +448,7 @@ KB_LAB_CLIENT_V4=192.0.2.2
 KB_LAB_CLIENT_V6=2001:db8:1::2
 KB_LAB_CLIENT_OPEN_V4=192.0.2.130
 KB_LAB_CLIENT_OPEN_V6=2001:db8:4::2
+KB_LAB_CLIENT_V4ONLY_V4=198.18.0.2
 KB_LAB_R1_V4=192.0.2.1
 KB_LAB_R1_V6=2001:db8:1::1
 KB_LAB_R1_NAME=r1.hosts.test
@@ -516,6 +530,8 @@ KB_LAB_PTR_MATCH_NAME=www.kitebox.test
 KB_LAB_PTR_MISMATCH_V4=203.0.113.81
 KB_LAB_PTR_MISMATCH_NAME=mismatch.kitebox.test
 KB_LAB_PTR_MISMATCH_RESOLVES_TO=203.0.113.82
+KB_LAB_PTR_V6ONLY_V6=2001:db8:3::86
+KB_LAB_PTR_V6ONLY_NAME=v6only.kitebox.test
 KB_LAB_PTR_NONE_V4=203.0.113.99
 KB_LAB_PTR_NONE_V6=2001:db8:3::99
 KB_LAB_PTR_ROUND_ROBIN_NAME=rr.kitebox.test
@@ -711,7 +727,7 @@ cmd_exec() {
   source "$state"
   [ -n "${KB_LAB_PREFIX:-}" ] || skip_or_fail "the lab is not up ($state is incomplete)"
   case $role in
-    client|client-open|client-silent|r1|r2|target) ;;
+    client|client-open|client-v4|client-silent|r1|r2|target) ;;
     *) echo "lab.sh: unknown namespace $role" >&2; exit 2 ;;
   esac
   export KB_LAB_STATE
@@ -722,6 +738,9 @@ cmd_exec() {
       export KB_LAB_SELF_V4=$KB_LAB_CLIENT_OPEN_V4 KB_LAB_SELF_V6=$KB_LAB_CLIENT_OPEN_V6
       export KB_LAB_HOP1_V4=$KB_LAB_R1_OPEN_V4 KB_LAB_HOP1_V6=$KB_LAB_R1_OPEN_V6
       export KB_LAB_HOP1_NAME=$KB_LAB_R1_OPEN_NAME ;;
+    client-v4)
+      export KB_LAB_SELF_V4=$KB_LAB_CLIENT_V4ONLY_V4 KB_LAB_SELF_V6=
+      export KB_LAB_HOP1_V4=198.18.0.1 KB_LAB_HOP1_V6= KB_LAB_HOP1_NAME= ;;
     *)
       export KB_LAB_SELF_V4=$KB_LAB_CLIENT_V4 KB_LAB_SELF_V6=$KB_LAB_CLIENT_V6
       export KB_LAB_HOP1_V4=$KB_LAB_R1_V4 KB_LAB_HOP1_V6=$KB_LAB_R1_V6

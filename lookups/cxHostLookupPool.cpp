@@ -13,14 +13,14 @@ cxHostLookupPool::cxHostLookupPool(QObject* pxParent, quint8 pxThreadCount)
 }
 
 qint32 cxHostLookupPool::mxQueue(QObject* pxReceiver, const QString& pxHost, bool pxAtFront,
-                                 std::function<void(const QHostInfo&)> pxDeliver)
+                                 bool pxAllFamilies, std::function<void(const QHostInfo&)> pxDeliver)
 {
     // Negative ids never collide with the toolkit's own asynchronous lookup ids.
     if (--mLastLookupId == kLookupIdBeyondLast)
         mLastLookupId = -1;
     // A child of the pool: one still running when the pool goes is destroyed with it, and that
     // abandons its worker.
-    auto* request = new cxThreadObject_HostLookup(this, pxHost, mLastLookupId, mResolver);
+    auto* request = new cxThreadObject_HostLookup(this, pxHost, mLastLookupId, pxAllFamilies, mResolver);
     connect(request, &cxThreadObject_HostLookup::mxSig_HostLookupResult, pxReceiver,
             std::move(pxDeliver), Qt::QueuedConnection);
     const qint32 id = mLastLookupId;

@@ -20,7 +20,7 @@ public:
     // The result goes to the receiver's mxOnHostLookupResult(QHostInfo), on its thread.
     template <typename R> qint32 mxLookup(R* pxReceiver, const QString& pxHost, bool pxAtFront)
     {
-        return mxQueue(pxReceiver, pxHost, pxAtFront, [pxReceiver](const QHostInfo& pxInfo) {
+        return mxQueue(pxReceiver, pxHost, pxAtFront, false, [pxReceiver](const QHostInfo& pxInfo) {
             pxReceiver->mxOnHostLookupResult(pxInfo);
         });
     }
@@ -28,15 +28,17 @@ public:
     template <typename R>
     qint32 mxReverseLookup(R* pxReceiver, const QString& pxHost, bool pxAtFront)
     {
-        return mxQueue(pxReceiver, pxHost, pxAtFront, [pxReceiver](const QHostInfo& pxInfo) {
+        return mxQueue(pxReceiver, pxHost, pxAtFront, false, [pxReceiver](const QHostInfo& pxInfo) {
             pxReceiver->mxOnReverseHostLookupResult(pxInfo);
         });
     }
-    // The result goes to the receiver's mxOnDoubleReverseHostLookupResult(QHostInfo).
+    // The result goes to the receiver's mxOnDoubleReverseHostLookupResult(QHostInfo). The name's
+    // addresses of both families are asked for, whatever this host has: the check confirms a
+    // PTR name by its records, an IPv6 one on an IPv4-only host too.
     template <typename R>
     qint32 mxDoubleReverseLookup(R* pxReceiver, const QString& pxHost, bool pxAtFront)
     {
-        return mxQueue(pxReceiver, pxHost, pxAtFront, [pxReceiver](const QHostInfo& pxInfo) {
+        return mxQueue(pxReceiver, pxHost, pxAtFront, true, [pxReceiver](const QHostInfo& pxInfo) {
             pxReceiver->mxOnDoubleReverseHostLookupResult(pxInfo);
         });
     }
@@ -63,8 +65,9 @@ private Q_SLOTS:
     void mxInternal_PrioritizeHostToBeLookedFirst();
 
 private:
-    // pxDeliver runs on pxReceiver's thread, unless pxReceiver has gone by then.
-    qint32 mxQueue(QObject* pxReceiver, const QString& pxHost, bool pxAtFront,
+    // pxDeliver runs on pxReceiver's thread, unless pxReceiver has gone by then; pxAllFamilies
+    // asks a name for every family, not only those this host has addresses of.
+    qint32 mxQueue(QObject* pxReceiver, const QString& pxHost, bool pxAtFront, bool pxAllFamilies,
                    std::function<void(const QHostInfo&)> pxDeliver);
 
     qint32 mLastLookupId = -1;                     // runs -2 ... -65534, then -1

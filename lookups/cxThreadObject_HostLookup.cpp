@@ -25,8 +25,10 @@ struct sxLookupMailbox
 };
 
 cxThreadObject_HostLookup::cxThreadObject_HostLookup(QObject* pxParent, const QString& pxHost,
-                                                     qint32 pxLookupId, tResolver pxResolver)
-    : QObject(pxParent), mHost(pxHost), mLookupId(pxLookupId), mResolver(std::move(pxResolver))
+                                                     qint32 pxLookupId, bool pxAllFamilies,
+                                                     tResolver pxResolver)
+    : QObject(pxParent), mHost(pxHost), mLookupId(pxLookupId), mAllFamilies(pxAllFamilies),
+      mResolver(std::move(pxResolver))
 {
 }
 
@@ -66,6 +68,7 @@ void cxThreadObject_HostLookup::mxStart()
             return;
         }
         query.mName = ace.toStdString();
+        query.mAllFamilies = mAllFamilies;
     }
 
     mMailbox = std::make_shared<sxLookupMailbox>();

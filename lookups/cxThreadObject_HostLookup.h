@@ -21,8 +21,9 @@ class cxThreadObject_HostLookup : public QObject
 public:
     using tResolver = std::function<sxResolverAnswer(const sxResolverQuery&)>;
 
+    // pxAllFamilies: a name's addresses of every family, also those this host has none of.
     cxThreadObject_HostLookup(QObject* pxParent, const QString& pxHost, qint32 pxLookupId,
-                              tResolver pxResolver);
+                              bool pxAllFamilies, tResolver pxResolver);
     ~cxThreadObject_HostLookup() override; // abandons a worker still in the resolver
 
     static const char* const kWorkerName; // name of the worker threads, as the system lists them
@@ -42,6 +43,7 @@ private:
 
     QString mHost;                             // name or address text to resolve
     qint32 mLookupId;                          // negative, assigned by the pool
+    bool mAllFamilies;                         // a name: every family, not only this host's
     tResolver mResolver;                       // the blocking call, copied to the worker
     bool mReverse = false;                     // the host is an address: its name is wanted
     std::shared_ptr<sxLookupMailbox> mMailbox; // shared with the worker while it runs

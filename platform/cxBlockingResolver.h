@@ -10,6 +10,8 @@ struct sxResolverQuery
 {
     bool mReverse = false;           // true: address to name; false: name to addresses
     std::string mName;               // forward: the ASCII (ACE) form of the name
+    bool mAllFamilies = false;       // forward: every family the name has, not only those this
+                                     // host has addresses of (as a check of the name's records)
     int mFamily = 0;                 // reverse: AF_INET or AF_INET6
     unsigned char mAddress[16] = {}; // reverse: the address in network order (4 or 16 bytes)
 };

@@ -8,15 +8,16 @@
 
 namespace {
 
-sxResolverAnswer forward(const std::string& pxName)
+sxResolverAnswer forward(const std::string& pxName, bool pxAllFamilies)
 {
     sxResolverAnswer answer;
     addrinfo hints{};
     hints.ai_family = PF_UNSPEC;
-    hints.ai_flags = AI_ADDRCONFIG; // as the toolkit asks: only families this host can reach
+    // As the toolkit asks: only families this host can reach, unless every family is wanted.
+    hints.ai_flags = pxAllFamilies ? 0 : AI_ADDRCONFIG;
     addrinfo* list = nullptr;
     int result = getaddrinfo(pxName.c_str(), nullptr, &hints, &list);
-    if (result == EAI_BADFLAGS) {
+    if (result == EAI_BADFLAGS && hints.ai_flags != 0) {
         hints.ai_flags = 0;
         result = getaddrinfo(pxName.c_str(), nullptr, &hints, &list);
     }
@@ -73,5 +74,5 @@ sxResolverAnswer reverse(const sxResolverQuery& pxQuery)
 
 sxResolverAnswer cxBlockingResolver::mxResolve(const sxResolverQuery& pxQuery)
 {
-    return pxQuery.mReverse ? reverse(pxQuery) : forward(pxQuery.mName);
+    return pxQuery.mReverse ? reverse(pxQuery) : forward(pxQuery.mName, pxQuery.mAllFamilies);
 }

@@ -71,7 +71,8 @@ void cxReverseDns::mxOnReverseHostLookupResult(QHostInfo pxQHostInfo)
     if (pxQHostInfo.error() == QHostInfo::NoError && !noName) {
         mResult.mHostName = name;
         mxRequest(mPool->mxDoubleReverseLookup(this, mResult.mHostName, true));
-        mxStep(sxReverseDnsStep::eReverseName, mResult.mHostName, mResult.mHostIp);
+        mxStep(sxReverseDnsStep::eReverseName, mResult.mHostName, mResult.mHostIp,
+               QHostAddress(mResult.mHostIp).protocol() == QAbstractSocket::IPv6Protocol);
         return;
     }
     // The resolver hands back the address itself, in its own spelling, when it has no PTR name.

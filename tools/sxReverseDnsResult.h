@@ -9,7 +9,8 @@ struct sxReverseDnsStep
         eResolvingName,   // a name was given: mName is being resolved first
         eNameUnresolved,  // that name has no address: the run ends
         eNameResolved,    // it has mAddress; the reverse lookup starts
-        eReverseName,     // mAddress has the name mName; its forward lookup starts
+        eReverseName,     // mAddress has the name mName; its forward lookup starts (for an
+                          // AAAA record when mIpv6)
         eNoPtr,           // mAddress has no name (no PTR record)
         eReverseFailed,   // the reverse lookup gave nothing else
         eForwardNone,     // the name's forward lookup gave no address

@@ -61,6 +61,33 @@ QStandardItem* dnsLookup(const QString& pxHost, int pxRecordChoice, int pxWaitMs
     return QTest::qWaitFor([&] { return row->icon().isNull(); }, pxWaitMs) ? row : nullptr;
 }
 
+// Runs Reverse DNS for one entry and returns the rows once the first has ended, else null.
+QStandardItemModel* reverseLookup(const QString& pxEntry)
+{
+    form()->uxTools_ReverseDns_QLineEdit->setText(pxEntry);
+    form()->uxTools_ReverseDns_SubmitBtn->click();
+    QStandardItemModel* rows = rowsOf(form()->uxTools_ReverseDns_QTreeView);
+    return QTest::qWaitFor([&] { return rows->item(0)->icon().isNull(); }, 40000) ? rows : nullptr;
+}
+
+// Whether the current test function runs inside the lab's namespace pxNamespace. Where it does
+// not, it is run there, again, as a child of this program, and fails here when it fails there.
+bool runsIn(const QString& pxNamespace)
+{
+    if (lab("NS") == pxNamespace)
+        return true;
+    const QByteArray function = QTest::currentTestFunction();
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(lab("SH"), {"exec", lab("STATE"), pxNamespace, QCoreApplication::applicationFilePath(), function});
+    const bool ended = child.waitForFinished(120000);
+    const QByteArray output = child.readAll();
+    if (!ended || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0
+        || !output.contains("PASS   : tst_queryLab::" + function + "()"))
+        QTest::qFail(("in " + pxNamespace.toUtf8() + ":\n" + output).constData(), __FILE__, __LINE__);
+    return false;
+}
+
 } // namespace
 
 class tst_queryLab : public QObject
@@ -316,19 +343,8 @@ private Q_SLOTS:
     // DNS lookup and a reverse lookup, run side by side, each give up at their own limit.
     void silentResolverMeetsTheTimeLimits()
     {
-        if (lab("NS") != "client-silent") {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::MergedChannels);
-            child.start(lab("SH"), {"exec", lab("STATE"), "client-silent",
-                                    QCoreApplication::applicationFilePath(),
-                                    "silentResolverMeetsTheTimeLimits"});
-            QVERIFY(child.waitForFinished(120000));
-            const QByteArray output = child.readAll();
-            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
-                         && output.contains("PASS   : tst_queryLab::silentResolverMeetsTheTimeLimits()"),
-                     output.constData());
+        if (!runsIn("client-silent"))
             return;
-        }
         const QString address = lab("PTR_MATCH_V4");
         form()->uxTools_ReverseDns_QLineEdit->setText(address);
         form()->uxTools_ReverseDns_SubmitBtn->click();
@@ -362,11 +378,13 @@ private Q_SLOTS:
         QTest::newRow("name leads back")
             << match << match << matchName << "Yes"
             << QStringList{"<TR><TD>" + match + "</TD><TD>" + matchName + "</TD></TR>",
+                           "Now looking up the A record for the hostname",
                            "<TR><TD>" + matchName + "</TD><TD>" + match + "</TD></TR>"};
         const QString match6 = lab("PTR_MATCH_V6");
         QTest::newRow("IPv6 name leads back")
             << match6 << match6 << matchName << "Yes"
-            << QStringList{"<TR><TD>" + matchName + "</TD><TD>" + match6 + "</TD></TR>"};
+            << QStringList{"Now looking up the AAAA record for the hostname",
+                           "<TR><TD>" + matchName + "</TD><TD>" + match6 + "</TD></TR>"};
         const QString mismatch = lab("PTR_MISMATCH_V4");
         QTest::newRow("name leads elsewhere")
             << mismatch << mismatch << lab("PTR_MISMATCH_NAME") << "No"
@@ -410,10 +428,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, match);
         QFETCH(QStringList, inPage);
-        form()->uxTools_ReverseDns_QLineEdit->setText(entry);
-        form()->uxTools_ReverseDns_SubmitBtn->click();
-        QStandardItemModel* rows = rowsOf(form()->uxTools_ReverseDns_QTreeView);
-        QTRY_VERIFY_WITH_TIMEOUT(rows->item(0)->icon().isNull(), 40000);
+        QStandardItemModel* rows = reverseLookup(entry);
+        QVERIFY(rows);
         const QString page = rows->item(0)->data(Qt::UserRole).toString();
         QCOMPARE(rows->item(0, 0)->text(), firstCell);
         QCOMPARE(rows->item(0, 1)->text(), name);
@@ -422,6 +438,32 @@ private Q_SLOTS:
             QVERIFY2(page.contains(part), qPrintable(part + "\nnot in\n" + page));
         QCOMPARE(page.contains("<B>2.</B> Hostname lookup results:"), !name.isEmpty());
         QVERIFY2(!page.contains("WARNING") || match == "No", qPrintable(page));
+    }
+
+    // On a host without IPv6 (client-v4), a name with an AAAA record only still confirms its PTR
+    // record: the forward check asks for both families whatever the host has, while a
+    // connection's lookup keeps to the families the host can reach.
+    void ipv6NameConfirmsOnAnIpv4OnlyHost()
+    {
+        if (!runsIn("client-v4"))
+            return;
+        const QString address = lab("PTR_V6ONLY_V6");
+        const QString name = lab("PTR_V6ONLY_NAME");
+        cxQTcpSocketPlus probe(nullptr, 0, 5000, QIODevice::ReadOnly);
+        QSignalSpy results(&probe, &cxQTcpSocketPlus::mxSig_ConnectionResult);
+        probe.mxConnectToHost(name, 80, gApp.mHostLookupPool, true);
+        QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 15000);
+        QCOMPARE(results[0][1].value<QAbstractSocket::SocketError>(), QAbstractSocket::HostNotFoundError);
+
+        QStandardItemModel* rows = reverseLookup(address);
+        QVERIFY(rows);
+        const QString page = rows->item(0)->data(Qt::UserRole).toString();
+        QCOMPARE(rows->item(0, 1)->text(), name);
+        QVERIFY2(rows->item(0, 2)->text() == "Yes", qPrintable(page));
+        QVERIFY2(page.contains("Now looking up the AAAA record for the hostname")
+                     && page.contains("<TH bgcolor='gainsboro'>Hostname</TH><TH bgcolor='gainsboro'>AAAA record</TH></TR>"
+                                      "<TR><TD>" + name + "</TD><TD>" + address + "</TD></TR></TABLE><P>"),
+                 qPrintable(page));
     }
 
     // Names under the silent zone hold every resolver thread for the resolver's own time (12 s)
