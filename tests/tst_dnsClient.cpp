@@ -4,6 +4,7 @@
 #include "dns/cxDnsSerial.h"
 #include "dns/cxDnsServerComparison.h"
 #include "dns/cxDnsRecordText.h"
+#include "dns/cxDnsTlsTrust.h"
 #include "tools/cxDnsServerText.h"
 
 #include <QtNetwork>
@@ -463,6 +464,52 @@ private Q_SLOTS:
             all.mServers << server;
         }
         QCOMPARE(cxDnsServerComparison::mxDifferences(all), differences);
+    }
+
+    // Why a certificate was refused, in words: each reason once, in the order found.
+    void certificateRefusal_data()
+    {
+        // Self-signed for "CN=Example Test CA", valid 2027-01-01 to 2027-01-31, naming
+        // dns.example, other.example and 192.0.2.53 (no key kept).
+        static const char pem[] =
+    "-----BEGIN CERTIFICATE-----\n"
+    "MIIBtzCCAV2gAwIBAgIUZl0Y2GiQWBct5G1OiRCDq83yAKkwCgYIKoZIzj0EAwIw\n"
+    "GjEYMBYGA1UEAwwPRXhhbXBsZSBUZXN0IENBMB4XDTI3MDEwMTIzNTQ1M1oXDTI3\n"
+    "MDEzMTIzNTQ1M1owGjEYMBYGA1UEAwwPRXhhbXBsZSBUZXN0IENBMFkwEwYHKoZI\n"
+    "zj0CAQYIKoZIzj0DAQcDQgAEJ4UP0tGfZt519qGwSClPfG75ZxNrusdmIZ7Ie61a\n"
+    "hOgsqaEwuagHbV+rL8EAoGwd+O7lBz0qI79rMdkAIsy7aqOBgDB+MB0GA1UdDgQW\n"
+    "BBRLLomxPGskQcKDP29ZoszQtKXAcjAfBgNVHSMEGDAWgBRLLomxPGskQcKDP29Z\n"
+    "oszQtKXAcjAPBgNVHRMBAf8EBTADAQH/MCsGA1UdEQQkMCKCC2Rucy5leGFtcGxl\n"
+    "gg1vdGhlci5leGFtcGxlhwTAAAI1MAoGCCqGSM49BAMCA0gAMEUCIBDKX3LkVUXj\n"
+    "7iDUIVf3WI+h4d4ebaaZLRjwWK3uBmEuAiEAmx2lotvRri/7fvB33bMHC8wfr8ri\n"
+    "6WLVzY3K2WGT4gk=\n"
+    "-----END CERTIFICATE-----\n"
+    ;
+        const QSslCertificate certificate(QByteArray(pem), QSsl::Pem);
+        QTest::addColumn<QList<QSslError>>("errors");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("expired") << QList<QSslError>{QSslError(QSslError::CertificateExpired, certificate)}
+                                 << "the certificate expired on 2027-01-31";
+        QTest::newRow("not yet valid") << QList<QSslError>{QSslError(QSslError::CertificateNotYetValid, certificate)}
+                                       << "the certificate is not valid before 2027-01-01";
+        QTest::newRow("wrong name") << QList<QSslError>{QSslError(QSslError::HostNameMismatch, certificate)}
+                                    << "the certificate names dns.example, other.example, 192.0.2.53, not wrong.example";
+        QTest::newRow("unknown issuer, said twice")
+            << QList<QSslError>{QSslError(QSslError::UnableToGetLocalIssuerCertificate, certificate),
+                                QSslError(QSslError::SelfSignedCertificate, certificate)}
+            << "the certificate's issuer CN=Example Test CA is unknown";
+        QTest::newRow("two reasons") << QList<QSslError>{QSslError(QSslError::CertificateExpired, certificate),
+                                                         QSslError(QSslError::HostNameMismatch, certificate)}
+                                     << "the certificate expired on 2027-01-31; the certificate names dns.example, "
+                                        "other.example, 192.0.2.53, not wrong.example";
+        QTest::newRow("another error, in the toolkit's words")
+            << QList<QSslError>{QSslError(QSslError::InvalidPurpose, certificate)}
+            << QSslError(QSslError::InvalidPurpose).errorString();
+    }
+    void certificateRefusal()
+    {
+        QFETCH(QList<QSslError>, errors);
+        QTEST(cxDnsTlsTrust::mxRefusal(errors, QStringLiteral("wrong.example")), "reason");
     }
 
     void badQuestion()
