@@ -10,7 +10,10 @@
 //                                                         each took to show; "cpu": without the
 //                                                         stall meter
 //   kbBench longrun HOST ROUNDS INTERVAL_S                "Rounds:" 0, row selected, cancel after ROUNDS
-//   kbBench portscan HOST PORTS DELAY_MS                  one host in the Port Scan tab
+//   kbBench portscan HOST PORTS DELAY_MS [AT_ONCE [TIMEOUT_MS]]
+//                                                         one host in the Port Scan tab, AT_ONCE
+//                                                         connections at once (1); wall time,
+//                                                         the window's longest stall, peak memory
 //   kbBench update CHECK_URL [download [PNG]]             an update check with messages on; with
 //                                                         "download", "Upgrade now" as well: how
 //                                                         long the window stalled, peak memory;
@@ -410,13 +413,19 @@ int portScan(const QStringList& pxArgs)
     ui()->uxTools_PortScan_Ports->setText(pxArgs.value(1));
     ui()->uxTools_PortScan_TimeBtwnRetries->setValue(pxArgs.value(2).toInt());
     ui()->uxTools_PortScan_Retries->setValue(0);
+    ui()->uxTools_PortScan_Parallel_QSpinBox->setValue(pxArgs.value(3, "1").toInt());
+    if (pxArgs.size() > 4)
+        ui()->uxTools_PortScan_Timeout->setValue(pxArgs.value(4).toInt());
     auto* submit = ui()->uxTools_PortScan_SubmitBtn;
     const QString idle = submit->text();
     QElapsedTimer wall;
     wall.start();
+    cxStallMeter stalls;
     submit->click();
     const bool finished = runUntil([&] { return submit->text() == idle; }, 600000);
     print("wall_s", wall.elapsed() / 1000.0);
+    print("stall_max_ms", stalls.mLongestMs);
+    print("rss_peak_kib", statusKiB("VmHWM"));
     auto* model = qobject_cast<QStandardItemModel*>(ui()->uxTools_PortScan_QTreeView->model());
     const QString page = model->rowCount() ? model->item(0, 0)->data(Qt::UserRole).toString() : QString();
     QStringList open;

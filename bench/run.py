@@ -250,12 +250,54 @@ def update_download(gib):
     shutil.rmtree(root, ignore_errors=True)
 
 
+# Loopback with listeners on a few ports and SYNs to a range dropped, in a namespace of its own;
+# the listeners are up before argv starts.
+SCAN_OPEN = (22, 80, 443, 8080, 65535)
+SCAN_DROPPED = "20000-20999"
+
+
+def scan_namespace(argv):
+    listen = ("import socket, subprocess, sys\n"
+              f"held = [socket.create_server(('127.0.0.1', p), backlog=512) for p in {SCAN_OPEN!r}]\n"
+              "sys.exit(subprocess.run(sys.argv[1:]).returncode)")
+    drop = (f"nft add table inet kbbench && nft add chain inet kbbench input "
+            f"'{{ type filter hook input priority 0; }}' && "
+            f"nft add rule inet kbbench input tcp dport {SCAN_DROPPED} drop")
+    return ["unshare", "-n", "--", "sh", "-c",
+            f'ip link set lo up && {drop} && exec python3 -c "$0" "$@"', listen] + argv
+
+
+def nmap_open(out):
+    return sorted(int(p.split("/")[0]) for line in out.splitlines() if "Ports:" in line
+                  for p in line.split("Ports:")[1].split("\t")[0].split(",") if "/open/" in p)
+
+
+def parallel_port_scan():
+    """12: many connections at once against nmap -sT -Pn, both on the same namespace's loopback."""
+    print("## 12. Port scan, 512 connections at once, 1000 ms timeout, against nmap -sT -Pn")
+    runs = [("10000 closed ports", "1-10000", "1.5x nmap"),
+            ("all 65535 ports", "1-65535", "2x nmap"),
+            ("1000 dropped ports", SCAN_DROPPED, "30 s")]
+    for label, ports, goal in runs:
+        out, _, _ = timed(scan_namespace([KBBENCH, "portscan", "127.0.0.1", ports, "0", "512", "1000"]),
+                          bench_env())
+        k = keys(out)
+        ours = sorted(int(p) for p in k.get("open", "").split(",") if p)
+        nout, nwall, _ = timed(scan_namespace(["nmap", "-sT", "-Pn", "-n", "-p", ports, "--open",
+                                               "-oG", "-", "127.0.0.1"]))
+        theirs = nmap_open(nout)
+        wall = float(k.get("wall_s", "nan"))
+        print(f"{label}: kitebox {wall:.2f} s, longest stall {k.get('stall_max_ms')} ms, peak "
+              f"resident {float(k.get('rss_peak_kib', 0)) / 1024:.1f} MB; nmap {nwall:.2f} s; ratio "
+              f"{wall / nwall:.2f} (goal {goal}); open equal {ours == theirs} {ours}")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--long-rounds", type=int, default=20000)
     ap.add_argument("--skip-desktop", action="store_true")
     ap.add_argument("--update-gib", type=int, default=2, help="size of benchmark 8's package")
-    ap.add_argument("--only", default="1,2,3,4,5,6,7,8,9,10,11",
+    ap.add_argument("--only", default="1,2,3,4,5,6,7,8,9,10,11,12",
                     help="comma-separated benchmark numbers (4, 5 and 7 run together in desktop.py)")
     args = ap.parse_args()
     only = {int(n) for n in args.only.split(",") if n.strip()}
@@ -290,6 +332,8 @@ def main():
         form_history()
     if 10 in only:
         ping_scale(10000)
+    if 12 in only:
+        parallel_port_scan()
     if only & {4, 5, 7} and not args.skip_desktop:
         sys.stdout.flush()
         sh([sys.executable, os.path.join(ROOT, "bench", "desktop.py"), os.path.join(BUILD, "kitebox")])

@@ -77,8 +77,21 @@ QString textOf(int pxError)
     }
 }
 
+// A connection to a loopback port on which nothing listens meets itself when the system picks
+// that very port as its own end (TCP's simultaneous open): no one else answered.
+bool connectedToItself(int pxDescriptor)
+{
+    sockaddr_storage local{}, peer{};
+    socklen_t localLength = sizeof local, peerLength = sizeof peer;
+    return ::getsockname(pxDescriptor, reinterpret_cast<sockaddr*>(&local), &localLength) == 0 &&
+           ::getpeername(pxDescriptor, reinterpret_cast<sockaddr*>(&peer), &peerLength) == 0 &&
+           localLength == peerLength && memcmp(&local, &peer, localLength) == 0;
+}
+
 cxTcpConnect::sxStep stepOf(int pxErrno, int pxDescriptor)
 {
+    if (pxErrno == 0 && connectedToItself(pxDescriptor))
+        pxErrno = ECONNREFUSED;
     cxTcpConnect::sxStep step;
     step.mOutcome = outcomeOf(pxErrno);
     if (step.mOutcome == cxTcpConnect::eConnected)

@@ -51,8 +51,21 @@ QString textOf(int pxError)
     }
 }
 
+// A connection to a loopback port on which nothing listens meets itself when the system picks
+// that very port as its own end (TCP's simultaneous open): no one else answered.
+bool connectedToItself(SOCKET pxDescriptor)
+{
+    sockaddr_storage local{}, peer{};
+    int localLength = sizeof local, peerLength = sizeof peer;
+    return ::getsockname(pxDescriptor, reinterpret_cast<sockaddr*>(&local), &localLength) == 0 &&
+           ::getpeername(pxDescriptor, reinterpret_cast<sockaddr*>(&peer), &peerLength) == 0 &&
+           localLength == peerLength && memcmp(&local, &peer, size_t(localLength)) == 0;
+}
+
 cxTcpConnect::sxStep stepOf(int pxError, SOCKET pxDescriptor)
 {
+    if (pxError == 0 && connectedToItself(pxDescriptor))
+        pxError = WSAECONNREFUSED;
     cxTcpConnect::sxStep step;
     step.mOutcome = outcomeOf(pxError);
     if (step.mOutcome == cxTcpConnect::eConnected || step.mOutcome == cxTcpConnect::eInProgress) {

@@ -1,5 +1,6 @@
 #include "tools/cxPortScanGuiTool.h"
 #include "kbSilentListener.h"
+#include "kbSkipOrFail.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -135,6 +136,26 @@ private Q_SLOTS:
         QCOMPARE(result.mMostOutstanding, parallel);
         QVERIFY2(mostOutstanding <= parallel, qPrintable(QString::number(mostOutstanding)));
         QVERIFY2(mostDescriptors <= parallel, qPrintable(QString::number(mostDescriptors)));
+    }
+
+    // With the system's own ends narrowed to one port, a connection to that port on which
+    // nothing listens meets itself: no one answered, so the port is closed, not open.
+    void connectionToItselfIsClosed()
+    {
+        QFile range("/proc/sys/net/ipv4/ip_local_port_range");
+        if (!range.open(QIODevice::ReadWrite))
+            KB_SKIP_OR_FAIL("needs the network namespace's own port range (root in its namespace)");
+        const QByteArray before = range.readAll();
+        const quint16 port = 40000;
+        range.seek(0);
+        range.write(QByteArray::number(port) + " " + QByteArray::number(port) + "\n");
+        range.close();
+        const sxScan result = scan({port, port}, 2, 3000);
+        range.open(QIODevice::WriteOnly);
+        range.write(before);
+        QVERIFY(result.mFinal);
+        QCOMPARE(statesOf(result.mResults),
+                 (QStringList{QString::number(port) + ":CLOSED", QString::number(port) + ":CLOSED"}));
     }
 
     // Cancel ends a parallel scan at once with what it has, in test order, and closes the
