@@ -8,6 +8,7 @@
 #include "gui/cxDnsLookupTab.h"
 #include "gui/cxFormHistoryFile.h"
 #include "gui/cxFunctionsGui.h"
+#include "gui/cxMailCheckTab.h"
 #include "gui/cxPingTab.h"
 #include "gui/cxPortScanTab.h"
 #include "gui/cxQMainWindow.h"
@@ -49,7 +50,8 @@ void cxToolsGui::mxRegisterTabs(std::function<cxIcmpToolEngine*()> pxToolsEngine
              new cxWhoisTab(this, false, gApp.mHostLookupPool),
              new cxWhoisTab(this, true, gApp.mHostLookupPool),
              new cxPortScanTab(this, gApp.mHostLookupPool),
-             new cxBlacklistTab(this, gApp.mHostLookupPool)};
+             new cxBlacklistTab(this, gApp.mHostLookupPool),
+             new cxMailCheckTab(this)};
 }
 
 cxToolTab* cxToolsGui::mxTabOfHostField(const QLineEdit* pxHost) const

@@ -213,8 +213,8 @@ EOF
     echo "addr add 2001:db8:3::2/64 dev to-r2 nodad"
     local host
     # service addresses of the target: lossy, DNS, silent DNS, whois fixtures, second DNS,
-    # update service, RDAP service, DNS over TLS and HTTPS, the same cut short
-    for host in 3 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 60 61 62 63; do
+    # update service, RDAP service, DNS over TLS and HTTPS, the same cut short, mail servers
+    for host in 3 30 31 32 33 34 35 36 37 38 39 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 60 61 62 63; do
       echo "addr add 203.0.113.$host/32 dev to-r2"
       echo "addr add 2001:db8:3::$host/128 dev to-r2 nodad"
     done
@@ -248,6 +248,7 @@ table inet kblab {
     ip6 daddr 2001:db8:3::2 tcp dport $TCP_REJECTED_RANGE reject with icmpv6 type addr-unreachable
     ip daddr 203.0.113.48 tcp dport 43 drop
     ip6 daddr 2001:db8:3::48 tcp dport 43 drop
+    ip daddr 203.0.113.35 tcp dport 25 drop
   }
 }
 EOF
@@ -361,6 +362,13 @@ start_servers() {
   start_server "$target" "$dir/dns-cut.log" "$python" "$here/dns-cut-fixture.py" --lifetime "$lifetime" \
     --bind 203.0.113.63 --bind 2001:db8:3::63 --cert "$dir/ca/server.pem" --key "$dir/ca/server.key"
 
+  # SMTP servers of the mail domains, with certificates of the test CA made now
+  "$here/mail-certs.sh" "$dir/ca" "$dir/mail-certs"
+  start_server "$target" "$dir/smtp.log" "$python" "$here/smtp-fixture.py" \
+    --lifetime "$lifetime" --certs "$dir/mail-certs" --log "$dir/smtp-commands.log" \
+    good=203.0.113.30 good=2001:db8:3::30 plain=203.0.113.31 wrongname=203.0.113.32 \
+    expired=203.0.113.33 selfsigned=203.0.113.34 flood=203.0.113.38 soon=203.0.113.39
+
   # RDAP over HTTPS: the bootstrap files under data.iana.org's name, registry, registrar, RIR
   mkdir -p "$dir/rdap"
   start_server "$target" "$dir/rdap.log" "$python" "$here/rdap-fixture.py" --detach \
@@ -399,7 +407,9 @@ wait_ready() {
     tcp:[2001:db8:3::57]:4301 tcp:[2001:db8:3::57]:4306
     tcp:203.0.113.60:80 tcp:203.0.113.60:443 tcp:203.0.113.61:443
     tcp:203.0.113.62:853 tcp:[2001:db8:3::62]:853 tcp:203.0.113.62:443 tcp:[2001:db8:3::62]:443
-    tcp:203.0.113.63:853 tcp:[2001:db8:3::63]:443"
+    tcp:203.0.113.63:853 tcp:[2001:db8:3::63]:443
+    tcp:203.0.113.30:25 tcp:[2001:db8:3::30]:25 tcp:203.0.113.31:25 tcp:203.0.113.32:25
+    tcp:203.0.113.33:25 tcp:203.0.113.34:25 tcp:203.0.113.38:25 tcp:203.0.113.39:25"
   for i in $(seq 200); do
     out=$(in_ns "$p-target" ss -Hlntu | awk '{print $1 ":" $5}')
     missing=""
@@ -659,6 +669,12 @@ KB_LAB_UPDATE_VERSION=$VERSION
 KB_LAB_UPDATE_VERSION_NEWER=$UPDATE_NEWER
 KB_LAB_UPDATE_PACKAGE=$UPDATE_PACKAGE
 KB_LAB_UPDATE_PACKAGE_SHA256=$UPDATE_SHA
+KB_LAB_MAILCHECK_ZONE=mail.test
+KB_LAB_MAILCHECK_GOOD=good.mail.test
+KB_LAB_MAILCHECK_GOOD_MX=mx-good.mail.test
+KB_LAB_MAILCHECK_GOOD_V4=203.0.113.30
+KB_LAB_MAILCHECK_GOOD_V6=2001:db8:3::30
+KB_LAB_MAILCHECK_SMTP_LOG=$dir/smtp-commands.log
 KB_LAB_TEST_CA=$dir/ca/ca.pem
 KB_LAB_TEST_CA_DIR=$dir/ca/certs
 KB_LAB_USER=nobody

@@ -85,6 +85,11 @@ private Q_SLOTS:
                            u->uxTools_Blacklist_Servers_DefaultListBtn, u->uxTools_Blacklist_Mode,
                            u->uxTools_Blacklist_Resolver_QComboBox, u->uxTools_Blacklist_SubmitBtn, u->uxTools_Blacklist_SaveReportBtn,
                            u->uxTools_Blacklist_QTreeView, u->uxTools_Blacklist_QTextBrowser};
+        QTest::newRow("Mail Check") << static_cast<QWidget*>(u->uxTools_MailCheck_Tab)
+            << QList<QWidget*>{u->uxTools_MailCheck_QLineEdit, u->uxTools_MailCheck_ListEditBtn,
+                           u->uxTools_MailCheck_DkimSelectors_QLineEdit, u->uxTools_MailCheck_SubmitBtn,
+                           u->uxTools_MailCheck_SaveReportBtn, u->uxTools_MailCheck_QTreeView,
+                           u->uxTools_MailCheck_QTextEdit};
         QTest::newRow("IP Whois") << static_cast<QWidget*>(u->uxTools_WhoisIp_Tab)
             << QList<QWidget*>{u->uxTools_WhoisIp_QLineEdit, u->uxTools_WhoisIp_ListEditBtn,
                            u->uxTools_WhoisIp_SubmitBtn, u->uxTools_WhoisIp_SaveReportBtn,

@@ -225,7 +225,7 @@ private Q_SLOTS:
 
     void wiringPreparesEveryTab()
     {
-        QCOMPARE(ui->uxTools_TabWidget->count(), 8);
+        QCOMPARE(ui->uxTools_TabWidget->count(), 9);
         QCOMPARE(ui->uxTools_TabWidget->currentIndex(), 0);
         QVERIFY(ui->uxTools_TabWidget_Snmp->isHidden());
         QVERIFY(ui->uxInfo_PartOfKeelwatch_Btn->isHidden());
@@ -447,7 +447,7 @@ private Q_SLOTS:
             for (QAction* tAction : pxMenu->actions())
                 QVERIFY2(tAction->isEnabled() == enabled, qPrintable(tAction->text()));
             const QStringList tTools{"Ping", "Traceroute", "DNS Lookup", "Reverse DNS", "Ip Whois",
-                                     "Domain Whois", "Port Scan", "Blacklist Lookup"};
+                                     "Domain Whois", "Port Scan", "Blacklist Lookup", "Mail Check"};
             QCOMPARE(actionTexts(pxMenu->actions().at(1)->menu()), tTools);
         });
     }
@@ -886,7 +886,7 @@ private Q_SLOTS:
             QSettings tStored(tPath, QSettings::IniFormat);
             tStored.beginGroup(QStringLiteral("FormHistory"));
             QCOMPARE(tStored.status(), QSettings::NoError);
-            QCOMPARE(tStored.childKeys().size(), 17);
+            QCOMPARE(tStored.childKeys().size(), 19); // two of them the Mail Check tab's
             QCOMPARE(tStored.value("Ping").toString(), ui->uxTools_Ping_QLineEdit->text());
             QCOMPARE(tStored.value("DnsLookup").toString(), QStringLiteral("new.test"));
             QCOMPARE(tStored.value("DnsLookup_Server").toString(), QStringLiteral("System resolver"));

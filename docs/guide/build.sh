@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 docs=$(dirname "$here")
 out=${1:?usage: build.sh OUT_DIR}
 # In the order of the navigation; the first is the guide's start page.
-PAGES="index ping traceroute dns-lookup reverse-dns blacklist whois-ip whois-domain port-scan
+PAGES="index ping traceroute dns-lookup reverse-dns blacklist mail-check whois-ip whois-domain port-scan
        reports list-editor permissions updates settings"
 
 title_of() { sed -n '1s/^# //p' "$here/$1.md"; }

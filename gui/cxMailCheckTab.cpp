@@ -1,0 +1,117 @@
+#include "gui/cxMailCheckTab.h"
+
+#include "gui/cxFormHistoryFile.h"
+#include "gui/cxMailCheckPage.h"
+#include "gui/cxQMainWindow.h"
+#include "gui/cxToolJob.h"
+#include "gui/cxToolsGui.h"
+#include "tools/cxMailCheck.h"
+#include "tools/cxMailQuestions.h"
+#include "tools/cxMailFindings.h"
+#include "tools/cxResolvConf.h"
+#include "ui_cxQMainWindow.h"
+
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+namespace {
+const char kDkimSelectorsKey[] = "MailCheck_DkimSelectors";
+constexpr int kFirstCheckColumn = 3; // after Domain, Verdict, Findings
+} // namespace
+
+cxMailCheckTab::cxMailCheckTab(cxToolsGui* pxShared)
+    : cxToolTab(pxShared,
+                {pxShared->mxForm()->uxTools_MailCheck_Tab,
+                 pxShared->mxForm()->uxTools_MailCheck_QTreeView,
+                 pxShared->mxForm()->uxTools_MailCheck_QTextEdit,
+                 pxShared->mxForm()->uxTools_MailCheck_QLineEdit,
+                 pxShared->mxForm()->uxTools_MailCheck_SubmitBtn,
+                 pxShared->mxForm()->uxTools_MailCheck_SaveReportBtn,
+                 pxShared->mxForm()->uxTools_MailCheck_ListEditBtn,
+                 pxShared->mxForm()->uxTools_MailCheck_DkimSelectors_QLineEdit},
+                "MailCheck", QT_TRANSLATE_NOOP("cxToolsGui", "Mail Check"), 0),
+      mDns(new cxMailQuestions(this))
+{
+}
+
+void cxMailCheckTab::mxWire(QSettings& pxHistory)
+{
+    ui->uxTools_MailCheck_DkimSelectors_QLineEdit->setText(
+        cxFormHistoryFile::mxText(pxHistory.value(QLatin1String(kDkimSelectorsKey))));
+    QStringList tHeader{tr("Domain"), tr("Verdict"), tr("Findings")};
+    tHeader << cxMailFindings::mxChecks();
+    mxSetHeader(tHeader, {170, 120, 60});
+    for (int tColumn = kFirstCheckColumn; tColumn < tHeader.size(); ++tColumn)
+        mxWidgets().mTree->setColumnHidden(tColumn, true);
+}
+
+void cxMailCheckTab::mxStoreHistory(QList<QPair<QString, QString>>& pxValues) const
+{
+    pxValues.append({QLatin1String(kDkimSelectorsKey), ui->uxTools_MailCheck_DkimSelectors_QLineEdit->text()});
+}
+
+cxToolTab::sxReportSource cxMailCheckTab::mxReportSource(bool pxFullOrCompact) const
+{
+    sxReportSource tSource;
+    tSource.mTitle = tr("Mail Check Report");
+    tSource.mDetails = pxFullOrCompact;
+    return tSource;
+}
+
+void cxMailCheckTab::mxCancel()
+{
+    for (const QPointer<cxMailCheck>& tCheck : qAsConst(mChecks))
+        delete tCheck.data();
+    mChecks.clear();
+    mxMarkFinal(true, QModelIndex());
+}
+
+void cxMailCheckTab::mxSubmit()
+{
+    if (mxIsRunning()) {
+        mxCancel();
+        return;
+    }
+    const QStringList tDomains = mxReadHostList();
+    if (tDomains.isEmpty())
+        return;
+    const QList<QStandardItem*> tRows = mxBuildRows(tDomains, kFirstCheckColumn + cxMailFindings::mxChecks().size());
+    mDns->mxNewRun(cxResolvConf::mxSystemNameServer(), QString());
+    mChecks.clear();
+    for (QStandardItem* tRow : tRows) {
+        const quint32 tRowId = tRow->data(eRole_Id).toUInt();
+        auto* tCheck = new cxMailCheck(this, tRow->text(), mDns);
+        connect(tCheck, &cxMailCheck::mxSig_Result, this,
+                [this, tRowId](const sxMailCheckResult& pxResult) { mxOnResult(tRowId, pxResult); });
+        mChecks.append(tCheck);
+    }
+    mShared->mxAddToHistory(tDomains);
+    mxJob()->mxStart(tRows.size());
+    for (const QPointer<cxMailCheck>& tCheck : qAsConst(mChecks))
+        tCheck->mxStart();
+}
+
+void cxMailCheckTab::mxOnResult(quint32 pxRowId, const sxMailCheckResult& pxResult)
+{
+    QStandardItem* tFirst = mxRowOfId(pxRowId);
+    if (!tFirst)
+        return; // the rows belong to a newer run
+    auto* tModel = qobject_cast<QStandardItemModel*>(mxWidgets().mTree->model());
+    const int tRow = tFirst->row();
+    tFirst->setData(mxDetailHead(tr("Mail Check of %1").arg(pxResult.mDomain.toHtmlEscaped()),
+                                 cxMailCheckPage::mxPage(pxResult)),
+                    eRole_DetailHead);
+    tModel->item(tRow, 1)->setText(cxMailCheckPage::mxVerdictCell(pxResult));
+    tModel->item(tRow, 2)->setText(pxResult.mError.isEmpty() ? QString::number(cxMailFindings::mxCount(pxResult.mFindings))
+                                                             : QString());
+    const QStringList& tChecks = cxMailFindings::mxChecks();
+    for (int tIndex = 0; tIndex < tChecks.size(); ++tIndex)
+        tModel->item(tRow, kFirstCheckColumn + tIndex)
+            ->setText(pxResult.mError.isEmpty()
+                          ? cxMailFindings::mxVerdictText(cxMailFindings::mxVerdict(
+                                cxMailFindings::mxOfCheck(pxResult.mFindings, tChecks.at(tIndex))))
+                          : QString());
+    mxMarkFinal(false, tFirst->index());
+    mxShowRowResult(tFirst);
+}

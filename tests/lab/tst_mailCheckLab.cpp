@@ -1,0 +1,203 @@
+// lab-exec: --trust-test-ca
+// The Mail Check tab against the lab's mail domains (lab/dns/mail.test.zone) and their SMTP
+// servers (lab/smtp-fixture.py), every domain of one run, each a verdict to show: a good
+// domain, STARTTLS missing, a certificate for another name, an expired, a self-signed and a
+// nearly expired one, port 25 dropped or refused, a flood, null MX, alias and address MX, no
+// MX, no address, reverse names missing or leading elsewhere, a domain that does not exist.
+#include "gui/cxQMainWindow.h"
+#include "gui/cxReport.h"
+#include "kbTestApp.h"
+#include "ui_cxQMainWindow.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTreeView>
+#include <QtTest>
+
+namespace {
+QString lab(const char* pxName)
+{
+    return qEnvironmentVariable(pxName);
+}
+} // namespace
+
+class tst_mailCheckLab : public QObject
+{
+    Q_OBJECT
+private:
+    Ui::cxQMainWindow* ui = nullptr;
+
+    QPushButton* submit() { return ui->uxTools_MailCheck_SubmitBtn; }
+    QStandardItemModel* model() { return qobject_cast<QStandardItemModel*>(ui->uxTools_MailCheck_QTreeView->model()); }
+    bool idle() { return submit()->text() == "Check"; }
+    int rowOf(const QString& pxDomain)
+    {
+        for (int tRow = 0; tRow < model()->rowCount(); ++tRow)
+            if (model()->item(tRow, 0)->text() == pxDomain)
+                return tRow;
+        return -1;
+    }
+    // The page of the row as the pane shows it, as plain lines.
+    QStringList pageLines(int pxRow)
+    {
+        QTextDocument tDocument;
+        tDocument.setHtml(model()->item(pxRow, 0)->data(Qt::UserRole).toString());
+        return tDocument.toPlainText().split('\n');
+    }
+    void start(const QStringList& pxDomains)
+    {
+        ui->uxTools_MailCheck_QLineEdit->setText(pxDomains.join(','));
+        submit()->click();
+        QVERIFY(!idle());
+    }
+
+    struct sxCase
+    {
+        const char* mTag;
+        QString mDomain;
+        QString mVerdict;      // the Verdict column
+        QStringList mLines;    // lines the page starts with, in page order
+    };
+    static QList<sxCase> cases()
+    {
+        QList<sxCase> tCases;
+        const QString good = lab("KB_LAB_MAILCHECK_GOOD_MX");
+        tCases << sxCase{"good", lab("KB_LAB_MAILCHECK_GOOD"), "OK"
+           , QStringList{"MX: OK — by preference: 10 " + good + " (RFC 5321 5.1)",
+                           "Addresses: OK — " + good + ": " + lab("KB_LAB_MAILCHECK_GOOD_V4") + ", " + lab("KB_LAB_MAILCHECK_GOOD_V6"),
+                           "Reverse DNS: OK — " + lab("KB_LAB_MAILCHECK_GOOD_V4") + " is named " + good + ", which leads back to it",
+                           "SMTP: OK — " + good + " " + lab("KB_LAB_MAILCHECK_GOOD_V4") + " greets as " + good + " and answers EHLO as " + good,
+                           "STARTTLS: OK — " + good + " " + lab("KB_LAB_MAILCHECK_GOOD_V4") + ": TLS 1.3, ",
+                           "Certificate: OK — " + good + " " + lab("KB_LAB_MAILCHECK_GOOD_V4") + ": valid for " + good + ", issued by Kitebox Test CA, ",
+                           "DANE: Not checked", "SPF: Not checked"}};
+        tCases << sxCase{"preference order", "twomx.mail.test", "Problems"
+           , QStringList{"MX: OK — by preference: 10 mx-good.mail.test, 20 mx-plain.mail.test (RFC 5321 5.1)",
+                           "STARTTLS: Problem — mx-plain.mail.test 203.0.113.31 does not offer STARTTLS"}};
+        tCases << sxCase{"no STARTTLS", "plain.mail.test", "Problems"
+           , QStringList{"SMTP: OK", "STARTTLS: Problem — mx-plain.mail.test 203.0.113.31 does not offer STARTTLS: "
+                                       "mail to it travels unencrypted (RFC 3207)", "Certificate: Not checked"}};
+        tCases << sxCase{"wrong name", "wrongname.mail.test", "Problems"
+           , QStringList{"STARTTLS: OK", "Certificate: Problem — mx-wrongname.mail.test 203.0.113.32: the certificate does "
+                                           "not name mx-wrongname.mail.test; it names other.mail.test (RFC 6125 6.4)"}};
+        tCases << sxCase{"expired", "expired.mail.test", "Problems"
+           , QStringList{"Certificate: Problem — mx-expired.mail.test 203.0.113.33: the certificate expired on "}};
+        tCases << sxCase{"self-signed", "selfsigned.mail.test", "Problems"
+           , QStringList{"Certificate: Problem — mx-selfsigned.mail.test 203.0.113.34: the certificate is self-signed"}};
+        tCases << sxCase{"expires soon", "soon.mail.test", "Warnings"
+           , QStringList{"Certificate: Warning — mx-soon.mail.test 203.0.113.39: the certificate expires in "}};
+        tCases << sxCase{"port 25 dropped", "blocked.mail.test", "OK"
+           , QStringList{"SMTP: Not checked — port 25 could not be reached from here: your network may block "
+                           "outgoing port 25", "STARTTLS: Not checked", "Certificate: Not checked"}};
+        tCases << sxCase{"refused", "refused.mail.test", "Problems"
+           , QStringList{"SMTP: Problem — mx-refused.mail.test 203.0.113.36 refused the connection on port 25"}};
+        tCases << sxCase{"flood", "flood.mail.test", "Problems"
+           , QStringList{"SMTP: Problem — mx-flood.mail.test 203.0.113.38 was cut off: the server sent more than 64 KiB"}};
+        tCases << sxCase{"null MX", "nullmx.mail.test", "OK"
+           , QStringList{"MX: OK — accepts no mail: a null MX (RFC 7505 3)", "Addresses: Not checked", "SMTP: Not checked"}};
+        tCases << sxCase{"null MX beside others", "nullmix.mail.test", "Problems"
+           , QStringList{"MX: Problem — a null MX \"0 .\" beside other MX records"}};
+        tCases << sxCase{"MX to an alias", "cnamemx.mail.test", "Problems"
+           , QStringList{"MX: Problem — mx-alias.mail.test is an alias (CNAME) of mx-good.mail.test"}};
+        tCases << sxCase{"MX to an address", "literalmx.mail.test", "Problems"
+           , QStringList{"MX: Problem — 203.0.113.30 is an address, not a host name", "SMTP: Not checked"}};
+        tCases << sxCase{"no address", "noaddress.mail.test", "Problems"
+           , QStringList{"Addresses: Problem — mx-none.mail.test has no address (A or AAAA)"}};
+        tCases << sxCase{"implicit MX", "implicit.mail.test", "Warnings"
+           , QStringList{"MX: Warning — no MX records: mail goes to the domain's own address, the implicit MX",
+                           "Addresses: OK — implicit.mail.test: 203.0.113.30", "Certificate: OK"}};
+        tCases << sxCase{"no PTR", "nordns.mail.test", "Problems"
+           , QStringList{"Reverse DNS: Warning — 203.0.113.37 has no PTR record"}};
+        tCases << sxCase{"PTR elsewhere", "badrdns.mail.test", "Warnings"
+           , QStringList{"Reverse DNS: Warning — 203.0.113.81 is named mismatch.kitebox.test, but that name does not "
+                           "lead back to it (203.0.113.82)"}};
+        tCases << sxCase{"no such domain", "missing.mail.test", "No such name (NXDOMAIN)", QStringList{}};
+        return tCases;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ui = kbTestApp::mxStartInLab();
+        if (!ui)
+            return;
+        QFile::remove(lab("KB_LAB_MAILCHECK_SMTP_LOG"));
+    }
+    void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); }
+
+
+    // One run for all domains, so that the dropped port's 10 s are waited once.
+    void runEveryDomain()
+    {
+        QStringList tDomains;
+        for (const sxCase& tCase : cases())
+            tDomains << tCase.mDomain;
+        start(tDomains);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 40000);
+        QCOMPARE(model()->rowCount(), tDomains.size());
+    }
+
+    void everyVerdict_data()
+    {
+        QTest::addColumn<QString>("domain");
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<QStringList>("lines");
+        for (const sxCase& tCase : cases())
+            QTest::newRow(tCase.mTag) << tCase.mDomain << tCase.mVerdict << tCase.mLines;
+    }
+    void everyVerdict()
+    {
+        QFETCH(QString, domain);
+        QFETCH(QString, verdict);
+        QFETCH(QStringList, lines);
+        const int tRow = rowOf(domain);
+        QVERIFY2(tRow >= 0, qPrintable(domain));
+        QCOMPARE(model()->item(tRow, 1)->text(), verdict);
+        const QStringList tPage = pageLines(tRow);
+        int tAt = 0;
+        for (const QString& tExpected : lines) {
+            while (tAt < tPage.size() && !tPage.at(tAt).startsWith(tExpected))
+                ++tAt;
+            QVERIFY2(tAt < tPage.size(), qPrintable(tExpected + "\n--- not found in order in ---\n" + tPage.join('\n')));
+        }
+    }
+
+    // The CSV report has a column per check with its verdict, after the tree's own.
+    void reportHasAColumnPerCheck()
+    {
+        const QStringList tCsv = cxReport::mxCsv(cxReport::mxTableFromModel(model(), false, -1, false), ',').split('\n');
+        QCOMPARE(tCsv.value(0), QString("Domain,Verdict,Findings,MX,Addresses,Reverse DNS,SMTP,STARTTLS,Certificate,"
+                                        "DANE,SPF,DMARC,MTA-STS,TLS-RPT,DKIM,Blacklists"));
+        QVERIFY2(tCsv.contains("plain.mail.test,Problems,1,OK,OK,OK,OK,Problem,Not checked,Not checked,Not checked,"
+                               "Not checked,Not checked,Not checked,Not checked,Not checked"),
+                 qPrintable(tCsv.join('\n')));
+    }
+
+    // Kitebox never offers mail: the servers heard EHLO, STARTTLS and QUIT only.
+    void noMailWasOffered()
+    {
+        QFile tLog(lab("KB_LAB_MAILCHECK_SMTP_LOG"));
+        QVERIFY(tLog.open(QIODevice::ReadOnly));
+        const QStringList tLines = QString::fromUtf8(tLog.readAll()).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(!tLines.isEmpty());
+        for (const QString& tLine : tLines) {
+            const QString tVerb = tLine.section('\t', 2).section(' ', 0, 0);
+            QVERIFY2(tVerb == "EHLO" || tVerb == "STARTTLS" || tVerb == "QUIT", qPrintable(tLine));
+        }
+    }
+
+    // Cancel ends the run at once, while a server is still waited for.
+    void cancelEndsTheRun()
+    {
+        start({"blocked.mail.test"});
+        submit()->click();
+        QVERIFY(idle());
+        QCOMPARE(model()->item(0, 1)->text(), QString());
+    }
+};
+
+QTEST_MAIN(tst_mailCheckLab)
+#include "tst_mailCheckLab.moc"
