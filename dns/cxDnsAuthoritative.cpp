@@ -1,11 +1,8 @@
 #include "dns/cxDnsAuthoritative.h"
 
 #include "dns/cxDnsClient.h"
+#include "dns/cxDnsSystemServers.h"
 #include "dns/cxDnssecValidator.h"
-
-#include "dns/kbLdns.h"
-
-#include <memory>
 
 namespace {
 
@@ -20,32 +17,6 @@ QString withFinalDot(const QString& pxName)
 QStringList fields(const QString& pxRecord)
 {
     return pxRecord.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
-// The system's name servers, as resolv.conf names them; empty with pxError set otherwise.
-QList<sxDnsQuestion> systemServers(const sxDnsQuestion& pxQuestion, QString* pxError)
-{
-    ldns_resolver* raw = nullptr;
-    if (ldns_resolver_new_frm_file(&raw, nullptr) != LDNS_STATUS_OK || !raw) {
-        *pxError = QStringLiteral("The system's name servers could not be read");
-        return {};
-    }
-    const std::unique_ptr<ldns_resolver, decltype(&ldns_resolver_deep_free)> resolver(raw, &ldns_resolver_deep_free);
-    QList<sxDnsQuestion> servers;
-    for (size_t i = 0; i < ldns_resolver_nameserver_count(resolver.get()); ++i) {
-        char* text = ldns_rdf2str(ldns_resolver_nameservers(resolver.get())[i]);
-        sxDnsQuestion server = pxQuestion;
-        server.mServerAddress = QString::fromLatin1(text);
-        server.mServerName = server.mServerAddress;
-        server.mPort = ldns_resolver_port(resolver.get());
-        server.mRecursionDesired = true;
-        server.mDnssecOk = false;
-        free(text);
-        servers << server;
-    }
-    if (servers.isEmpty())
-        *pxError = QStringLiteral("The system names no name server");
-    return servers;
 }
 
 // pxType of pxName through the first of the system's servers that answers.
@@ -102,7 +73,11 @@ sxDnsAuthoritativeAnswers cxDnsAuthoritative::mxAsk(const sxDnsQuestion& pxQuest
 {
     sxDnsAuthoritativeAnswers answers;
     answers.mTypes = pxTypes;
-    const QList<sxDnsQuestion> system = systemServers(pxQuestion, &answers.mError);
+    sxDnsQuestion systemQuestion = pxQuestion;
+    systemQuestion.mDnssecOk = false;
+    QList<sxDnsQuestion> system = cxDnsSystemServers::mxQuestions(systemQuestion, &answers.mError);
+    for (sxDnsQuestion& server : system)
+        server.mServerName = server.mServerAddress;
     if (system.isEmpty())
         return answers;
     const sxDnsServerAnswer soa = askSystem(system, pxQuestion.mName, QStringLiteral("SOA"));

@@ -2,6 +2,7 @@
 
 #include "dns/cxDnsAsker.h"
 #include "dns/cxDnsServerComparison.h"
+#include "dns/cxDnsSystemServers.h"
 #include "gui/cxDnsLookupPage.h"
 #include "gui/cxFormHistoryFile.h"
 #include "gui/cxFunctionsGui.h"
@@ -36,6 +37,7 @@ const char kServerKey[] = "DnsLookup_Server";
 const char kValidateKey[] = "DnsLookup_Validate";
 const char kTrustAnchorKey[] = "DnsLookup/TrustAnchorFile"; // beside the form history
 const char kTlsTrustKey[] = "DnsLookup/TlsTrustFile";       // likewise
+const uint kFirstClientOnlyType = 10; // the record-type box's first code the toolkit cannot ask
 } // namespace
 
 void cxDnsLookupTab::mxWire(QSettings& pxHistory)
@@ -53,8 +55,13 @@ void cxDnsLookupTab::mxWire(QSettings& pxHistory)
     const QStringList tRecordTypes = {tr("All"), QStringLiteral("A"), QStringLiteral("AAAA"),
                                       QStringLiteral("CNAME"), QStringLiteral("MX"),
                                       QStringLiteral("NS"), QStringLiteral("PTR"),
-                                      QStringLiteral("SRV"), QStringLiteral("TXT")};
-    const uint tRecordCodes[] = {0, 1, 2, 4, 5, 6, 7, 8, 9};
+                                      QStringLiteral("SRV"), QStringLiteral("TXT"),
+                                      QStringLiteral("SOA"), QStringLiteral("CAA"),
+                                      QStringLiteral("DS"), QStringLiteral("DNSKEY"),
+                                      QStringLiteral("TLSA"), QStringLiteral("HTTPS"),
+                                      QStringLiteral("SVCB"), QStringLiteral("NAPTR")};
+    // From kFirstClientOnlyType on, the system resolver's types are asked by the DNS client.
+    const uint tRecordCodes[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
     for (int tIndex = 0; tIndex < tRecordTypes.size(); ++tIndex)
         ui->uxTools_DnsLookup_RecordsCombo->addItem(tRecordTypes.at(tIndex), tRecordCodes[tIndex]);
 }
@@ -92,6 +99,19 @@ void cxDnsLookupTab::mxDnsLookup_Query()
                                                    "optional port, tls://ADDRESS#NAME, an https:// address, or choose the system resolver or all authoritative servers.")
                                                     .arg(ui->uxTools_DnsLookup_Server_QComboBox->currentText()));
         return;
+    }
+    if (tServer.mMode == sxDnsServerChoice::eMode_SystemResolver
+        && ui->uxTools_DnsLookup_RecordsCombo->currentData().toUInt() >= kFirstClientOnlyType) {
+        // The system's own name servers, asked by the DNS client as the toolkit cannot.
+        QString tError;
+        const QList<sxDnsQuestion> tSystem = cxDnsSystemServers::mxQuestions(sxDnsQuestion(), &tError);
+        if (tSystem.isEmpty()) {
+            cxFunctionsGui::mxError(mxWidgets().mTree->window(), tError);
+            return;
+        }
+        tServer.mMode = sxDnsServerChoice::eMode_Address;
+        tServer.mAddress = tSystem.first().mServerAddress;
+        tServer.mPort = tSystem.first().mPort;
     }
     const QList<QStandardItem*> tRows = mxBuildRows(tHosts, 2);
     if (tServer.mMode != sxDnsServerChoice::eMode_SystemResolver) {

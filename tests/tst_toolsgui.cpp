@@ -232,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(ui->uxTools_Ping_SubmitBtn->objectName(), QStringLiteral("Ping"));
         QCOMPARE(ui->uxTools_Blacklist_SaveReportBtn->text(), QStringLiteral("Save As Report"));
         QCOMPARE(modelOf(ui->uxTools_Trace_QTreeView)->columnCount(), 13);
-        QCOMPARE(ui->uxTools_DnsLookup_RecordsCombo->count(), 9);
+        QCOMPARE(ui->uxTools_DnsLookup_RecordsCombo->count(), 17); // All, the eight of old, eight more
         QCOMPARE(ui->uxTools_DnsLookup_RecordsCombo->itemData(3).toUInt(), 4u); // CNAME; 3 is skipped
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QRect tTabs = ui->uxTools_TabWidget->geometry();

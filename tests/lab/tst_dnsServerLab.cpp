@@ -166,6 +166,54 @@ private Q_SLOTS:
         QVERIFY2(!page.contains("<script>"), qPrintable(page));
     }
 
+    // The newer types of the type list, each in its RFC's presentation form, through a chosen
+    // server and through the system's name servers.
+    void newTypes_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("record");
+        const QString first = lab("DNS_V4");
+        const QString zone = lab("DNS_ZONE") + ".";
+        QTest::newRow("SOA") << first << zone << "SOA"
+                             << zone + " 3600 IN SOA ns1." + zone + " hostmaster." + zone + " "; // the serial moves
+        QTest::newRow("CAA") << first << zone << "CAA" << zone + " 3600 IN CAA 0 issue \"ca.kitebox.test\"";
+        QTest::newRow("DS") << first << "secure." + zone << "DS"
+                            << "secure." + zone + " 3600 IN DS 12345 13 2 "
+                               "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f";
+        QTest::newRow("DNSKEY") << first << zone << "DNSKEY"
+                                << zone + " 3600 IN DNSKEY 257 3 13 AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gIS"
+                                          "IjJCUmJygpKissLS4vMDEyMzQ1Njc4OTo7PD0+Pw==";
+        QTest::newRow("TLSA") << first << "_443._tcp.www." + zone << "TLSA"
+                              << "_443._tcp.www." + zone + " 3600 IN TLSA 3 1 1 "
+                                 "202122232425262728292a2b2c2d2e2f303132333435363738393a3b3c3d3e3f";
+        QTest::newRow("HTTPS") << first << "www." + zone << "HTTPS"
+                               << "www." + zone + " 3600 IN HTTPS 1 . alpn=h2,h3 port=8443";
+        QTest::newRow("SVCB") << first << "_dns." + zone << "SVCB" << "_dns." + zone + " 3600 IN SVCB 1 ns1." + zone + " alpn=dot port=853";
+        QTest::newRow("NAPTR") << first << zone << "NAPTR"
+                               << zone + " 3600 IN NAPTR 100 10 \"S\" \"SIP+D2U\" \"\" _sip._udp." + zone;
+        QTest::newRow("system resolver") << "System resolver" << zone << "CAA" << zone + " 3600 IN CAA 0 issue \"ca.kitebox.test\"";
+    }
+    void newTypes()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, name);
+        QFETCH(QString, type);
+        QFETCH(QString, record);
+        ui->uxTools_DnsLookup_RecordsCombo->setCurrentText(type);
+        QCOMPARE(ui->uxTools_DnsLookup_RecordsCombo->currentText(), type);
+        ui->uxTools_DnsLookup_Server_QComboBox->setCurrentText(server);
+        ui->uxTools_DnsLookup_Validate_QCheckBox->setChecked(false);
+        ui->uxTools_DnsLookup_QLineEdit->setText(name);
+        ui->uxTools_DnsLookup_SubmitBtn->click();
+        QStandardItem* row = rows(ui)->item(0);
+        QVERIFY(row);
+        QTRY_VERIFY_WITH_TIMEOUT(!rows(ui)->item(0, 1)->text().isEmpty(), 30000);
+        const QString page = row->data(Qt::UserRole).toString();
+        QVERIFY2(page.contains("<PRE>" + record.toHtmlEscaped()), qPrintable(record + "\nnot in\n" + page));
+    }
+
     // The server and the Validate choice come back with the next start; the trust anchors'
     // file stays named.
     void remembered()
