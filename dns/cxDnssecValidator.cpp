@@ -12,9 +12,11 @@
 
 namespace {
 
-// The root zone's key-signing key KSK-2017 (IANA's root-anchors.xml).
-const char kRootAnchor[] =
-    ". IN DS 20326 8 2 E06D44B80B8F1D39A95C0B0D7C65D08458E880409BBC683457104237C7F8EC8D";
+// The root zone's key-signing keys KSK-2017 and KSK-2024, as IANA publishes them in
+// root-anchors.xml (RFC 9718): both stand until the older is withdrawn.
+const char* const kRootAnchors[] = {
+    ". IN DS 20326 8 2 E06D44B80B8F1D39A95C0B0D7C65D08458E880409BBC683457104237C7F8EC8D",
+    ". IN DS 38696 8 2 683D2D0ACB8C9B712A1948B27F741219298D0A450D612C483AF444A4C0FB2B16"};
 
 using tContext = std::unique_ptr<ub_ctx, decltype(&ub_ctx_delete)>;
 using tResult = std::unique_ptr<ub_result, decltype(&ub_resolve_free)>;
@@ -46,9 +48,11 @@ tContext newContext(const sxDnsQuestion& pxQuestion, const QString& pxTrustAncho
         error = ub_ctx_set_option(context.get(), "unblock-lan-zones:", "yes");
     if (!error)
         error = ub_ctx_set_fwd(context.get(), server.constData());
-    if (!error)
-        error = anchor.isEmpty() ? ub_ctx_add_ta(context.get(), kRootAnchor)
-                                 : ub_ctx_add_ta_file(context.get(), anchor.constData());
+    if (!error && !anchor.isEmpty())
+        error = ub_ctx_add_ta_file(context.get(), anchor.constData());
+    for (const char* rootAnchor : kRootAnchors)
+        if (!error && anchor.isEmpty())
+            error = ub_ctx_add_ta(context.get(), rootAnchor);
     // The server's answers count, not the resolver's own for the special-use names (RFC 6761).
     // Removing a zone completes the set-up: it comes last.
     for (const char* zone : {"test.", "invalid.", "onion.", "home.arpa.", "resolver.arpa.", "service.arpa."})
