@@ -113,6 +113,8 @@ void cxPortScanTab::mxPortScan_Start(bool pxInitiatedFromMenu)
             this, tRow->text(), tPorts.mPorts, tRow->data(eRole_Id).toUInt(),
             ui->uxTools_PortScan_Timeout->value(), tDelayMs,
             quint8(ui->uxTools_PortScan_Retries->value()), mPool, tParallel);
+        connect(tEngine, &cxPortScanGuiTool::mxSig_Progress, this,
+                &cxPortScanTab::mxPortScan_ProgressToGui);
         connect(tEngine, &cxPortScanGuiTool::mxSig_Result, this,
                 &cxPortScanTab::mxPortScan_ResultsToGui);
         mPortScan_Engines.append(tEngine);
@@ -174,6 +176,25 @@ void cxPortScanTab::mxPortScan_ResultsToGui(uint pxToolId, QString pxHost, QStri
         ui->uxTools_PortScan_QTextEdit->moveCursor(QTextCursor::End);
     if (txIsFinal)
         mxMarkFinal(false, tRow->index());
+}
+
+void cxPortScanTab::mxPortScan_ProgressToGui(uint pxToolId, const sxPortScanProgress& pxProgress)
+{
+    // Shown with the report that follows it.
+    if (QStandardItem* tRow = mxRowOfId(pxToolId))
+        tRow->setData(QStringLiteral("<p>") + mxProgressText(pxProgress).toHtmlEscaped(), eRole_DetailTail);
+}
+
+QString cxPortScanTab::mxProgressText(const sxPortScanProgress& pxProgress)
+{
+    const QString tCount = tr("%1 of %2 ports").arg(pxProgress.mDone).arg(pxProgress.mTotal);
+    if (pxProgress.mDone <= 0 || pxProgress.mDone >= pxProgress.mTotal)
+        return tCount;
+    const qint64 tLeftMs = pxProgress.mElapsedMs * (pxProgress.mTotal - pxProgress.mDone) / pxProgress.mDone;
+    const qint64 tLeftS = (tLeftMs + 999) / 1000;
+    if (tLeftS < 120)
+        return tr("%1, about %2 s left").arg(tCount).arg(tLeftS);
+    return tr("%1, about %2 min left").arg(tCount).arg((tLeftS + 59) / 60);
 }
 
 void cxPortScanTab::mxShowPage(const QModelIndex& pxRow)

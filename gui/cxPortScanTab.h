@@ -1,6 +1,7 @@
 #pragma once
 #include "gui/cxToolTab.h"
 #include "tools/sxPortResult.h"
+#include "tools/sxPortScanProgress.h"
 
 #include <QList>
 #include <QPointer>
@@ -43,12 +44,17 @@ public Q_SLOTS:
     // Called by an engine after every port and once at the end (txIsFinal).
     void mxPortScan_ResultsToGui(uint pxToolId, QString pxHost, QString pxIpAddress,
                                  QVector<sxPortResult> pxResults, bool txIsFinal);
+    // Called by an engine before each of its reports but the last: the page's line below the
+    // table says how many ports are done and about how long the rest takes.
+    void mxPortScan_ProgressToGui(uint pxToolId, const sxPortScanProgress& pxProgress);
 
 private:
     // The status column's text of a tested port.
     static QString mxStateText(sxPortResult::eState pxState);
     // The host row's line: "22, 80, 443 open of 1024; 1021 closed".
     static QString mxSummary(const cxPortTable& pxTable);
+    // "412 of 1024 ports, about 20 s left": the time left at the pace so far.
+    static QString mxProgressText(const sxPortScanProgress& pxProgress);
     // The page's table rows of pxTable from pxFirst on.
     static QString mxPortScan_TableRows(const cxPortTable& pxTable, int pxFirst);
 

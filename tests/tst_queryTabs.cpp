@@ -228,6 +228,25 @@ private Q_SLOTS:
         QVERIFY(widget<QLineEdit>("uxTools_PortScan_QLineEdit")->isEnabled());
     }
 
+    // While a scan runs, the line below the table counts the ports done of all and tells the
+    // time left at the pace so far; the count ends with the scan, whose line then says so.
+    void runningScanCountsItsPorts()
+    {
+        startScan("127.0.0.1", "1-12", 100);
+        static const QRegularExpression tRunning("^(\\d+) of 12 ports, about (\\d+) s left$");
+        QTextEdit* tPane = gApp.mMainWindow->ui->uxTools_PortScan_QTextEdit;
+        QRegularExpressionMatch tMatch;
+        QTRY_VERIFY_WITH_TIMEOUT((tMatch = tRunning.match(tPane->toPlainText().split('\n').last())).hasMatch(), 20000);
+        const int tDone = tMatch.captured(1).toInt();
+        // 100 ms of pause after each port: the ports left take at least that each.
+        QVERIFY2(tDone >= 1 && tDone < 12 && tMatch.captured(2).toInt() >= 1,
+                 qPrintable(tMatch.captured(0)));
+        QCOMPARE(tail(0), "<p>" + tMatch.captured(0));
+        QTRY_COMPARE_WITH_TIMEOUT(scanButton()->text(), QString("Scan"), 20000);
+        QCOMPARE(tail(0), QString("<p>--<br>Finished."));
+        QVERIFY2(!tPane->toPlainText().contains(" ports, about "), qPrintable(tPane->toPlainText()));
+    }
+
     // A page grown result by result reads as the page of all its ports at once: one port or
     // several new, none new (the final report after a cancel), and the address in the title
     // changing or going on the way.

@@ -21,13 +21,14 @@ cxPortScanGuiTool::cxPortScanGuiTool(QObject* pxParent, const QString& pxHost,
     mPause.setSingleShot(true);
     mPause.setTimerType(Qt::PreciseTimer);
     connect(&mPause, &QTimer::timeout, this, &cxPortScanGuiTool::mxRunOneInTheList);
+    mClock.start();
     if (mxIsParallel()) {
         mByIndex.resize(mPorts.size());
         mDone.resize(mPorts.size());
         mWindow = mParallel;
-        mClock.start();
         mReport.setSingleShot(true);
         connect(&mReport, &QTimer::timeout, this, [this] {
+            mxReportProgress(mDone.count(true));
             emit mxSig_Result(mToolId, mHost, mIpAddress, mResults, false);
         });
     }
@@ -92,7 +93,15 @@ void cxPortScanGuiTool::mxConnectionResult(bool pxSuccessful, QAbstractSocket::S
     // The pause counts from the result, so the time the window takes to show it (a growing
     // table laid out again) runs within the pause rather than after it.
     mPause.start(mDelayMs);
+    mxReportProgress(mResults.size());
     emit mxSig_Result(mToolId, mHost, mIpAddress, mResults, false);
+}
+
+void cxPortScanGuiTool::mxReportProgress(int pxDone)
+{
+    // One port at a time, each port's share of the time holds the pause after its result.
+    const qint64 tPauseMs = mxIsParallel() ? 0 : mDelayMs;
+    emit mxSig_Progress(mToolId, sxPortScanProgress{pxDone, mPorts.size(), mClock.elapsed() + tPauseMs});
 }
 
 void cxPortScanGuiTool::mxStartParallel()

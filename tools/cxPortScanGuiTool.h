@@ -10,6 +10,7 @@
 
 #include "platform/cxTcpConnect.h"
 #include "tools/sxPortResult.h"
+#include "tools/sxPortScanProgress.h"
 
 class cxHostLookupPool;
 class cxQTcpSocketPlus;
@@ -50,6 +51,8 @@ Q_SIGNALS:
     // test order.
     void mxSig_Result(uint pxToolId, QString pxHost, QString pxIpAddress,
                       QVector<sxPortResult> pxResults, bool pxIsFinal);
+    // Just before each report that is not the final one: how far the scan has come.
+    void mxSig_Progress(uint pxToolId, sxPortScanProgress pxProgress);
 
 public Q_SLOTS:
     void mxRunOneInTheList();
@@ -68,6 +71,7 @@ private:
 
     bool mxIsParallel() const { return mParallel > 1; }
     void mxFinish();
+    void mxReportProgress(int pxDone);
     void mxStartParallel();        // opens connections while the window has room
     void mxParallelResult(cxQTcpSocketPlus* pxProbe, bool pxSuccessful,
                           QAbstractSocket::SocketError pxSocketError, const QString& pxErrorString,
@@ -103,7 +107,7 @@ private:
     int mMostOutstanding = 0;           // the most connections outstanding at once so far
     double mSmoothedRttMs = -1;         // smoothed round trip of the answers; -1 before one
     double mRttVariationMs = 0;         // its mean variation
-    QElapsedTimer mClock;               // since the engine's start
+    QElapsedTimer mClock;               // since the engine's start, either scan
     qint64 mLastStartMs = -1;           // latest connection start
     qint64 mLastAnswerMs = -1;          // latest answer (connected, refused or unreachable)
     qint64 mLastHalvingMs = -1;         // latest halving of the window
