@@ -1,14 +1,11 @@
 #include "app/cxStartUp.h"
 
-#include "desktop/cxDesktop.h"
-#include "lookups/cxHostLookupPool.h"
 #include "app/cxMonitoringRecords.h"
-#include "app/cxQuit.h"
-#include "lookups/cxThreadFunctionsPool.h"
+#include "app/cxQuitSteps.h"
 #include "app/cxThread_Checks_PingSends.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/cxThreadsContainer.h"
-#include "app/sxAppContext.h"
+#include "desktop/cxDesktop.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
@@ -16,7 +13,11 @@
 #include "icmp/cxMicroTime.h"
 #include "icmp/sxPingStruct.h"
 #include "kbBuildSettings.h"
+#include "lookups/cxHostLookupPool.h"
+#include "lookups/cxThreadFunctionsPool.h"
 #include "platform/cxPlatform.h"
+#include "process/cxQuit.h"
+#include "process/sxAppContext.h"
 #include "tools/cxLists.h"
 
 #include <QApplication>
@@ -110,6 +111,7 @@ void cxStartUp::mxCreateProcessObjects()
     });
     QObject::connect(gApp.mMainWindow, &QObject::destroyed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    gApp.mQuit->mxSetSteps(&cxQuitSteps::mxRun);
     QObject::connect(gApp.mMainWindow, &cxQMainWindow::mxSig_QuitQueued, gApp.mQuit, &cxQuit::mxDoQuit,
                      Qt::QueuedConnection);
 }

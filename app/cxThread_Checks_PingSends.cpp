@@ -1,15 +1,15 @@
 #include "app/cxThread_Checks_PingSends.h"
 
-#include "lookups/cxHostLookupPool.h"
 #include "app/cxThreadObjReadyNotifier.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/cxThreadsContainer.h"
-#include "app/sxAppContext.h"
-#include "icmp/cxChecks_PingSends.h"
 #include "gui/cxToolsGui.h"
+#include "icmp/cxChecks_PingSends.h"
 #include "icmp/cxEngineEventDispatcher.h"
 #include "icmp/cxIcmpHelperTransport.h"
 #include "icmp/cxIcmpSocketTransport.h"
+#include "lookups/cxHostLookupPool.h"
+#include "process/sxAppContext.h"
 
 #include <QCoreApplication>
 

@@ -1,9 +1,9 @@
 #include "app/cxThreadsContainer.h"
 
-#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "platform/cxOwnFolder.h"
+#include "process/sxAppContext.h"
 #include "update/cxUpdateApplication.h"
 
 #include <QTabWidget>
@@ -46,7 +46,7 @@ void cxThreadsContainer::mxStartUpSeria_AllReady()
     // The handlers of the first tab run as if it had just been chosen.
     auto* tabs = gApp.mMainWindow->findChild<QTabWidget*>(QStringLiteral("uxTools_TabWidget"));
     emit tabs->currentChanged(0);
-    new cxUpdateApplication(this, false, 30); // quiet: it speaks only when there is news
+    new cxUpdateApplication(this, gApp.mMainWindow, false, 30); // quiet: it speaks only when there is news
 }
 
 void cxThreadsContainer::mxQuitAllThreads()

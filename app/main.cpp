@@ -1,5 +1,5 @@
-#include "app/cxQuit.h"
 #include "app/cxStartUp.h"
+#include "process/cxQuit.h"
 
 #include <QApplication>
 

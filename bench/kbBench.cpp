@@ -23,15 +23,15 @@
 
 #include "app/cxStartUp.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/sxAppContext.h"
+#include "desktop/cxDesktop.h"
 #include "dialogs/cxStatusPopup.h"
 #include "gui/cxPortScanTab.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxChecks_PingSends.h"
-#include "desktop/cxDesktop.h"
-#include "ui_cxQMainWindow.h"
+#include "process/sxAppContext.h"
 #include "tools/cxAsLookup.h"
+#include "ui_cxQMainWindow.h"
 #include "update/cxUpdateApplication.h"
 
 #include <QAction>
@@ -520,7 +520,7 @@ int update(const QStringList& pxArgs)
     };
     QElapsedTimer wall;
     wall.start();
-    QPointer<cxUpdateApplication> check = new cxUpdateApplication(gApp.mMainWindow, true, 0);
+    QPointer<cxUpdateApplication> check = new cxUpdateApplication(gApp.mMainWindow, gApp.mMainWindow, true, 0);
     runUntil([&] { return check.isNull() || !popupText().isEmpty(); }, 600000);
     if (download && check && check->findChild<QAction*>()) {
         cxStallMeter stalls;

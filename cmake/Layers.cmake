@@ -12,11 +12,13 @@
 #   lookups                            platform; Qt Core, Network
 #   icmp                               packets, platform, lookups; Qt Core, Network; asio
 #   dns                                nothing of ours; Qt Core, Network; ldns, libunbound
+#   process                            nothing of ours; Qt Core, Widgets: the process-wide
+#                                      objects (the context, the quit, the open dialogs)
 #   tools                              dns, icmp's face, platform, lookups, process; Qt Core,
 #                                      Network
-#   dialogs                            process, window helpers; Qt Widgets
-#   update                             icmp's face, platform, desktop, dialogs, process, window
-#                                      helpers; Qt Widgets, Network
+#   dialogs                            desktop, process; Qt Widgets
+#   update                             icmp's face, platform, desktop, dialogs, process;
+#                                      Qt Widgets, Network
 #   gui                                dns, tools, dialogs, update, icmp's face, platform,
 #                                      desktop, lookups, process; Qt Widgets, Network, Svg
 #   app                                everything; main.cpp links kitebox_core
@@ -73,11 +75,7 @@ kb_view(kb_view_icmp icmp)
 # (and with it asio), which only app/ builds.
 kb_view(kb_view_icmp_face icmp/cxIcmpProtocol.h icmp/cxMicroTime.h icmp/cxIcmpResultReceiver.h
         icmp/cxIcmpToolEngine.h icmp/sxPingResult.h icmp/sxTraceHop.h)
-# The process-wide objects and the records that every layer above icmp/ names.
-kb_view(kb_view_process app/sxAppContext.h app/cxQuit.h app/cxBlockingModalDialogsContainer.h
-        app/cxMonitoringRecords.h)
-# The window helpers of the dialogs.
-kb_view(kb_view_window gui/cxFunctionsGui.h gui/cxQMainWindow.h)
+kb_view(kb_view_process process)
 kb_view(kb_view_dns dns)
 kb_view(kb_view_tools tools)
 kb_view(kb_view_dialogs dialogs)
@@ -110,6 +108,9 @@ kb_glob(KB_ICMP_SOURCES icmp/*.cpp icmp/*.h)
 kb_layer(kb_icmp SOURCES ${KB_ICMP_SOURCES}
          SEES kb_view_icmp kb_view_packets kb_view_platform kb_view_lookups QT Core Network)
 
+kb_glob(KB_PROCESS_SOURCES process/*.cpp process/*.h)
+kb_layer(kb_process SOURCES ${KB_PROCESS_SOURCES} SEES kb_view_process QT Core Widgets)
+
 kb_glob(KB_DNS_SOURCES dns/*.cpp dns/*.h)
 kb_layer(kb_dns SOURCES ${KB_DNS_SOURCES} SEES kb_view_dns QT Core Network)
 
@@ -121,12 +122,12 @@ kb_layer(kb_tools SOURCES ${KB_TOOLS_SOURCES}
 
 kb_glob(KB_DIALOGS_SOURCES dialogs/*.cpp dialogs/*.h dialogs/*.ui)
 kb_layer(kb_dialogs SOURCES ${KB_DIALOGS_SOURCES}
-         SEES kb_view_dialogs kb_view_process kb_view_window QT Core Gui Widgets Network)
+         SEES kb_view_dialogs kb_view_desktop kb_view_process QT Core Gui Widgets Network)
 
 kb_glob(KB_UPDATE_SOURCES update/*.cpp update/*.h)
 kb_layer(kb_update SOURCES ${KB_UPDATE_SOURCES}
          SEES kb_view_update kb_view_icmp_face kb_view_platform kb_view_desktop kb_view_dialogs
-              kb_view_process kb_view_window
+              kb_view_process
          QT Core Gui Widgets Network)
 
 kb_glob(KB_GUI_SOURCES gui/*.cpp gui/*.h gui/*.ui gui/*.qrc)
@@ -140,5 +141,5 @@ list(REMOVE_ITEM KB_APP_SOURCES ${CMAKE_SOURCE_DIR}/app/main.cpp)
 kb_layer(kb_app SOURCES ${KB_APP_SOURCES} SEES kb_view_icmp QT Core Gui Widgets Network)
 target_include_directories(kb_app PRIVATE ${CMAKE_SOURCE_DIR})
 
-set(KB_LAYERS kb_platform kb_desktop kb_lookups kb_icmp kb_dns kb_tools kb_dialogs kb_update kb_gui
-    kb_app)
+set(KB_LAYERS kb_platform kb_desktop kb_lookups kb_icmp kb_process kb_dns kb_tools kb_dialogs
+    kb_update kb_gui kb_app)

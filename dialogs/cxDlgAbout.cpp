@@ -1,7 +1,7 @@
 #include "dialogs/cxDlgAbout.h"
 
+#include "dialogs/cxFunctionsGui.h"
 #include "kbBuildSettings.h"
-#include "gui/cxFunctionsGui.h"
 #include "ui_cxDlgAbout.h"
 
 #include <QCoreApplication>

@@ -4,9 +4,9 @@
 #include "ui_cxDlgSelectionList.h"
 
 #include "dialogs/cxDlgSelectionList.h"
+#include "dialogs/cxFunctionsGui.h"
 #include "dialogs/cxSmartPaste.h"
 #include "dialogs/cxTextFile.h"
-#include "gui/cxFunctionsGui.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "dialogs/cxTextFile.h"
 
-#include "gui/cxFunctionsGui.h"
+#include "dialogs/cxFunctionsGui.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,7 @@
 #include "gui/cxBlacklistTab.h"
 
-#include "app/sxAppContext.h"
-#include "dns/cxDnsAsker.h"
 #include "dialogs/cxHostRanges.h"
+#include "dns/cxDnsAsker.h"
 #include "gui/cxBlacklistPage.h"
 #include "gui/cxFormHistoryFile.h"
 #include "gui/cxHostList.h"
@@ -12,6 +11,7 @@
 #include "gui/cxToolTreeModel.h"
 #include "gui/cxToolsGui.h"
 #include "gui/cxWhoisPage.h"
+#include "process/sxAppContext.h"
 #include "tools/cxDnsBlacklistCodes.h"
 #include "tools/cxDnsBlacklistHealth.h"
 #include "tools/cxDnsBlacklistTable.h"

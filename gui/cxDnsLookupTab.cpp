@@ -1,11 +1,11 @@
 #include "gui/cxDnsLookupTab.h"
 
+#include "dialogs/cxFunctionsGui.h"
 #include "dns/cxDnsAsker.h"
 #include "dns/cxDnsServerComparison.h"
 #include "dns/cxDnsSystemServers.h"
 #include "gui/cxDnsLookupPage.h"
 #include "gui/cxFormHistoryFile.h"
-#include "gui/cxFunctionsGui.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"

@@ -1,11 +1,11 @@
 #include "gui/cxQMainWindow.h"
 
-#include "app/cxBlockingModalDialogsContainer.h"
-#include "app/cxQuit.h"
-#include "app/sxAppContext.h"
+#include "desktop/cxDesktop.h"
 #include "gui/cxIconSet.h"
 #include "kbBuildSettings.h"
-#include "desktop/cxDesktop.h"
+#include "process/cxBlockingModalDialogsContainer.h"
+#include "process/cxQuit.h"
+#include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "gui/cxQMainWindow.h"
 
-#include "app/sxAppContext.h"
 #include "dialogs/cxDlgAbout.h"
 #include "kbBuildSettings.h"
+#include "process/sxAppContext.h"
 #include "update/cxUpdateApplication.h"
 
 #include <QCoreApplication>
@@ -25,5 +25,5 @@ void cxQMainWindow::mxMenuAction_Help_About()
 
 void cxQMainWindow::mxMenuAction_Help_CheckForUpdate()
 {
-    new cxUpdateApplication(this, true, 0);
+    new cxUpdateApplication(this, this, true, 0);
 }

@@ -1,13 +1,13 @@
 // What was typed into the tool fields, kept between program runs in conf.dat.
-#include "app/cxBlockingModalDialogsContainer.h"
-#include "app/sxAppContext.h"
+#include "dialogs/cxFunctionsGui.h"
 #include "gui/cxFormHistoryFile.h"
-#include "gui/cxFunctionsGui.h"
 #include "gui/cxHostList.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolTab.h"
 #include "gui/cxToolsGui.h"
 #include "gui/cxWindowMemory.h"
+#include "process/cxBlockingModalDialogsContainer.h"
+#include "process/sxAppContext.h"
 #include "tools/cxAsOriginQuestions.h"
 
 #include <QDir>

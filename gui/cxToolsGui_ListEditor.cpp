@@ -1,7 +1,7 @@
 #include "gui/cxToolsGui.h"
 
 #include "dialogs/cxDlgListEditor.h"
-#include "gui/cxFunctionsGui.h"
+#include "dialogs/cxFunctionsGui.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolTab.h"
 #include "tools/cxDnsBlacklistTable.h"

@@ -1,6 +1,6 @@
 // Context menus of the result trees and text panes, and the shared save dialog.
+#include "dialogs/cxFunctionsGui.h"
 #include "dialogs/cxTextFile.h"
-#include "gui/cxFunctionsGui.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolTab.h"
 #include "gui/cxToolsGui.h"

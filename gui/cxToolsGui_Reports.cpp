@@ -1,12 +1,12 @@
 #include "gui/cxToolsGui.h"
 
-#include "app/sxAppContext.h"
+#include "dialogs/cxFunctionsGui.h"
 #include "dialogs/cxTextFile.h"
-#include "gui/cxFunctionsGui.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxReport.h"
 #include "gui/cxToolTab.h"
 #include "kbBuildSettings.h"
+#include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "gui/cxWhoisCells.h"
 
-#include "app/sxAppContext.h"
+#include "process/sxAppContext.h"
 #include "tools/cxLists.h"
 
 #include <QBrush>

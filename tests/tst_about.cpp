@@ -1,8 +1,8 @@
 // The About dialog as the Help menu opens it.
-#include "app/sxAppContext.h"
 #include "dialogs/cxDlgAbout.h"
 #include "gui/cxQMainWindow.h"
 #include "kbBuildSettings.h"
+#include "process/sxAppContext.h"
 
 #include <QAction>
 #include <QCommandLinkButton>

@@ -1,10 +1,10 @@
 // The Blacklist Lookup tab with the whole program up and no name server reachable (loopback
 // only): rows, tooltips, the default blacklists and the finished page of a host whose zones
 // all end offline.
-#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "kbTestApp.h"
+#include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QStandardItemModel>

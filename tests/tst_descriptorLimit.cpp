@@ -1,9 +1,9 @@
 // A Port Scan of more hosts than the program may hold sockets for, under a low descriptor
 // limit, against a listener on loopback: the connections wait their turn, every port is
 // tested, and the program keeps descriptors for the rest of its work.
-#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "kbTestApp.h"
+#include "process/sxAppContext.h"
 #include "tools/cxSocketSlots.h"
 #include "ui_cxQMainWindow.h"
 

@@ -1,10 +1,10 @@
-#include "lookups/cxHostLookupPool.h"
 #include "app/cxThread_Checks_PingSends.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/sxAppContext.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "kbSkipOrFail.h"
 #include "kbTestApp.h"
+#include "lookups/cxHostLookupPool.h"
+#include "process/sxAppContext.h"
 
 #include <QApplication>
 #include <QFile>

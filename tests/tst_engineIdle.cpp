@@ -1,10 +1,10 @@
 #include "app/cxThread_Checks_PingSends.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/sxAppContext.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "kbEngineRecorder.h"
 #include "kbSkipOrFail.h"
 #include "kbTestApp.h"
+#include "process/sxAppContext.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

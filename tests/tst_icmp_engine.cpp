@@ -1,5 +1,4 @@
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/sxAppContext.h"
 #include "dialogs/cxStatusPopup.h"
 #include "gui/cxQMainWindow.h"
 #include "icmp/cxChecks_PingSends.h"
@@ -7,6 +6,7 @@
 #include "kbEngineRecorder.h"
 #include "kbSkipOrFail.h"
 #include "kbTestApp.h"
+#include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QProcess>
@@ -34,7 +34,6 @@ class tst_icmp_engine : public QObject
     {
         return pxTexts.filter(QRegularExpression(pxPattern)).size();
     }
-
 
 private Q_SLOTS:
     void initTestCase()

@@ -2,10 +2,10 @@
 // used by keyboard alone, from switching to it to the Save As Report menu. Keys go to the
 // widget that holds the window's focus, as they would from the keyboard; nothing here needs
 // the window to be active.
-#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "kbModalDriver.h"
 #include "kbTestApp.h"
+#include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QMenu>

@@ -1,12 +1,12 @@
 // The whole program's main window: both ways out end in the orderly quit, what was typed
 // into the tool fields is there again at the next start, and Help > Documentation opens the
 // guide beside the program or, without it, the documentation address, and says when it cannot.
-#include "app/cxQuit.h"
-#include "app/sxAppContext.h"
+#include "desktop/cxDesktop.h"
 #include "gui/cxQMainWindow.h"
 #include "kbBuildSettings.h"
 #include "kbTestApp.h"
-#include "desktop/cxDesktop.h"
+#include "process/cxQuit.h"
+#include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QDesktopServices>

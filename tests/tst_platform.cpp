@@ -7,8 +7,8 @@
 #include "kbSkipOrFail.h"
 #include "platform/cxOwnFolder.h"
 #include "platform/cxPerformanceCounter.h"
-#include "platform/cxRegularFile.h"
 #include "platform/cxPlatform.h"
+#include "platform/cxRegularFile.h"
 
 #include <QtTest>
 

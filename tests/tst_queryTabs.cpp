@@ -1,5 +1,4 @@
 // Port Scan and DNS Lookup tabs driven through their widgets, against loopback listeners.
-#include "app/sxAppContext.h"
 #include "gui/cxDnsLookupPage.h"
 #include "gui/cxPortScanPane.h"
 #include "gui/cxPortScanTab.h"
@@ -7,6 +6,7 @@
 #include "gui/cxToolsGui.h"
 #include "kbHostSpellings.h"
 #include "kbTestApp.h"
+#include "process/sxAppContext.h"
 #include "tools/cxPortScanGuiTool.h"
 #include "ui_cxQMainWindow.h"
 

@@ -1,12 +1,12 @@
-#include "app/cxBlockingModalDialogsContainer.h"
-#include "app/cxQuit.h"
 #include "app/cxThread_Checks_PingSends.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/sxAppContext.h"
+#include "desktop/cxDesktop.h"
 #include "gui/cxQMainWindow.h"
 #include "kbMessageBoxCatcher.h"
 #include "kbTestApp.h"
-#include "desktop/cxDesktop.h"
+#include "process/cxBlockingModalDialogsContainer.h"
+#include "process/cxQuit.h"
+#include "process/sxAppContext.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,9 +1,9 @@
 // Reports of real tool runs in the whole program, against loopback only.
-#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "kbModalDriver.h"
 #include "kbSkipOrFail.h"
 #include "kbTestApp.h"
+#include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QFileDialog>

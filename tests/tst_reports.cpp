@@ -1,12 +1,12 @@
 // Reports of the tool trees: the pure assembly from a table, and the Save As Report menu on
 // rows the test puts into the trees itself.
-#include "app/sxAppContext.h"
 #include "gui/cxPingTab.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxReport.h"
 #include "gui/cxToolJob.h"
 #include "gui/cxToolsGui.h"
 #include "kbModalDriver.h"
+#include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QFileDialog>

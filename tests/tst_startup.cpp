@@ -1,15 +1,15 @@
-#include "lookups/cxHostLookupPool.h"
 #include "app/cxStartUp.h"
 #include "app/cxThread_Checks_PingSends.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/cxThreadsContainer.h"
-#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "kbBuildSettings.h"
 #include "kbTestApp.h"
+#include "lookups/cxHostLookupPool.h"
 #include "lookups/cxThreadFunctionsPool.h"
+#include "process/sxAppContext.h"
 #include "tools/cxLists.h"
 
 #include <QDir>

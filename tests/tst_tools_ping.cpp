@@ -1,6 +1,5 @@
 // The Ping tab of the running program, pinging over loopback inside the test's own namespace.
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/sxAppContext.h"
 #include "gui/cxPingTab.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolTreeModel.h"
@@ -8,6 +7,7 @@
 #include "kbEngineRecorder.h"
 #include "kbHostSpellings.h"
 #include "kbTestApp.h"
+#include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QHeaderView>

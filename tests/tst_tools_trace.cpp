@@ -1,5 +1,4 @@
 // The Traceroute+ tab of the running program over loopback: a route of one hop.
-#include "app/sxAppContext.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
@@ -7,6 +6,7 @@
 #include "kbEngineRecorder.h"
 #include "kbHostSpellings.h"
 #include "kbTestApp.h"
+#include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QStandardItemModel>

@@ -1,6 +1,5 @@
 // The main window's tool tabs and the machinery all tools share, driven through the real
 // window and controller by the widgets' object names.
-#include "app/sxAppContext.h"
 #include "dialogs/cxDlgListEditor.h"
 #include "gui/cxDnsLookupTab.h"
 #include "gui/cxFormHistoryFile.h"
@@ -12,10 +11,11 @@
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolJob.h"
 #include "gui/cxToolsGui.h"
-#include "ui_cxQMainWindow.h"
 #include "kbFileSizeLimit.h"
 #include "kbMessageBoxCatcher.h"
 #include "kbModalDriver.h"
+#include "process/sxAppContext.h"
+#include "ui_cxQMainWindow.h"
 
 #include <cmath>
 

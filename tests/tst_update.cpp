@@ -1,13 +1,13 @@
 // The update check of the running program against the lab's HTTPS update service.
 #include "app/cxThreadsContainer.h"
-#include "app/sxAppContext.h"
+#include "desktop/cxDesktop.h"
 #include "dialogs/cxStatusPopup.h"
 #include "gui/cxQMainWindow.h"
 #include "kbFileSizeLimit.h"
 #include "kbHttpFixture.h"
 #include "kbMessageBoxCatcher.h"
 #include "kbTestApp.h"
-#include "desktop/cxDesktop.h"
+#include "process/sxAppContext.h"
 #include "update/cxUpdateApplication.h"
 
 #include <QAction>
@@ -49,7 +49,7 @@ class tst_update : public QObject
                                 : pxReplyFile.startsWith('/') ? mService.mxUrl(pxReplyFile)
                                                               : mService.mxUrl("/files/" + pxReplyFile);
         cxUpdateApplication::mxSetCheckAddress(address);
-        return new cxUpdateApplication(gApp.mMainWindow, pxMessages, 0);
+        return new cxUpdateApplication(gApp.mMainWindow, gApp.mMainWindow, pxMessages, 0);
     }
     cxStatusPopup* newestPopup()
     {

@@ -1,8 +1,8 @@
 #include "tools/cxWhois.h"
 
-#include "lookups/cxHostLookupPool.h"
-#include "app/sxAppContext.h"
 #include "kbBuildSettings.h"
+#include "lookups/cxHostLookupPool.h"
+#include "process/sxAppContext.h"
 #include "tools/cxAddressText.h"
 #include "tools/cxEppStatus.h"
 #include "tools/cxQTcpSocketPlus.h"

@@ -1,13 +1,13 @@
-#include "desktop/cxDesktop.h"
 #include "update/cxUpdateApplication.h"
 
-#include "app/sxAppContext.h"
-#include "app/cxQuit.h"
+#include "desktop/cxDesktop.h"
+
+#include "dialogs/cxFunctionsGui.h"
 #include "dialogs/cxStatusPopup.h"
-#include "gui/cxFunctionsGui.h"
-#include "gui/cxQMainWindow.h"
 #include "kbBuildSettings.h"
 #include "platform/cxPlatform.h"
+#include "process/cxQuit.h"
+#include "process/sxAppContext.h"
 #include "update/cxHttp.h"
 
 #include <QAction>
@@ -33,9 +33,10 @@ int totalSeconds(int pxBuilt)
 }
 }
 
-cxUpdateApplication::cxUpdateApplication(QObject* pxParent, bool pxShowMessages,
-                                         int pxDelaySeconds)
+cxUpdateApplication::cxUpdateApplication(QObject* pxParent, QWidget* pxWindow,
+                                         bool pxShowMessages, int pxDelaySeconds)
     : QObject(pxParent),
+      mWindow(pxWindow),
       mShowMessages(pxShowMessages),
       mCheckAddress(checkAddressOverride().isEmpty()
                         ? QString::fromUtf8(kbBuildSettings::UpdateCheckUrl)
@@ -118,7 +119,7 @@ void cxUpdateApplication::mxShowCheckFailed(const QString& pxErrorText)
 
 void cxUpdateApplication::mxShowPopup(const QString& pxText, int pxKind, QAction* pxAction)
 {
-    mPopup = new cxStatusPopup(gApp.mMainWindow, pxText, pxKind, 0, pxAction, nullptr, false, true);
+    mPopup = new cxStatusPopup(mWindow, pxText, pxKind, 0, pxAction, nullptr, false, true);
     connect(mPopup, &QObject::destroyed, this, &QObject::deleteLater);
 }
 

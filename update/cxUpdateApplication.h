@@ -8,6 +8,7 @@
 
 class cxStatusPopup;
 class QAction;
+class QWidget;
 
 // One update check: asks the update service which version it offers, tells the user, and on
 // request downloads the package, verifies its digest and hands it to the orderly quit.
@@ -16,7 +17,9 @@ class cxUpdateApplication : public QObject
 {
     Q_OBJECT
 public:
-    cxUpdateApplication(QObject* pxParent, bool pxShowMessages, int pxDelaySeconds);
+    // pxWindow is the window its pop-up stands in.
+    cxUpdateApplication(QObject* pxParent, QWidget* pxWindow, bool pxShowMessages,
+                        int pxDelaySeconds);
 
     static constexpr qint64 cReplyLimitBytes = 64 * 1024; // cap of the version reply, bytes
     static constexpr int cQueryTotalSeconds = 120;         // whole version query, s
@@ -40,6 +43,7 @@ private:
     void mxShowPopup(const QString& pxText, int pxKind, QAction* pxAction);
     QString mxPackagePath() const;
 
+    QPointer<QWidget> mWindow;
     bool mShowMessages;
     QString mCheckAddress;
     sxVersionReply mReply;             // the service's last answer

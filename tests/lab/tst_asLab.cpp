@@ -1,11 +1,11 @@
 // Who owns each hop, from the lab's origin service: the AS columns of Traceroute+ and Ping filled
 // from the zones conf.dat names, each address and AS asked once, and a service that never
 // answers named in the hop's tooltip.
-#include "app/sxAppContext.h"
 #include "gui/cxReport.h"
 #include "gui/cxToolsGui.h"
 #include "kbIcmpTabs.h"
 #include "kbTestApp.h"
+#include "process/sxAppContext.h"
 #include "tools/cxAsLookup.h"
 #include "ui_cxQMainWindow.h"
 

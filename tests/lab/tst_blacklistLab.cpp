@@ -1,9 +1,9 @@
 // The Blacklist Lookup tab against the lab's name server: a zone that lists the test entries,
 // a parked zone answering a non-127 address, a zone without entries, one that never answers,
 // and a mail domain with two mail servers.
-#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "kbTestApp.h"
+#include "process/sxAppContext.h"
 #include "tools/cxDnsQueryGate.h"
 #include "ui_cxQMainWindow.h"
 

@@ -2,9 +2,9 @@
 // and records on the page, DNSSEC verdicts from the lab's trust anchors named in conf.dat, the
 // time-out of a silent server, markup escaped, DNS over TLS and HTTPS with the trust file
 // named in conf.dat, and the choice remembered.
-#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "kbTestApp.h"
+#include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // Ping and Traceroute+ tabs of the running program against the lab's routers: three hops to the
 // target, a destination a router reports unreachable, and a link that drops echo requests.
-#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "kbIcmpTabs.h"
 #include "kbTestApp.h"
+#include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QCheckBox>

@@ -9,11 +9,11 @@
 // helper holds the raw ICMP and ICMPv6 sockets, then puts a copy of itself beside it and runs it
 // as `nobody`: that copy drives the Ping and Traceroute+ tabs (the class tst_capabilityDriver).
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/sxAppContext.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "kbIcmpTabs.h"
 #include "kbSkipOrFail.h"
 #include "kbTestApp.h"
+#include "process/sxAppContext.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,11 +3,11 @@
 // range is closed: no ICMP socket of either kind opens, every request ends by its time-out, and
 // the window says once why.
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/sxAppContext.h"
 #include "dialogs/cxStatusPopup.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "kbIcmpTabs.h"
 #include "kbTestApp.h"
+#include "process/sxAppContext.h"
 
 #include <QtTest>
 

@@ -2,11 +2,11 @@
 // The Ping and Traceroute+ tabs for an ordinary user without capabilities, where the ping group
 // range lets everyone open ICMP datagram sockets: the engine falls back to them.
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "kbIcmpTabs.h"
 #include "kbTestApp.h"
+#include "process/sxAppContext.h"
 
 #include <QTreeView>
 #include <QtTest>

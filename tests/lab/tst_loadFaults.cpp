@@ -1,16 +1,16 @@
 // The program under load and under hostile input in the lab: a flood of malformed ICMP at the
 // client beside a running ping, and a quit while a thousand pings, a trace and twenty port
 // scans are running. Needs root (raw sockets; the flood is sent from the target namespace).
-#include "app/cxQuit.h"
 #include "app/cxThread_Checks_PingSends.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "kbEngineRecorder.h"
 #include "kbSkipOrFail.h"
 #include "kbTestApp.h"
 #include "lookups/cxThreadObject_HostLookup.h"
+#include "process/cxQuit.h"
+#include "process/sxAppContext.h"
 #include "tools/cxDnsQueryGate.h"
 #include "ui_cxQMainWindow.h"
 

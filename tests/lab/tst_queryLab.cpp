@@ -1,9 +1,9 @@
 // TCP probe, Port Scan, DNS Lookup and Reverse DNS against the lab's target, listeners and
 // authoritative name server.
-#include "lookups/cxHostLookupPool.h"
-#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "kbTestApp.h"
+#include "lookups/cxHostLookupPool.h"
+#include "process/sxAppContext.h"
 #include "tools/cxQTcpSocketPlus.h"
 #include "ui_cxQMainWindow.h"
 

@@ -2,9 +2,9 @@
 // Domain Whois and IP Whois where port 43 refuses: the answer comes from the lab's RDAP service
 // over TLS (bootstrap under IANA's name, registry, registrar, regional registry), and every
 // failure of an RDAP answer ends in a clear row text within the limits.
-#include "app/sxAppContext.h"
 #include "kbTestApp.h"
 #include "kbWhoisTabs.h"
+#include "process/sxAppContext.h"
 
 #include <QTextDocument>
 #include <QtTest>

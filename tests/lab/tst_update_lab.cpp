@@ -2,11 +2,11 @@
 // The running program's update check against the lab's update service, reached by its real
 // name through the lab's DNS and over TLS trusted through the system's certificate store.
 #include "app/cxThreadsContainer.h"
-#include "app/sxAppContext.h"
+#include "desktop/cxDesktop.h"
 #include "dialogs/cxStatusPopup.h"
 #include "gui/cxQMainWindow.h"
 #include "kbTestApp.h"
-#include "desktop/cxDesktop.h"
+#include "process/sxAppContext.h"
 #include "update/cxUpdateApplication.h"
 
 #include <QAction>
@@ -52,7 +52,7 @@ private Q_SLOTS:
     void upgradeDownloadsOverTlsAndHandsOver()
     {
         cxUpdateApplication::mxSetCheckAddress(lab("KB_LAB_HTTPS_URL") + "/files/version-newer.txt");
-        QPointer<cxUpdateApplication> update = new cxUpdateApplication(gApp.mMainWindow, false, 0);
+        QPointer<cxUpdateApplication> update = new cxUpdateApplication(gApp.mMainWindow, gApp.mMainWindow, false, 0);
         QTRY_VERIFY_WITH_TIMEOUT(update && update->findChild<QAction*>() && newestPopup(), 30000);
         update->findChild<QAction*>()->trigger();
         const QString handedOver = mInstallerDir.filePath("handed-over");

@@ -1,11 +1,11 @@
 // Domain Whois and IP Whois against the lab's whois fixtures, reached by name through the lab's
 // name server: the root server, a thin registry, a registrar, a regional registry, a server that
 // never answers, one that never accepts, one that never stops and one that sends markup.
-#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "kbTestApp.h"
 #include "kbWhoisTabs.h"
+#include "process/sxAppContext.h"
 #include "tools/cxWhois.h"
 #include "ui_cxQMainWindow.h"
 

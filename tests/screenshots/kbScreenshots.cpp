@@ -8,9 +8,9 @@
 #include "kbTestApp.h"
 
 #include "app/cxStartUp.h"
-#include "app/sxAppContext.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
+#include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QApplication>

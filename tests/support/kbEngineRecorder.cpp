@@ -2,12 +2,12 @@
 
 #include "app/cxMonitoringRecords.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/sxAppContext.h"
 #include "gui/cxPingTranscript.h"
 #include "gui/cxTraceHopResult.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "icmp/cxIcmpProtocol.h"
 #include "kbTestApp.h"
+#include "process/sxAppContext.h"
 
 kbEngineRecorder* kbEngineRecorder::mxStartAppAndRecord()
 {

@@ -1,7 +1,7 @@
 #include "kbIcmpTabs.h"
 
-#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
+#include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QtTest>

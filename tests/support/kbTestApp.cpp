@@ -1,13 +1,13 @@
 #include "kbTestApp.h"
 
-#include "app/cxQuit.h"
 #include "app/cxStartUp.h"
-#include "app/cxThreadsContainer.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
-#include "app/sxAppContext.h"
-#include "icmp/cxChecks_PingSends.h"
+#include "app/cxThreadsContainer.h"
 #include "gui/cxQMainWindow.h"
+#include "icmp/cxChecks_PingSends.h"
 #include "kbSkipOrFail.h"
+#include "process/cxQuit.h"
+#include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QApplication>

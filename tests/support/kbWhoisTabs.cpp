@@ -1,7 +1,7 @@
 #include "kbWhoisTabs.h"
 
-#include "app/sxAppContext.h"
 #include "gui/cxQMainWindow.h"
+#include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QStandardItemModel>

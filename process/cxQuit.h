@@ -1,14 +1,16 @@
 #pragma once
 #include <QObject>
 
-class cxThread_Checks_PingSends;
+#include <functional>
 
-// The orderly quit: every quit request arrives here as a queued call of mxDoQuit(); the sequence
-// runs once, and the main window's deletion at its end leaves the event loop.
+// The orderly quit: every quit request arrives here as a queued call of mxDoQuit(); the steps
+// that start-up hands it run once, and the main window's deletion at their end leaves the event
+// loop.
 class cxQuit : public QObject
 {
     Q_OBJECT
 public:
+    void mxSetSteps(std::function<void()> pxSteps);
     bool mxIsQuitting() const { return mQuitting; }
     void mxRearm(); // lets a host that runs the program again in-process (the tests) quit again
 
@@ -21,8 +23,6 @@ public Q_SLOTS:
     void mxDoQuit();
 
 private:
-    static void mxStopEngine(cxThread_Checks_PingSends* pxThread);
-    static void mxReportInstallerFailure(); // says so and keeps the package for the user
-
+    std::function<void()> mSteps;
     bool mQuitting = false;
 };

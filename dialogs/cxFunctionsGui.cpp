@@ -1,8 +1,8 @@
-#include "gui/cxFunctionsGui.h"
+#include "dialogs/cxFunctionsGui.h"
 
-#include "app/cxBlockingModalDialogsContainer.h"
-#include "app/sxAppContext.h"
 #include "desktop/cxDesktop.h"
+#include "process/cxBlockingModalDialogsContainer.h"
+#include "process/sxAppContext.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/cxBlockingModalDialogsContainer.h"
+#include "process/cxBlockingModalDialogsContainer.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
-#include "app/sxAppContext.h"
+#include "process/sxAppContext.h"
 
-#include "app/cxBlockingModalDialogsContainer.h"
-#include "app/cxQuit.h"
 #include "app/cxThreadsContainer.h"
+#include "process/cxBlockingModalDialogsContainer.h"
+#include "process/cxQuit.h"
 
 namespace {
 cxThreadsContainer sThreads;

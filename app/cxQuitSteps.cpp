@@ -1,39 +1,22 @@
-#include "app/cxQuit.h"
+#include "app/cxQuitSteps.h"
 
-#include "app/cxBlockingModalDialogsContainer.h"
 #include "app/cxThread_Checks_PingSends.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/cxThreadsContainer.h"
-#include "app/sxAppContext.h"
-#include "gui/cxFunctionsGui.h"
+#include "desktop/cxDesktop.h"
+#include "dialogs/cxFunctionsGui.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxChecks_PingSends.h"
-#include "desktop/cxDesktop.h"
+#include "process/cxBlockingModalDialogsContainer.h"
+#include "process/sxAppContext.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
-#include <cstdlib>
-
-void cxQuit::mxEndProcess(int pxExitCode)
+void cxQuitSteps::mxRun()
 {
-    std::fflush(nullptr);
-    std::_Exit(pxExitCode);
-}
-
-void cxQuit::mxRearm()
-{
-    mQuitting = false;
-}
-
-void cxQuit::mxDoQuit()
-{
-    if (mQuitting)
-        return;
-    mQuitting = true;
     gApp.mDialogs->mxCloseDialogs();
     gApp.mMainWindow->hide();
     mxStopEngine(gApp.mThreadPingSends);
@@ -45,7 +28,7 @@ void cxQuit::mxDoQuit()
     gApp.mMainWindow->deleteLater();
 }
 
-void cxQuit::mxStopEngine(cxThread_Checks_PingSends* pxThread)
+void cxQuitSteps::mxStopEngine(cxThread_Checks_PingSends* pxThread)
 {
     // Waits until the engine has stopped its timers and its I/O service.
     cxChecks_PingSends* engine = pxThread ? pxThread->mxEngine() : nullptr;
@@ -54,7 +37,7 @@ void cxQuit::mxStopEngine(cxThread_Checks_PingSends* pxThread)
                                   Qt::BlockingQueuedConnection);
 }
 
-void cxQuit::mxReportInstallerFailure()
+void cxQuitSteps::mxReportInstallerFailure()
 {
     // The "update" directory goes at the next start: the package moves beside it, where it stays.
     QString package = gApp.mUpdatePackagePath;
