@@ -40,7 +40,7 @@ sxEngineLinks cxThread_Checks_PingSends::mxEngineLinks(bool pxMonitoring)
         sockets->mxClose();
         return throughHelper;
     };
-    links.mReportReceiver = gApp.mToolsGui;
+    links.mReportReceiver = gApp.mToolsGui ? gApp.mToolsGui->mxResultReceiver() : nullptr;
     links.mBaseIdentifier = cxChecks_PingSends::mxBaseIdentifier(gApp.mProcessId);
     links.mPeerOf = [base = links.mBaseIdentifier](quint16 pxIdentifier) -> cxChecks_PingSends* {
         cxThread_Checks_PingSends* thread = nullptr;

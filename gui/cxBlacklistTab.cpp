@@ -6,6 +6,7 @@
 #include "gui/cxFormHistoryFile.h"
 #include "gui/cxHostList.h"
 #include "gui/cxIconSet.h"
+#include "gui/cxListFields.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolJob.h"
 #include "gui/cxToolTreeModel.h"
@@ -71,9 +72,9 @@ void cxBlacklistTab::mxWire(QSettings& pxHistory)
                                                                 Qt::ToolTipRole);
     connect(ui->uxTools_BlackList_Servers, &QLineEdit::returnPressed,
             ui->uxTools_Blacklist_SubmitBtn, &QPushButton::click, Qt::QueuedConnection);
-    connect(ui->uxTools_Blacklist_Servers_ListEditBtn, &QPushButton::clicked, mShared,
-            &cxToolsGui::mxOnListEditBtn);
-    mShared->mxWatchFieldLength(ui->uxTools_BlackList_Servers);
+    connect(ui->uxTools_Blacklist_Servers_ListEditBtn, &QPushButton::clicked, mShared->mxListFields(),
+            &cxListFields::mxOnListEditBtn);
+    mShared->mxListFields()->mxWatchFieldLength(ui->uxTools_BlackList_Servers);
     const QString tBlacklists =
         cxFormHistoryFile::mxText(pxHistory.value(QStringLiteral("Blacklist_Dnsbl")));
     if (tBlacklists.isEmpty())

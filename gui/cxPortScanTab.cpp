@@ -1,6 +1,7 @@
 #include "gui/cxPortScanTab.h"
 
 #include "gui/cxFormHistoryFile.h"
+#include "gui/cxListFields.h"
 #include "gui/cxPortScanPane.h"
 #include "gui/cxPortTable.h"
 #include "gui/cxQMainWindow.h"
@@ -37,9 +38,9 @@ void cxPortScanTab::mxWire(QSettings& pxHistory)
 {
     mxSetHeader({tr("Host"), tr("Open Ports")});
     ui->uxTools_PortScan_QTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    connect(ui->uxTools_PortScan_Ports_ListEditBtn, &QPushButton::clicked, mShared,
-            &cxToolsGui::mxOnListEditBtn);
-    mShared->mxWatchFieldLength(ui->uxTools_PortScan_Ports);
+    connect(ui->uxTools_PortScan_Ports_ListEditBtn, &QPushButton::clicked, mShared->mxListFields(),
+            &cxListFields::mxOnListEditBtn);
+    mShared->mxListFields()->mxWatchFieldLength(ui->uxTools_PortScan_Ports);
     const QString tPortRange =
         cxFormHistoryFile::mxText(pxHistory.value(QStringLiteral("PortScan_Range")));
     ui->uxTools_PortScan_Ports->setText(

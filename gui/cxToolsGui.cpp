@@ -7,6 +7,8 @@
 #include "gui/cxBlacklistTab.h"
 #include "gui/cxDnsLookupTab.h"
 #include "gui/cxFormHistoryFile.h"
+#include "gui/cxIcmpResultRouter.h"
+#include "gui/cxListFields.h"
 #include "gui/cxMailCheckTab.h"
 #include "gui/cxPingTab.h"
 #include "gui/cxPortScanTab.h"
@@ -34,9 +36,16 @@
 
 cxToolsGui::cxToolsGui(cxQMainWindow* pxMainWindow,
                        std::function<cxIcmpToolEngine*()> pxToolsEngine)
-    : cxIcmpResultReceiver(pxMainWindow), mMainWindow(pxMainWindow), ui(pxMainWindow->ui)
+    : QObject(pxMainWindow), mMainWindow(pxMainWindow), ui(pxMainWindow->ui)
 {
     mxRegisterTabs(std::move(pxToolsEngine));
+    mResultRouter = new cxIcmpResultRouter(this, mxTab<cxPingTab>(), mxTab<cxTraceTab>());
+    mListFields = new cxListFields(this, mMainWindow, mTabs);
+}
+
+cxIcmpResultReceiver* cxToolsGui::mxResultReceiver() const
+{
+    return mResultRouter;
 }
 
 cxToolsGui::~cxToolsGui() = default;
@@ -140,7 +149,7 @@ void cxToolsGui::mxWireTab(QSettings& pxHistory, cxToolTab* pxTab)
     if (!tSingleHost)
         tWidgets.mSubmit->setObjectName(tWidgets.mSubmit->text()); // the idle caption
 
-    mxWatchFieldLength(tWidgets.mHost);
+    mListFields->mxWatchFieldLength(tWidgets.mHost);
     tWidgets.mHost->setText(
         cxFormHistoryFile::mxText(pxHistory.value(QLatin1String(pxTab->mxHistoryKey()))));
     if (!tSingleHost)
@@ -165,7 +174,8 @@ void cxToolsGui::mxWireTab(QSettings& pxHistory, cxToolTab* pxTab)
     // The info strip appears once the user has run any tool.
     connect(tWidgets.mSubmit, &QPushButton::clicked, ui->uxInfo_PartOfKeelwatch_Btn, &QWidget::show);
     if (tWidgets.mListEdit)
-        connect(tWidgets.mListEdit, &QPushButton::clicked, this, &cxToolsGui::mxOnListEditBtn);
+        connect(tWidgets.mListEdit, &QPushButton::clicked, mListFields,
+                &cxListFields::mxOnListEditBtn);
     pxTab->mxWire(pxHistory);
 }
 

@@ -1,8 +1,4 @@
 #pragma once
-#include "icmp/cxIcmpResultReceiver.h"
-#include "icmp/sxPingResult.h"
-#include "icmp/sxTraceHop.h"
-
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -13,7 +9,10 @@
 #include <functional>
 
 class cxAsLookup;
+class cxIcmpResultReceiver;
+class cxIcmpResultRouter;
 class cxIcmpToolEngine;
+class cxListFields;
 class cxQMainWindow;
 class cxToolTab;
 class QAction;
@@ -34,7 +33,7 @@ class cxQMainWindow;
 // The controller behind the tool tabs: it registers one cxToolTab per tool and keeps what they
 // share (form history, keys of the window, context menus, list editor, reports). Lives on the
 // GUI thread.
-class cxToolsGui : public cxIcmpResultReceiver
+class cxToolsGui : public QObject
 {
     Q_OBJECT
 public:
@@ -68,11 +67,13 @@ public:
     }
     cxToolTab* mxTabOfHostField(const QLineEdit* pxHost) const;
 
+    // Where the tools engine reports, by queued calls: on to the Ping and Traceroute tabs.
+    cxIcmpResultReceiver* mxResultReceiver() const;
+    cxListFields* mxListFields() const { return mListFields; }
+
     // Makes the host completions offer pxHosts in every host field, each spelling once; the
     // cost is that of the new hosts, however long the history has grown.
     void mxAddToHistory(const QStringList& pxHosts);
-    // Lets pxField hold cxHostList::kMaxFieldChars and tells the user when an edit fills it.
-    void mxWatchFieldLength(QLineEdit* pxField);
     // cxFunctionsGui::mxSaveFileDialog, its parent the main window unless pxParent is given.
     QString mxSaveFileDialog(const QString& pxCaption, const QString& pxProposedName,
                              const QString& pxFilter, QString* pxSelectedFilter = nullptr,
@@ -83,18 +84,9 @@ public Q_SLOTS:
     void mxOnTextEditMenu(QPoint pxQPoint);
     void mxOpenKeelwatchWebsite();
     void mxOnClearFormHistory(); // asks, then mxClearFormHistory()
-    void mxOnListEditBtn();
     void mxOnSaveReportBtnMenu(QAction* pxQAction);
     void mxSaveReport(bool pxFullOrCompact); // true = Full, false = Compact
 
-    // The tools engine reports here by queued calls; each call goes on to the Ping or the
-    // Traceroute tab (cxPingTab, cxTraceTab), which says what it does.
-    void mxPingResultsBatch_ToGui(QVector<sxPingResult> pxResults) override;
-    void mxTraceUpdateTraceId(ushort pxTraceId) override;
-    void mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, sxTraceHop pxResult) override;
-    void mxTraceResults_ReverseDns(QString pxOriginalIp, QString pxReverseDnsHost) override;
-    void mxTraceMarkFinalHop(uchar pxHop, uchar pxTraceFinalHopType) override;
-    void mxTraceComplete(ushort pxPingId, uchar pxFinalRow) override;
 
 private:
     void mxClearFormHistory();
@@ -103,10 +95,6 @@ private:
     void mxWireTab(QSettings& pxHistory, cxToolTab* pxTab);
     cxToolTab* mxTabOfPage(const QWidget* pxPage) const;
     cxToolTab* mxTabOfPane(const QTextEdit* pxPane) const;
-    void mxShowFieldFull(QLineEdit* pxField);
-    // Puts a list the program writes (list editor, Run in Tool) into pxField; a list longer than
-    // the field holds ends with its last whole entry, and the user is told.
-    void mxSetListText(QLineEdit* pxField, const QString& pxList);
     void mxRunInTool(QTreeView* pxSource, int pxTool, bool pxAllRows);
     void mxOpenMenuRowInBrowser();
     void mxSavePageText(QTextEdit* pxPane);
@@ -118,6 +106,8 @@ private:
     cxQMainWindow* mMainWindow;
     Ui::cxQMainWindow* ui;
     QList<cxToolTab*> mTabs; // every tool tab, children of this
+    cxIcmpResultRouter* mResultRouter = nullptr;
+    cxListFields* mListFields = nullptr;
 
     QTabBar* mTabBar = nullptr;
     QStringListModel* mHistoryModel = nullptr;

@@ -1,6 +1,7 @@
 // Context menus of the result trees and text panes, and the shared save dialog.
 #include "dialogs/cxFunctionsGui.h"
 #include "dialogs/cxTextFile.h"
+#include "gui/cxListFields.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolTab.h"
 #include "gui/cxToolsGui.h"
@@ -69,7 +70,7 @@ void cxToolsGui::mxRunInTool(QTreeView* pxSource, int pxTool, bool pxAllRows)
     tTargetModel->removeRows(0, tTargetModel->rowCount());
     if (tTarget.mPane)
         tTarget.mPane->clear();
-    mxSetListText(tTarget.mHost, tHosts.join(QLatin1Char(',')));
+    mListFields->mxSetListText(tTarget.mHost, tHosts.join(QLatin1Char(',')));
     tTarget.mSubmit->click();
 }
 

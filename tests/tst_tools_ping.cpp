@@ -158,7 +158,7 @@ private Q_SLOTS:
     void cancelBeforeTheRunsStart()
     {
         kbEngineRecorder recorder;
-        recorder.mxAttach(gApp.mThreadPingSendsTools->mxEngine(), gApp.mToolsGui);
+        recorder.mxAttach(gApp.mThreadPingSendsTools->mxEngine(), gApp.mToolsGui->mxResultReceiver());
         start("localhost,127.0.0.1", 0);
         ui->uxTools_Ping_SubmitBtn->click();
         QVERIFY(idle());

@@ -148,7 +148,7 @@ private Q_SLOTS:
     void cancelBeforeTheTraceStarts()
     {
         kbEngineRecorder recorder;
-        recorder.mxAttach(gApp.mThreadPingSendsTools->mxEngine(), gApp.mToolsGui);
+        recorder.mxAttach(gApp.mThreadPingSendsTools->mxEngine(), gApp.mToolsGui->mxResultReceiver());
         start("127.0.0.1", 0);
         ui->uxTools_Trace_SubmitBtn->click();
         QVERIFY(idle());

@@ -1,7 +1,8 @@
-#include "gui/cxToolsGui.h"
+#include "gui/cxListFields.h"
 
 #include "dialogs/cxDlgListEditor.h"
 #include "dialogs/cxFunctionsGui.h"
+#include "gui/cxHostList.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolTab.h"
 #include "tools/cxDnsBlacklistTable.h"
@@ -9,7 +10,9 @@
 #include "ui_cxQMainWindow.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 
 namespace {
 // Pre-defined entries that Add Well-Known offers: the values taken over and what is shown.
@@ -45,7 +48,13 @@ sxWellKnown mxWellKnownBlacklists()
 }
 } // namespace
 
-void cxToolsGui::mxOnListEditBtn()
+cxListFields::cxListFields(QObject* pxParent, cxQMainWindow* pxMainWindow,
+                           const QList<cxToolTab*>& pxTabs)
+    : QObject(pxParent), mMainWindow(pxMainWindow), mTabs(pxTabs)
+{
+}
+
+void cxListFields::mxOnListEditBtn()
 {
     auto* tButton = qobject_cast<QPushButton*>(sender());
     if (tButton == nullptr)
@@ -56,7 +65,8 @@ void cxToolsGui::mxOnListEditBtn()
     bool tHostMode = true;
     bool tPreDefined = false;
     sxWellKnown tWellKnown;
-    for (const cxToolTab* tTab : qAsConst(mTabs))
+    const Ui::cxQMainWindow* ui = mMainWindow->ui;
+    for (const cxToolTab* tTab : mTabs)
         if (tTab->mxWidgets().mListEdit == tButton)
             tField = tTab->mxWidgets().mHost;
     if (tField != nullptr) {
@@ -94,4 +104,34 @@ void cxToolsGui::mxOnListEditBtn()
     if (cxFunctionsGui::mxExecRegistered(tDialog) == QDialog::Accepted)
         mxSetListText(tField, tDialog->mxResultList().join(QLatin1Char(',')));
     tDialog->deleteLater();
+}
+
+void cxListFields::mxWatchFieldLength(QLineEdit* pxField)
+{
+    pxField->setMaxLength(cxHostList::kMaxFieldChars);
+    // Typing and pasting stop at the field's end without a word of their own.
+    connect(pxField, &QLineEdit::textEdited, this, [this, pxField](const QString& pxText) {
+        if (pxText.size() >= pxField->maxLength())
+            mxShowFieldFull(pxField);
+    });
+}
+
+void cxListFields::mxShowFieldFull(QLineEdit* pxField)
+{
+    QToolTip::showText(pxField->mapToGlobal(pxField->rect().bottomLeft()),
+                       tr("This field holds at most %1 characters; the rest of the list was left out.")
+                           .arg(pxField->maxLength()),
+                       pxField);
+}
+
+void cxListFields::mxSetListText(QLineEdit* pxField, const QString& pxList)
+{
+    const QString tText = cxHostList::mxCutAtWholeEntry(pxList, pxField->maxLength());
+    // The host validator would rewrite the joined list; it goes back on afterwards.
+    const QValidator* tValidator = pxField->validator();
+    pxField->setValidator(nullptr);
+    pxField->setText(tText);
+    pxField->setValidator(tValidator);
+    if (tText.size() < pxList.size())
+        mxShowFieldFull(pxField);
 }
