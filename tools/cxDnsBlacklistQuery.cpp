@@ -260,7 +260,12 @@ void cxDnsBlacklistQuery::mxDecide(sxBlacklistZoneResult::eOutcome pxOutcome)
     mTimer.stop();
     mDecided = true;
     mResult.outcome = pxOutcome;
-    if (mLookup)
+    if (mLookup && !mLookupDone) {
+        // A TXT follow-up out of time holds its resolver slot until the resolver is done.
+        cxDnsQueryGate::mxShared().mxGiveUp(mLookup);
+        mLookup = nullptr;
+    } else if (mLookup) {
         mLookup->disconnect(this);
+    }
     emit mxSig_Decided();
 }
