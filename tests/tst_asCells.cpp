@@ -60,5 +60,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_asCells)
+QTEST_APPLESS_MAIN(tst_asCells)
 #include "tst_asCells.moc"
