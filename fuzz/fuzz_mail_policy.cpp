@@ -1,9 +1,9 @@
 // Feeds arbitrary text to the readers of a domain's mail policies: SPF records and their
 // macros, and the strings of TXT records; the first byte picks the reader. Aborts when a result
 // breaks the reader's own promises.
+#include "dns/cxDnsRecordText.h"
 #include "tools/cxSpfMacro.h"
 #include "tools/cxSpfRecord.h"
-#include "tools/cxTxtStrings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     default:
         // Joining only drops quotes, blanks between strings and escapes' backslashes.
-        if (cxTxtStrings::mxJoined(text).size() > text.toUtf8().size())
+        if (cxDnsRecordText::mxCharacterStrings(text).join().size() > text.toUtf8().size())
             std::abort();
         break;
     }

@@ -1,8 +1,8 @@
 // The text of SPF records: the grammar of RFC 7208 (terms, prefix lengths, domain-specs,
 // modifiers), the macros of its section 7, and the joining of a TXT record's strings.
+#include "dns/cxDnsRecordText.h"
 #include "tools/cxSpfMacro.h"
 #include "tools/cxSpfRecord.h"
-#include "tools/cxTxtStrings.h"
 
 #include <QtTest>
 
@@ -156,7 +156,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, rdata);
         QFETCH(QByteArray, joined);
-        QCOMPARE(cxTxtStrings::mxJoined(rdata), joined);
+        QCOMPARE(cxDnsRecordText::mxCharacterStrings(rdata).join(), joined);
     }
 };
 

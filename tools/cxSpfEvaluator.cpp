@@ -1,15 +1,23 @@
 #include "tools/cxSpfEvaluator.h"
 
+#include "dns/cxDnsRecordText.h"
 #include "tools/cxMailDns.h"
+#include "tools/cxRemoteText.h"
 #include "tools/cxSpfMacro.h"
 #include "tools/cxSpfRecord.h"
-#include "tools/cxTxtStrings.h"
 
 #include <QDateTime>
 
 namespace {
 
 using sxResult = sxSpfVerdict::eResult;
+
+// A TXT record's data in presentation form as one text, its strings joined without blanks
+// (RFC 7208 3.3).
+QString txtText(const QString& pxRdata)
+{
+    return cxRemoteText::mxTxtRecord(cxDnsRecordText::mxCharacterStrings(pxRdata));
+}
 
 // A walk through a domain's records: one check_host(), or every term of the record's checks.
 struct sxWalk
@@ -352,7 +360,7 @@ QString cxWalker::mxExplanation(const sxSpfRecord& pxRecord, const QString& pxDo
     if (reply.mRecords.size() != 1)
         return QString();
     QString text;
-    if (!cxSpfMacro::mxExpand(cxTxtStrings::mxText(reply.mRecords.first()), mxContext(pxDomain), true, &text, &error))
+    if (!cxSpfMacro::mxExpand(txtText(reply.mRecords.first()), mxContext(pxDomain), true, &text, &error))
         return QString();
     return text;
 }
@@ -378,7 +386,7 @@ sxOutcome cxWalker::mxCheckHost(const QString& pxDomain, int pxDepth, bool pxExp
                       QStringLiteral("TXT of %1 not answered: %2 (RFC 7208 4.4)").arg(domain, reply.mError));
     QStringList records;
     for (const QString& data : reply.mRecords) {
-        const QString text = cxTxtStrings::mxText(data);
+        const QString text = txtText(data);
         if (cxSpfRecord::mxIsSpf(text))
             records << text;
     }
