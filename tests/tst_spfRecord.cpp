@@ -33,6 +33,8 @@ private Q_SLOTS:
         QTest::newRow("prefix 33") << "v=spf1 ip4:192.0.2.0/33" << "prefix length" << "";
         QTest::newRow("prefix with a leading zero") << "v=spf1 a/024" << "prefix length" << "";
         QTest::newRow("IPv6 prefix 129") << "v=spf1 mx//129" << "IPv6 prefix length" << "";
+        QTest::newRow("negative prefix") << "v=spf1 ip4:192.0.2.0/-4" << "prefix length" << "";
+        QTest::newRow("signed prefix") << "v=spf1 ip6:2001:db8::/+64" << "prefix length" << "";
         QTest::newRow("empty prefix") << "v=spf1 a:example.net/" << "prefix length" << "";
         QTest::newRow("all with an argument") << "v=spf1 all:example.net" << "takes no argument" << "";
         QTest::newRow("include without a domain") << "v=spf1 include" << "a domain is missing" << "";

@@ -21,9 +21,11 @@ bool readCidr(const QString& pxDigits, int pxMax, int* pxOut)
     // No leading zeros (4.6.1: ip4-cidr-length = "/" ("0" / %x31-39 0*1DIGIT)).
     if (pxDigits.isEmpty() || pxDigits.size() > 3 || (pxDigits.size() > 1 && pxDigits.startsWith(QLatin1Char('0'))))
         return false;
-    bool ok = false;
-    const int value = pxDigits.toInt(&ok);
-    if (!ok || value > pxMax)
+    for (const QChar c : pxDigits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    const int value = pxDigits.toInt();
+    if (value > pxMax)
         return false;
     *pxOut = value;
     return true;
