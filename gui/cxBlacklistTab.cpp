@@ -17,6 +17,7 @@
 #include "tools/cxDnsBlacklistHealth.h"
 #include "tools/cxDnsBlacklistTable.h"
 #include "tools/cxDnsServerText.h"
+#include "tools/cxPublicResolvers.h"
 #include "tools/cxToolCheckBase_DnsBlackList.h"
 #include "tools/cxToolCheckBase_MxBlackListTest.h"
 #include "ui_cxQMainWindow.h"
@@ -161,6 +162,11 @@ void cxBlacklistTab::mxBlacklist_Start(bool pxInitiatedFromMenu)
                           .arg(tResolverText));
         return;
     }
+    // Read anew for every run: codes the user adds take effect without a restart.
+    const auto tCodes = std::make_shared<const cxDnsBlacklistCodes>(cxDnsBlacklistCodes::mxLoad(
+        QDir(gApp.mDataDirectory).filePath(QStringLiteral("dnsblcodes.dat"))));
+    if (mxNamesPublicResolver(tResolver, tZones, *tCodes))
+        return;
     if (!tResolver.mxIsSystem()) {
         tResolver.mName = tResolverText;
         if (!mBlacklist_Asker)
@@ -172,9 +178,6 @@ void cxBlacklistTab::mxBlacklist_Start(bool pxInitiatedFromMenu)
     mBlacklist_MxTests.clear();
     if (mBlacklist_Health)
         mBlacklist_Health->deleteLater();
-    // Read anew for every run: codes the user adds take effect without a restart.
-    const auto tCodes = std::make_shared<const cxDnsBlacklistCodes>(cxDnsBlacklistCodes::mxLoad(
-        QDir(gApp.mDataDirectory).filePath(QStringLiteral("dnsblcodes.dat"))));
     mBlacklist_Health = new cxDnsBlacklistHealth(this, tCodes, tResolver, 10000, 1);
     const bool tMailServers = ui->uxTools_Blacklist_CheckMailservers->isChecked();
     const QList<QStandardItem*> tRows = mxBuildRows(tHosts, 4);
@@ -244,6 +247,24 @@ void cxBlacklistTab::mxBlacklist_Connect(cxToolCheckBase_MxBlackListTest* pxTest
             });
     connect(pxTest, &cxToolCheckBase_MxBlackListTest::mxSig_Failed, this,
             [this, pxRowId](const QString&, const QString& pxError) { mxBlacklist_OnFailed(pxRowId, pxError); });
+}
+
+bool cxBlacklistTab::mxNamesPublicResolver(const sxBlacklistResolver& pxResolver,
+                                           const QStringList& pxZones, const cxDnsBlacklistCodes& pxCodes)
+{
+    const QString tOperator = cxPublicResolvers::mxOperator(pxResolver.mChoice.mAddress);
+    QStringList tRefusing;
+    for (const QString& tZone : pxZones)
+        if (pxCodes.mxRefusesSomeResolvers(tZone))
+            tRefusing << tZone;
+    const QString tNamed = pxResolver.mChoice.mAddress + QLatin1Char(' ') + pxZones.join(QLatin1Char(','));
+    if (tOperator.isEmpty() || tRefusing.isEmpty() || mBlacklist_PublicNamed == tNamed)
+        return false;
+    mBlacklist_PublicNamed = tNamed;
+    mxShowTooltip(tr("%1 is a public resolver (%2), which %3 does not answer: those lists would read Offline. "
+                     "Choose your own resolver, or press Lookup again to ask anyway.")
+                      .arg(pxResolver.mChoice.mAddress, tOperator, tRefusing.join(QStringLiteral(", "))));
+    return true;
 }
 
 QString cxBlacklistTab::mxBlacklist_HostTitle(const sxBlacklistCheckReport& pxReport)

@@ -6,10 +6,12 @@
 #include <QPointer>
 
 class cxDnsAsker;
+class cxDnsBlacklistCodes;
 class cxDnsBlacklistHealth;
 class QDnsMailExchangeRecord;
 class QStandardItem;
 struct sxBlacklistCheckReport;
+struct sxBlacklistResolver;
 struct sxBlacklistZoneResult;
 class cxHostLookupPool;
 class cxToolCheckBase_DnsBlackList;
@@ -51,6 +53,10 @@ private:
     void mxBlacklist_Connect(cxToolCheckBase_DnsBlackList* pxCheck, quint32 pxRowId);
     void mxBlacklist_Connect(cxToolCheckBase_MxBlackListTest* pxTest, quint32 pxRowId);
     static QString mxBlacklist_HostTitle(const sxBlacklistCheckReport& pxReport);
+    // Names a public resolver that some of pxZones are known to refuse, before the run starts;
+    // true when it did (the run then starts at the next press with the same choice).
+    bool mxNamesPublicResolver(const sxBlacklistResolver& pxResolver, const QStringList& pxZones,
+                               const cxDnsBlacklistCodes& pxCodes);
     // A mail server's heading: numbered when its check is done, else the in-progress icon.
     static QString mxBlacklist_ServerHeading(const QStandardItem* pxFirst, const sxBlacklistCheckReport& pxServer,
                                              bool pxDone);
@@ -68,4 +74,6 @@ private:
     QPointer<cxDnsBlacklistHealth> mBlacklist_Health;
     // Asks a resolver the user named, for every run of the tab.
     cxDnsAsker* mBlacklist_Asker = nullptr;
+    // The public resolver and zones last named before a run: asked again alike, the run starts.
+    QString mBlacklist_PublicNamed;
 };

@@ -1,6 +1,7 @@
 // What a blacklist zone's A answer means: the shipped return codes, the rules for every zone
 // and the user's codes file over the shipped table.
 #include "tools/cxDnsBlacklistCodes.h"
+#include "tools/cxPublicResolvers.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -115,6 +116,33 @@ private Q_SLOTS:
         const auto reading = cxDnsBlacklistCodes::mxLoad(QString()).mxRead(zone, mxAddresses(answer), kResolver);
         QCOMPARE(int(reading.answer), int(expected));
         QCOMPARE(reading.reason, reason);
+    }
+
+    // Which resolvers are public, and which zones are known to refuse some resolvers.
+    void publicResolvers_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("operatorName");
+        QTest::newRow("Google") << "8.8.4.4" << "Google Public DNS";
+        QTest::newRow("Cloudflare, IPv6 in full") << "2606:4700:4700:0:0:0:0:1111" << "Cloudflare";
+        QTest::newRow("Quad9") << "149.112.112.112" << "Quad9";
+        QTest::newRow("OpenDNS") << "2620:119:53::53" << "OpenDNS";
+        QTest::newRow("an address of one's own") << "192.0.2.53" << "";
+        QTest::newRow("no address") << "" << "";
+    }
+    void publicResolvers()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, operatorName);
+        QCOMPARE(cxPublicResolvers::mxOperator(address), operatorName);
+    }
+    void zonesThatRefuseSomeResolvers()
+    {
+        const cxDnsBlacklistCodes codes = cxDnsBlacklistCodes::mxLoad(QString());
+        QVERIFY(codes.mxRefusesSomeResolvers("zen.spamhaus.org"));
+        QVERIFY(codes.mxRefusesSomeResolvers("ZEN.Spamhaus.org"));
+        QVERIFY(!codes.mxRefusesSomeResolvers("notspamhaus.org"));
+        QVERIFY(!codes.mxRefusesSomeResolvers("zone.test"));
     }
 
     // The user's file beside conf.dat: its codes come over the shipped ones, lines it cannot

@@ -84,6 +84,26 @@ private Q_SLOTS:
         ui->uxTools_Blacklist_Resolver_QComboBox->setCurrentIndex(0);
     }
 
+    // A public resolver that a chosen zone is known to refuse is named before the run; the same
+    // choice pressed again starts it. (Unit tests run in a namespace of their own: nothing leaves.)
+    void publicResolverIsNamedFirst()
+    {
+        mxModel()->removeRows(0, mxModel()->rowCount());
+        QToolTip::hideText();
+        ui->uxTools_Blacklist_Resolver_QComboBox->setCurrentText("9.9.9.9");
+        mxRun("192.0.2.1", "zone.test,zen.spamhaus.org", false);
+        QTRY_COMPARE(QToolTip::text(),
+                     QString("9.9.9.9 is a public resolver (Quad9), which zen.spamhaus.org does not answer: those "
+                             "lists would read Offline. Choose your own resolver, or press Lookup again to ask anyway."));
+        QCOMPARE(mxModel()->rowCount(), 0);
+        QVERIFY(mxIdle());
+        mxRun("192.0.2.1", "zone.test,zen.spamhaus.org", false);
+        QCOMPARE(mxModel()->rowCount(), 1);
+        ui->uxTools_Blacklist_SubmitBtn->click(); // Cancel
+        QTRY_VERIFY(mxIdle());
+        ui->uxTools_Blacklist_Resolver_QComboBox->setCurrentIndex(0);
+    }
+
     // Both hosts end at once (no name server): the typed order stays, a repeat makes no row, an
     // address is never resolved and a name that does not resolve shows its error with "?".
     void directModeRowsAndFinishedPage()

@@ -68,6 +68,14 @@ void cxDnsBlacklistCodes::mxAdd(const QList<sxCode>& pxCodes)
     }
 }
 
+bool cxDnsBlacklistCodes::mxRefusesSomeResolvers(const QString& pxZone) const
+{
+    for (const sxCode& code : mCodes)
+        if (code.kind == eKind_Refused && mxCovers(code.zone, pxZone))
+            return true;
+    return false;
+}
+
 const cxDnsBlacklistCodes::sxCode* cxDnsBlacklistCodes::mxFind(const QString& pxZone,
                                                               const QString& pxCode) const
 {

@@ -49,6 +49,8 @@ public:
     // names pxResolver, the resolver asked, as the reason shows it.
     sxReading mxRead(const QString& pxZone, const QList<QHostAddress>& pxAnswer,
                      const QString& pxResolver) const;
+    // A refusal code is known for pxZone: the zone does not answer some resolvers.
+    bool mxRefusesSomeResolvers(const QString& pxZone) const;
 
 private:
     const sxCode* mxFind(const QString& pxZone, const QString& pxCode) const;
