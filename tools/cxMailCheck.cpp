@@ -1,5 +1,6 @@
 #include "tools/cxMailCheck.h"
 
+#include "dns/cxDnsRecordText.h"
 #include "tools/cxAddressText.h"
 #include "tools/cxMailQuestions.h"
 #include "tools/cxMailFindings.h"
@@ -100,15 +101,16 @@ void cxMailCheck::mxOnAddresses(int pxHost, const sxDnsServerAnswer& pxAnswer)
 {
     cxMailExchanges::sxHost& tHost = mExchanges.mHosts[pxHost];
     const QString tOwner = tHost.mName.toLower() + QLatin1Char('.');
-    for (const QString& tRecord : pxAnswer.mAnswer) {
-        const QString tType = cxMailQuestions::mxType(tRecord);
-        if (tType == QLatin1String("CNAME") && cxMailQuestions::mxOwner(tRecord).toLower() == tOwner) {
-            QString tTarget = cxMailQuestions::mxRdata(tRecord);
+    for (const QString& tLine : pxAnswer.mAnswer) {
+        const cxDnsRecordText::sxRecord tRecord = cxDnsRecordText::mxRecord(tLine);
+        const QString& tType = tRecord.mType;
+        if (tType == QLatin1String("CNAME") && tRecord.mOwner.toLower() == tOwner) {
+            QString tTarget = tRecord.mData;
             tTarget.chop(tTarget.endsWith(QLatin1Char('.')) ? 1 : 0);
             tHost.mAliasOf = tTarget;
         }
         if (tType == QLatin1String("A") || tType == QLatin1String("AAAA")) {
-            const QString tAddress = cxMailQuestions::mxRdata(tRecord);
+            const QString tAddress = tRecord.mData;
             if (tHost.mAddresses.contains(tAddress))
                 continue;
             // IPv4 first, whichever answer comes first.

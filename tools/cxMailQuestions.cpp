@@ -1,6 +1,7 @@
 #include "tools/cxMailQuestions.h"
 
 #include "dns/cxDnsAsker.h"
+#include "dns/cxDnsRecordText.h"
 
 #include <QHostAddress>
 #include <QTimer>
@@ -73,27 +74,14 @@ void cxMailQuestions::mxCall(QObject* pxReceiver, tAnswered pxAnswered, const sx
     QTimer::singleShot(0, pxReceiver, [pxAnswered, tAnswer, tVerdict] { pxAnswered(tAnswer, tVerdict); });
 }
 
-QString cxMailQuestions::mxOwner(const QString& pxRecord)
-{
-    return pxRecord.section(QLatin1Char(' '), 0, 0);
-}
-
-QString cxMailQuestions::mxType(const QString& pxRecord)
-{
-    return pxRecord.section(QLatin1Char(' '), 3, 3);
-}
-
-QString cxMailQuestions::mxRdata(const QString& pxRecord)
-{
-    return pxRecord.section(QLatin1Char(' '), 4);
-}
-
 QStringList cxMailQuestions::mxRdataOf(const sxDnsServerAnswer& pxAnswer, const QString& pxType)
 {
     QStringList tRdata;
-    for (const QString& tRecord : pxAnswer.mAnswer)
-        if (mxType(tRecord) == pxType)
-            tRdata << mxRdata(tRecord);
+    for (const QString& tLine : pxAnswer.mAnswer) {
+        const cxDnsRecordText::sxRecord tRecord = cxDnsRecordText::mxRecord(tLine);
+        if (tRecord.mValid && tRecord.mType == pxType)
+            tRdata << tRecord.mData;
+    }
     return tRdata;
 }
 

@@ -33,10 +33,6 @@ public:
                tAnswered pxAnswered);
     int mxQuestionsAsked() const { return mAsked; } // questions sent in this run
 
-    // Parts of a record in presentation form ("owner ttl class type rdata").
-    static QString mxOwner(const QString& pxRecord);
-    static QString mxType(const QString& pxRecord);
-    static QString mxRdata(const QString& pxRecord);
     // The rdata of the answer section's records of pxType, in answer order.
     static QStringList mxRdataOf(const sxDnsServerAnswer& pxAnswer, const QString& pxType);
     // "4.3.2.1.in-addr.arpa." or the nibbles under ip6.arpa.

@@ -2,6 +2,7 @@
 
 #include "dns/cxDnsRecordText.h"
 #include "tools/cxMailDns.h"
+#include "tools/cxMailQuestions.h"
 #include "tools/cxRemoteText.h"
 #include "tools/cxSpfMacro.h"
 #include "tools/cxSpfRecord.h"
@@ -78,21 +79,6 @@ bool validDomain(const QString& pxName)
 bool isIpv4(const QHostAddress& pxIp)
 {
     return pxIp.protocol() == QAbstractSocket::IPv4Protocol;
-}
-
-QString reverseName(const QHostAddress& pxIp)
-{
-    QStringList parts;
-    if (isIpv4(pxIp)) {
-        const quint32 v4 = pxIp.toIPv4Address();
-        for (int shift = 0; shift < 32; shift += 8)
-            parts << QString::number((v4 >> shift) & 0xff);
-        return parts.join(QLatin1Char('.')) + QStringLiteral(".in-addr.arpa");
-    }
-    const Q_IPV6ADDR bytes = pxIp.toIPv6Address();
-    for (int i = 15; i >= 0; --i)
-        parts << QString::number(bytes[i] & 0xf, 16) << QString::number(bytes[i] >> 4, 16);
-    return parts.join(QLatin1Char('.')) + QStringLiteral(".ip6.arpa");
 }
 
 QString withoutDot(QString pxName)
@@ -223,7 +209,7 @@ sxOutcome cxWalker::mxAddresses(const QString& pxName, int pxCidr4, int pxCidr6,
 QStringList cxWalker::mxValidatedNames()
 {
     QStringList validated;
-    const sxMailDnsReply names = mWalk.mDns.mxAsk(reverseName(mWalk.mSender.mIp), QStringLiteral("PTR"));
+    const sxMailDnsReply names = mWalk.mDns.mxAsk(cxMailQuestions::mxReverseName(mWalk.mSender.mIp), QStringLiteral("PTR"));
     const QString type = isIpv4(mWalk.mSender.mIp) ? QStringLiteral("A") : QStringLiteral("AAAA");
     // At most 10 names are looked at; the rest are ignored (5.5, 4.6.4).
     for (const QString& raw : names.mRecords.mid(0, cxSpfEvaluator::cNameLimit)) {
