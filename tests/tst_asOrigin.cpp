@@ -92,6 +92,9 @@ private Q_SLOTS:
         QTest::newRow("AS prefix, repeated AS, out of range")
             << Records{{"AS64496 64496 4294967296 | 192.0.2.0/33 | usa | | 2014-13-01"}} << 1
             << Asns{64496} << QString() << QString() << QString() << QDate();
+        QTest::newRow("prefix without an address, or past 32 bits")
+            << Records{{"64496 | /3499467296 | US"}, {"64497 | 192.0.2.0/3499467296 | US"}} << 2 << Asns{64496}
+            << QString() << "US" << QString() << QDate();
         QTest::newRow("lower-case country, host bits in prefix")
             << Records{{"64496 | 192.0.2.77/24 | us | ARIN | 2014-03-14"}} << 1 << Asns{64496}
             << "192.0.2.0/24" << "US" << "arin" << date;

@@ -60,10 +60,13 @@ QDate readDate(const QString& pxText)
 
 QString readPrefix(const QString& pxText)
 {
-    if (!pxText.contains(QLatin1Char('/')))
+    const int tSlash = pxText.indexOf(QLatin1Char('/'));
+    if (tSlash <= 0)
         return QString();
     const QPair<QHostAddress, int> tSubnet = QHostAddress::parseSubnet(pxText);
-    if (tSubnet.first.isNull())
+    // The toolkit reads a prefix length past 32 bits as a negative one.
+    const int tBits = tSubnet.first.protocol() == QAbstractSocket::IPv6Protocol ? 128 : 32;
+    if (tSubnet.first.isNull() || tSubnet.second < 0 || tSubnet.second > tBits)
         return QString();
     return tSubnet.first.toString() + QLatin1Char('/') + QString::number(tSubnet.second);
 }
