@@ -1,13 +1,19 @@
 // Feeds arbitrary text to the readers of a domain's mail policies: SPF records and their
-// macros, and the strings of TXT records; the first byte picks the reader. Aborts when a result
+// macros, the strings of TXT records, tag lists and the DMARC, TLS-RPT and DKIM records judged
+// from them; the first byte picks the reader. Aborts when a result
 // breaks the reader's own promises.
 #include "dns/cxDnsRecordText.h"
+#include "tools/cxDkimKeyCheck.h"
+#include "tools/cxDmarcRecord.h"
 #include "tools/cxSpfMacro.h"
 #include "tools/cxSpfRecord.h"
+#include "tools/cxTagList.h"
+#include "tools/cxTlsRptRecord.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -50,6 +56,26 @@ void spfMacro(const QString& pxText, bool pxExplanation)
         std::abort();
 }
 
+// A valid tag list names no tag twice; every judgement says something, under its topic.
+void tagRecords(const QString& pxText)
+{
+    const sxTagList list = cxTagList::mxRead(pxText);
+    for (int i = 0; list.mError.isEmpty() && i < list.mTags.size(); ++i)
+        for (int j = i + 1; j < list.mTags.size(); ++j)
+            if (list.mTags.at(i).first.compare(list.mTags.at(j).first, Qt::CaseInsensitive) == 0)
+                std::abort();
+    const auto said = [](const sxMailFindings& pxFindings, const char* pxTopic) {
+        if (pxFindings.isEmpty() && std::strcmp(pxTopic, "DMARC") != 0)
+            std::abort();
+        for (const sxMailFinding& finding : pxFindings)
+            if (finding.mText.isEmpty() || finding.mTopic != QLatin1String(pxTopic))
+                std::abort();
+    };
+    said(cxDmarcRecord::mxJudge(pxText, pxText.size() % 2 == 0), "DMARC");
+    said(cxTlsRptRecord::mxJudge(pxText), "TLS-RPT");
+    said(cxDkimKeyCheck::mxJudge(pxText, QStringLiteral("s._domainkey.example.net")), "DKIM");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -58,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), int(size - 1));
     const QString text = QString::fromUtf8(bytes);
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
     case 0:
         spfRecord(text);
         break;
@@ -67,6 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case 2:
         spfMacro(text, true);
+        break;
+    case 3:
+        tagRecords(text);
         break;
     default:
         // Joining only drops quotes, blanks between strings and escapes' backslashes.

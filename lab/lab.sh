@@ -512,6 +512,7 @@ KB_LAB_DNS_HTTPS_URL=https://$DNS_TLS_NAME/dns-query
 KB_LAB_DNS_CUT_V4=203.0.113.63
 KB_LAB_DNS_CUT_NAME=$DNS_CUT_NAME
 KB_LAB_DNS_CUT_URL=https://$DNS_CUT_NAME/dns-query
+KB_LAB_MAIL_POLICY_ZONE=mailpolicy.test
 KB_LAB_DNSSEC_ANCHORS=$dir/nsd/trust-anchors.ds
 KB_LAB_DNSSEC_SECURE=www.signed.test
 KB_LAB_DNSSEC_INSECURE=www.unsigned.signed.test

@@ -1,6 +1,8 @@
 #include "tools/cxMailDns.h"
 
 #include "dns/cxDnsClient.h"
+#include "dns/cxDnsRecordText.h"
+#include "tools/cxRemoteText.h"
 
 #include <QRegularExpression>
 
@@ -65,4 +67,9 @@ sxMailDnsReply cxMailDns::mxAskServer(const QString& pxName, const QString& pxTy
     reply.mStatus = reply.mRecords.isEmpty() ? sxMailDnsReply::eStatus_NoRecords
                                              : sxMailDnsReply::eStatus_Records;
     return reply;
+}
+
+QString cxMailDns::mxTxtText(const QString& pxRdata)
+{
+    return cxRemoteText::mxTxtRecord(cxDnsRecordText::mxCharacterStrings(pxRdata));
 }

@@ -25,6 +25,9 @@ public:
     sxMailDnsReply mxAsk(const QString& pxName, const QString& pxType);
     void mxCancel() { mCancelled = true; }
     int mxQuestionsAsked() const { return mAsked; }
+    // A TXT record's data in presentation form as one text, its strings joined without blanks
+    // (RFC 7208 3.3, RFC 6376 3.6.2.2).
+    static QString mxTxtText(const QString& pxRdata);
 
 private:
     sxMailDnsReply mxAskServer(const QString& pxName, const QString& pxType);

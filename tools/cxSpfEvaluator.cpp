@@ -1,9 +1,7 @@
 #include "tools/cxSpfEvaluator.h"
 
-#include "dns/cxDnsRecordText.h"
 #include "tools/cxMailDns.h"
 #include "tools/cxMailQuestions.h"
-#include "tools/cxRemoteText.h"
 #include "tools/cxSpfMacro.h"
 #include "tools/cxSpfRecord.h"
 
@@ -12,13 +10,6 @@
 namespace {
 
 using sxResult = sxSpfVerdict::eResult;
-
-// A TXT record's data in presentation form as one text, its strings joined without blanks
-// (RFC 7208 3.3).
-QString txtText(const QString& pxRdata)
-{
-    return cxRemoteText::mxTxtRecord(cxDnsRecordText::mxCharacterStrings(pxRdata));
-}
 
 // A walk through a domain's records: one check_host(), or every term of the record's checks.
 struct sxWalk
@@ -346,7 +337,7 @@ QString cxWalker::mxExplanation(const sxSpfRecord& pxRecord, const QString& pxDo
     if (reply.mRecords.size() != 1)
         return QString();
     QString text;
-    if (!cxSpfMacro::mxExpand(txtText(reply.mRecords.first()), mxContext(pxDomain), true, &text, &error))
+    if (!cxSpfMacro::mxExpand(cxMailDns::mxTxtText(reply.mRecords.first()), mxContext(pxDomain), true, &text, &error))
         return QString();
     return text;
 }
@@ -372,7 +363,7 @@ sxOutcome cxWalker::mxCheckHost(const QString& pxDomain, int pxDepth, bool pxExp
                       QStringLiteral("TXT of %1 not answered: %2 (RFC 7208 4.4)").arg(domain, reply.mError));
     QStringList records;
     for (const QString& data : reply.mRecords) {
-        const QString text = txtText(data);
+        const QString text = cxMailDns::mxTxtText(data);
         if (cxSpfRecord::mxIsSpf(text))
             records << text;
     }
