@@ -6,6 +6,7 @@
 #include "gui/cxPingRoundTrips.h"
 #include "gui/cxPingTranscript.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxRoundTripText.h"
 #include "gui/cxToolJob.h"
 #include "gui/cxToolTreeModel.h"
 #include "gui/cxToolsGui.h"
@@ -300,10 +301,9 @@ void cxPingTab::mxPingResults_ToGui(const sxPingResult& pxResult)
         const sxPingSummary& tFigures = pxResult.mSummary;
         const bool tHasFigures = tRunning || pxResult.mKind == sxPingResult::eFinished;
         const auto tTime = [&](double pxMs) { return tHasFigures && !tLost ? QVariant(pxMs) : QVariant(); };
-        const QVariant tLoss = !tHasFigures ? QVariant()
-                               : tFigures.mReceived < 1
-                                   ? QVariant(100.0)
-                                   : QVariant(100.0 - double(tFigures.mReceived) / double(tFigures.mSent) * 100.0);
+        const QVariant tLoss =
+            tHasFigures ? QVariant(cxRoundTripText::mxLossPercent(tFigures.mReceived, tFigures.mSent))
+                        : QVariant();
         mxPingSetCell(tCell, 1, tLost ? tX : tValues.value(0), tTime(tFigures.mAverageMs));
         mxPingSetCell(tCell, 2, tLost ? tX : tValues.value(1), tTime(tFigures.mMinMs));
         mxPingSetCell(tCell, 3, tLost ? tX : tValues.value(2), tTime(tFigures.mMaxMs));

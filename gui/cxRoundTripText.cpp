@@ -1,10 +1,13 @@
 #include "gui/cxRoundTripText.h"
 
+double cxRoundTripText::mxLossPercent(qint64 pxReceived, qint64 pxSent)
+{
+    return pxReceived < 1 ? 100.0 : 100.0 - double(pxReceived) / double(pxSent) * 100.0;
+}
+
 QString cxRoundTripText::mxLoss(qint64 pxReceived, qint64 pxSent)
 {
-    if (pxReceived < 1)
-        return QStringLiteral("100");
-    return QString::number(100.0 - double(pxReceived) / double(pxSent) * 100.0, 'f', 0);
+    return QString::number(mxLossPercent(pxReceived, pxSent), 'f', 0);
 }
 
 QString cxRoundTripText::mxDeviation(double pxMs)

@@ -11,7 +11,9 @@ public:
     {
         return QString::number(pxMs, 'f', pxMs > 0 && pxMs < 1 ? 3 : 1);
     }
-    // Percent lost, no decimals; "100" when nothing was received.
+    // Percent lost; 100 when nothing was received.
+    static double mxLossPercent(qint64 pxReceived, qint64 pxSent);
+    // The same as text, no decimals.
     static QString mxLoss(qint64 pxReceived, qint64 pxSent);
     // Two decimals; empty for a negative deviation (nothing received).
     static QString mxDeviation(double pxMs);

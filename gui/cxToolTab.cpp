@@ -133,9 +133,15 @@ QList<QStandardItem*> cxToolTab::mxBuildHostRows(QTreeView* pxTree, QTextEdit* p
         tFirstCells.append(tFirst);
     }
     // A tree sorted by the user stays sorted for the next run.
-    if (pxTree->isSortingEnabled())
-        tModel->sort(pxTree->header()->sortIndicatorSection(), pxTree->header()->sortIndicatorOrder());
+    mxSortAsShown(pxTree);
     return tFirstCells;
+}
+
+void cxToolTab::mxSortAsShown(QTreeView* pxTree)
+{
+    if (pxTree->isSortingEnabled())
+        pxTree->model()->sort(pxTree->header()->sortIndicatorSection(),
+                              pxTree->header()->sortIndicatorOrder());
 }
 
 QList<QStandardItem*> cxToolTab::mxBuildRows(const QStringList& pxHosts, int pxColumns,

@@ -31,7 +31,7 @@ public:
     enum eRole {
         eRole_DetailHead = Qt::UserRole,     // HTML shown first in the text pane
         eRole_Host = Qt::UserRole + 1,       // the host exactly as taken from the host list
-        eRole_Id = Qt::UserRole + 2,         // the row's id: ping id / tool id
+        eRole_Id = Qt::UserRole + 2,         // the row's id: ping id / tool id / hop index
         eRole_DetailTail = Qt::UserRole + 3, // HTML shown after the head
         eRole_ToolFirst = Qt::UserRole + 4   // first of the tool-specific roles
     };
@@ -110,6 +110,9 @@ public:
     // The same on the tab's own tree and pane, each row with the next id of the tab.
     QList<QStandardItem*> mxBuildRows(const QStringList& pxHosts, int pxColumns,
                                       bool pxSetHostRole = true);
+    // Sorts pxTree's rows by the column and in the order its header shows, once the user has
+    // chosen one; rows made or moved since then join that order.
+    static void mxSortAsShown(QTreeView* pxTree);
     // The first cell of the row with that id; nullptr once a newer run has replaced it.
     QStandardItem* mxRowOfId(quint32 pxId) const;
     // Appends to a row's detail head in place, before its last pxBeforeLast characters: a line

@@ -136,12 +136,10 @@ void cxToolsGui::mxWireTab(QSettings& pxHistory, cxToolTab* pxTab)
     // without rewriting.
     const bool tSingleHost = pxTab->mxFlags() & cxToolTab::eFlag_SingleHost;
     tWidgets.mTree->setModel(new cxToolTreeModel(tWidgets.mTree));
-    // A click on a column's header sorts by it; until then the rows keep the list's order.
-    // Traceroute's rows are its hops in order, which they keep.
-    if (!tSingleHost) {
-        tWidgets.mTree->header()->setSortIndicator(-1, Qt::AscendingOrder);
-        tWidgets.mTree->setSortingEnabled(true);
-    }
+    // A click on a column's header sorts by it; until then the rows keep the list's order
+    // (Traceroute's: the route's).
+    tWidgets.mTree->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    tWidgets.mTree->setSortingEnabled(true);
     tWidgets.mSave->setMenu(mSaveReportMenu);
     // A squeezed window must not cut the captions (the menu arrow widens the Save button).
     for (QPushButton* tButton : {tWidgets.mSubmit, tWidgets.mSave})

@@ -2,12 +2,16 @@
 
 #include "gui/cxChartScale.h"
 #include "gui/cxChartSvg.h"
+#include "gui/cxRoundTripText.h"
+#include "gui/cxToolTab.h"
 
 #include <QAbstractItemModel>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace {
 constexpr int Margin = 6;       // around the chart, px
@@ -44,6 +48,8 @@ void cxTraceHopChart::mxFollow(QAbstractItemModel* pxModel, QItemSelectionModel*
     mSelection = pxSelection;
     for (const auto tSignal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(pxModel, tSignal, this, &cxTraceHopChart::mxRefresh);
+    // A sort moves the rows the bars name.
+    connect(pxModel, &QAbstractItemModel::layoutChanged, this, &cxTraceHopChart::mxRefresh);
     connect(pxModel, &QAbstractItemModel::dataChanged, this, &cxTraceHopChart::mxRefresh);
     connect(pxModel, &QAbstractItemModel::modelReset, this, &cxTraceHopChart::mxRefresh);
     connect(pxSelection, &QItemSelectionModel::currentChanged, this,
@@ -72,12 +78,13 @@ QVector<sxHopBar> cxTraceHopChart::mxHopsOf(const QAbstractItemModel* pxModel)
         const sxPingSummary& tCounts = tResultHop.mCounts;
         sxHopBar tHop;
         tHop.mRow = tRow;
+        tHop.mHop = tFirst.data(cxToolTab::eRole_Id).toInt();
         tHop.mLabel = tFirst.data().toString();
         const bool tCounted = tResultHop.mKind == sxTraceHop::eCounted;
         tHop.mAnswered = tCounted && tCounts.mReceived > 0;
         if (tCounted && tCounts.mSent > 0)
             tHop.mLossPercent =
-                qBound(0.0, 100.0 - double(tCounts.mReceived) / double(tCounts.mSent) * 100.0, 100.0);
+                qBound(0.0, cxRoundTripText::mxLossPercent(tCounts.mReceived, tCounts.mSent), 100.0);
         if (tHop.mAnswered) {
             tHop.mMinMs = qMax(0.0, tCounts.mMinMs);
             tHop.mAverageMs = qMax(0.0, tCounts.mAverageMs);
@@ -86,6 +93,10 @@ QVector<sxHopBar> cxTraceHopChart::mxHopsOf(const QAbstractItemModel* pxModel)
         }
         tHops.append(tHop);
     }
+    // Down the route, however the tree is sorted.
+    std::stable_sort(tHops.begin(), tHops.end(), [](const sxHopBar& pxLeft, const sxHopBar& pxRight) {
+        return pxLeft.mHop < pxRight.mHop;
+    });
     return tHops;
 }
 

@@ -11,6 +11,7 @@ class QPainter;
 // One hop of the route as the chart draws it, from the hop result its tree row carries.
 struct sxHopBar {
     int mRow = 0;          // row of the hop in the tree
+    int mHop = 0;          // place on the route from 0, the row's id; bars go in this order
     QString mLabel;        // "3." as the Hop column shows it
     bool mAnswered = false; // the hop answered at least once; a gap otherwise
     double mLossPercent = 0;
@@ -35,7 +36,7 @@ public:
     // The tree whose rows the chart shows; the chart follows its changes and its selection.
     void mxFollow(QAbstractItemModel* pxModel, QItemSelectionModel* pxSelection);
 
-    // The hop rows of a Traceroute tree: the marker row is left out.
+    // The hop rows of a Traceroute tree in route order: the marker row is left out.
     static QVector<sxHopBar> mxHopsOf(const QAbstractItemModel* pxModel);
     // The whole chart into pxRect; pxSelectedRow (or -1) is highlighted.
     static void mxPaint(QPainter& pxPainter, const QRect& pxRect, const QVector<sxHopBar>& pxHops,

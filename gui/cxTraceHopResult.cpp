@@ -1,6 +1,7 @@
 #include "gui/cxTraceHopResult.h"
 
 #include "gui/cxRoundTripText.h"
+#include "gui/cxToolTreeModel.h"
 
 QString cxTraceHopResult::mxHopText(const sxTraceHop& pxHop)
 {
@@ -52,4 +53,28 @@ QStringList cxTraceHopResult::mxStatistics(const sxTraceHop& pxHop)
             none ? QString() : cxRoundTripText::mxMs(counts.mMinMs),
             none ? QString() : cxRoundTripText::mxMs(counts.mMaxMs),
             cxRoundTripText::mxDeviation(counts.mDeviationMs)};
+}
+
+QVariantList cxTraceHopResult::mxSortKeys(const sxTraceHop& pxHop)
+{
+    QVariantList keys;
+    for (int i = 0; i < 10; ++i)
+        keys << QVariant();
+    if (pxHop.mKind != sxTraceHop::eCounted)
+        return keys;
+    const sxPingSummary& counts = pxHop.mCounts;
+    if (!pxHop.mResponder.isEmpty())
+        keys[0] = cxToolTreeModel::mxHostKey(pxHop.mResponder);
+    keys[1] = cxRoundTripText::mxLossPercent(counts.mReceived, counts.mSent);
+    keys[4] = counts.mSent;
+    keys[5] = counts.mReceived;
+    if (counts.mReceived < 1)
+        return keys; // no time to sort by
+    keys[2] = counts.mAverageMs;
+    if (pxHop.mLast == sxTraceHop::eLast_Reply)
+        keys[6] = pxHop.mLastMs;
+    keys[7] = counts.mMinMs;
+    keys[8] = counts.mMaxMs;
+    keys[9] = counts.mDeviationMs;
+    return keys;
 }

@@ -6,6 +6,7 @@
 #include "gui/cxQMainWindow.h"
 #include "gui/cxRowFinder.h"
 #include "gui/cxToolJob.h"
+#include "gui/cxToolTreeModel.h"
 #include "gui/cxToolsGui.h"
 #include "gui/cxTraceHopChart.h"
 #include "gui/cxTraceHopResult.h"
@@ -155,37 +156,52 @@ void cxTraceTab::mxTraceUpdateTraceId(ushort pxTraceId)
     mTraceId = pxTraceId;
 }
 
+QStandardItem* cxTraceTab::mxHopRow(int pxHop, const QString& pxLabel)
+{
+    if (QStandardItem* tHop = mxRowOfId(quint32(pxHop)))
+        return tHop;
+    // The rows are hops 0 to rowCount - 1 in any order, and hops arrive in ascending order:
+    // a hop beyond the next cannot be placed.
+    auto* tModel = qobject_cast<QStandardItemModel*>(ui->uxTools_Trace_QTreeView->model());
+    if (pxHop > tModel->rowCount())
+        return nullptr;
+    QList<QStandardItem*> tItems{new QStandardItem(pxLabel), new QStandardItem(QIcon(), QString())};
+    for (int tColumn = 2; tColumn < TraceColumns; ++tColumn)
+        tItems << new QStandardItem();
+    for (QStandardItem* tItem : tItems)
+        tItem->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (int tColumn : {1, AsColumn, AsNameColumn})
+        tItems[tColumn]->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    tItems[0]->setData(quint32(pxHop), eRole_Id);
+    tItems[0]->setData(pxHop, cxToolTreeModel::kSortKeyRole);
+    tModel->appendRow(tItems);
+    return tItems[0];
+}
+
 void cxTraceTab::mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, sxTraceHop pxResult)
 {
     if (pxPingId != mTraceId)
         return;
     auto* tModel = qobject_cast<QStandardItemModel*>(ui->uxTools_Trace_QTreeView->model());
-    const int tRow = pxHop;
+    const int tRowsBefore = tModel->rowCount();
+    QStandardItem* tHop = mxHopRow(pxHop, hopLabel(pxHop + 1));
+    if (!tHop)
+        return;
+    const int tRow = tHop->row();
     const QStringList tCells = cxTraceHopResult::mxCells(pxResult);
+    const QVariantList tKeys = cxTraceHopResult::mxSortKeys(pxResult);
     const QString tHostText = tCells.value(0);
-    if (tModel->rowCount() < tRow + 1) {
-        if (tRow > tModel->rowCount())
-            return; // hops arrive in ascending order; a gap cannot be filled
-        QList<QStandardItem*> tItems{new QStandardItem(hopLabel(tRow + 1)),
-                                     new QStandardItem(QIcon(), tHostText)};
-        for (int tColumn = 2; tColumn < TraceColumns; ++tColumn)
-            tItems << new QStandardItem(tCells.value(tColumn - 1));
-        for (QStandardItem* tItem : tItems)
-            tItem->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        for (int tColumn : {1, AsColumn, AsNameColumn})
-            tItems[tColumn]->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        tItems[0]->setData(QVariant::fromValue(pxResult), cxTraceHopChart::HopRole);
-        tModel->insertRow(tRow, tItems);
-    } else {
-        QStandardItem* tHost = tModel->item(tRow, 1);
-        // Keeps a reverse name appended to the same address.
-        if (!tHost->text().startsWith(tHostText))
-            tHost->setText(tHostText);
-        for (int tColumn = 2; tColumn < HopCellsEnd; ++tColumn)
-            tModel->item(tRow, tColumn)->setText(tCells.value(tColumn - 1));
-        tModel->item(tRow, 0)->setData(QVariant::fromValue(pxResult), cxTraceHopChart::HopRole);
+    QStandardItem* tHost = tModel->item(tRow, 1);
+    // Keeps a reverse name appended to the same address.
+    if (!tHost->text().startsWith(tHostText))
+        tHost->setText(tHostText);
+    for (int tColumn = 1; tColumn < HopCellsEnd; ++tColumn) {
+        QStandardItem* tCell = tModel->item(tRow, tColumn);
+        if (tColumn > 1)
+            tCell->setText(tCells.value(tColumn - 1));
+        tCell->setData(tKeys.value(tColumn - 1), cxToolTreeModel::kSortKeyRole);
     }
-    QStandardItem* tHop = tModel->item(tRow, 0);
+    tHop->setData(QVariant::fromValue(pxResult), cxTraceHopChart::HopRole);
     if (!tHop->data(eRole_Host).isValid() && pxResult.mKind != sxTraceHop::ePinging)
         tHop->setData(tHostText, eRole_Host);
     // Asked beside the trace, once per responder; the answer fills the cells when it comes.
@@ -196,6 +212,9 @@ void cxTraceTab::mxTraceResults_ToGui(ushort pxPingId, uchar pxHop, sxTraceHop p
         const sxAsHop tAs = mShared->mxAsLookup()->mxLookUp(tResponder);
         mxSetAsCells(tRow, tAs);
     }
+    // A new hop takes its place in a sorted tree; refreshed rows stay where they are.
+    if (tModel->rowCount() > tRowsBefore)
+        mxSortAsShown(ui->uxTools_Trace_QTreeView);
 }
 
 void cxTraceTab::mxShowAs(QString pxAddress, sxAsHop pxHop)
@@ -227,19 +246,20 @@ void cxTraceTab::mxTraceResults_ReverseDns(QString pxOriginalIp, QString pxRever
 void cxTraceTab::mxTraceMarkFinalHop(uchar pxHop, uchar pxTraceFinalHopType)
 {
     auto* tModel = qobject_cast<QStandardItemModel*>(ui->uxTools_Trace_QTreeView->model());
-    const int tRow = pxHop;
-    while (tModel->rowCount() < tRow + 1) {
-        QList<QStandardItem*> tItems{new QStandardItem(hopLabel(pxHop))};
-        for (int tColumn = 1; tColumn < TraceColumns; ++tColumn)
-            tItems << new QStandardItem();
-        tModel->appendRow(tItems);
-    }
-    while (tModel->rowCount() > tRow + 1)
-        tModel->removeRow(tRow + 1);
+    const int tRowsBefore = tModel->rowCount();
+    for (int tMissing = tRowsBefore; tMissing <= pxHop; ++tMissing)
+        mxHopRow(tMissing, hopLabel(pxHop));
+    // Rows left over from earlier rounds beyond the end of the route go.
+    for (int tRow = tModel->rowCount() - 1; tRow >= 0; --tRow)
+        if (tModel->item(tRow, 0)->data(eRole_Id).toInt() > pxHop)
+            tModel->removeRow(tRow);
 
-    QStandardItem* tHop = tModel->item(tRow, 0);
+    QStandardItem* tHop = mxRowOfId(pxHop);
+    const int tRow = tHop->row();
     QStandardItem* tHost = tModel->item(tRow, 1);
     tHop->setData(QVariant(), cxTraceHopChart::HopRole); // a marker, not a hop
+    for (int tColumn = 1; tColumn < HopCellsEnd; ++tColumn)
+        tModel->item(tRow, tColumn)->setData(QVariant(), cxToolTreeModel::kSortKeyRole);
     tHop->setData(QVariant(), eRole_AsAddress);
     mxSetAsCells(tRow, sxAsHop());
     // Only a trace that ended short of its destination is marked as a fault.
@@ -266,6 +286,8 @@ void cxTraceTab::mxTraceMarkFinalHop(uchar pxHop, uchar pxTraceFinalHopType)
     default:
         break;
     }
+    if (tModel->rowCount() > tRowsBefore)
+        mxSortAsShown(ui->uxTools_Trace_QTreeView);
 }
 
 void cxTraceTab::mxTraceComplete(ushort pxPingId, uchar pxFinalRow)

@@ -5,7 +5,8 @@
 #include "tools/sxAsHop.h"
 
 // The Traceroute+ tab: one trace at a time, one row per hop refreshed round after round, and a
-// closing marker row that says how the route ended. The tools engine's results reach it through
+// closing marker row that says how the route ended. Each row carries its hop as its id, so
+// that results find it however the tree is sorted. The tools engine's results reach it through
 // the controller.
 class cxTraceTab : public cxToolTab
 {
@@ -37,6 +38,9 @@ public Q_SLOTS:
 
 private:
     void mxCancelTrace(quint16 pxTraceId);
+    // The first cell of hop pxHop's row (counted from 0, the row's id), made with pxLabel at the
+    // end of the tree when the hop is the next; nullptr for a hop further on.
+    QStandardItem* mxHopRow(int pxHop, const QString& pxLabel);
     // Every hop row of pxAddress shows its owner.
     void mxShowAs(QString pxAddress, sxAsHop pxHop);
     void mxSetAsCells(int pxRow, const sxAsHop& pxHop);

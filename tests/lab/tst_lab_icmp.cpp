@@ -1,12 +1,15 @@
 // Ping and Traceroute+ tabs of the running program against the lab's routers: three hops to the
 // target, a destination a router reports unreachable, and a link that drops echo requests.
 #include "gui/cxQMainWindow.h"
+#include "gui/cxToolTreeModel.h"
+#include "gui/cxTraceHopChart.h"
 #include "kbIcmpTabs.h"
 #include "kbTestApp.h"
 #include "process/sxAppContext.h"
 #include "ui_cxQMainWindow.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -262,6 +265,80 @@ private Q_SLOTS:
         for (int row = 0; row < 4; ++row)
             after << hop(row, 1) + "|" + hop(row, 5) + "|" + hop(row, 6);
         QCOMPARE(after, before);
+    }
+
+    // The tree sorted before and during a trace: new hops join the order, and every result
+    // keeps going to its own hop's row (hop N shows the route's Nth address, its probes all
+    // answered); the figures sort as numbers and the chart keeps the route's order.
+    void sortedTraceKeepsItsHops()
+    {
+        QTreeView* tree = ui->uxTools_Trace_QTreeView;
+        const QStringList route{env("KB_LAB_HOP1_V4"), env("KB_LAB_HOP2_V4"), env("KB_LAB_HOP3_V4")};
+        const auto rowOfHop = [this](int pxHop) {
+            const QStringList rows = hopRows();
+            for (int row = 0; row < rows.size(); ++row)
+                if (rows.at(row).startsWith(QString::number(pxHop) + ". "))
+                    return row;
+            return -1;
+        };
+        const auto sentTo = [&](int pxHop) { return hop(rowOfHop(pxHop), 5).toInt(); };
+        const auto eachHopInItsRow = [&] {
+            for (int n = 1; n <= 3; ++n) {
+                const int row = rowOfHop(n);
+                QVERIFY2(row >= 0, qPrintable(hopRows().join(" | ")));
+                QCOMPARE(hop(row, 1), route.at(n - 1));
+                QCOMPARE(hop(row, 6), hop(row, 5));
+            }
+        };
+
+        tree->sortByColumn(0, Qt::DescendingOrder);
+        startTrace(env("KB_LAB_TARGET_V4"), 0, 30, false);
+        QTRY_VERIFY_WITH_TIMEOUT(model(tree)->rowCount() == 4 && sentTo(3) >= 1, 60000);
+        QCOMPARE(hopRows(), (QStringList{" Final destination reached.", "3. " + route.at(2),
+                                         "2. " + route.at(1), "1. " + route.at(0)}));
+
+        // Sorted by host while the rounds go on: the results that come after still find their rows.
+        tree->sortByColumn(1, Qt::AscendingOrder);
+        QCOMPARE(rowOfHop(1), 0);
+        QCOMPARE(rowOfHop(3), 2);
+        QCOMPARE(hop(3, 1), QString("Final destination reached."));
+        QList<int> sentAtSort;
+        for (int n = 1; n <= 3; ++n)
+            sentAtSort << sentTo(n);
+        QTRY_VERIFY_WITH_TIMEOUT(sentTo(1) >= sentAtSort.at(0) + 2 && sentTo(2) >= sentAtSort.at(1) + 2
+                                     && sentTo(3) >= sentAtSort.at(2) + 2,
+                                 60000);
+        eachHopInItsRow();
+        ui->uxTools_Trace_SubmitBtn->click();
+        QVERIFY(traceIdle());
+        kbTestApp::mxDrainToolsEngine();
+        eachHopInItsRow();
+
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            tree->sortByColumn(3, order); // "Avrg (ms)"
+            const int marker = order == Qt::AscendingOrder ? 3 : 0;
+            QCOMPARE(hop(marker, 1), QString("Final destination reached."));
+            QList<double> averages;
+            for (int row = 0; row < 4; ++row) {
+                if (row == marker)
+                    continue;
+                const QVariant key = model(tree)->item(row, 3)->data(cxToolTreeModel::kSortKeyRole);
+                QCOMPARE(key.userType(), int(QMetaType::Double));
+                averages << key.toDouble();
+            }
+            QList<double> sorted = averages;
+            std::sort(sorted.begin(), sorted.end());
+            if (order == Qt::DescendingOrder)
+                std::reverse(sorted.begin(), sorted.end());
+            QCOMPARE(averages, sorted);
+            const QVector<sxHopBar> bars = cxTraceHopChart::mxHopsOf(tree->model());
+            QCOMPARE(bars.size(), 3);
+            for (int n = 1; n <= 3; ++n) {
+                QCOMPARE(bars.at(n - 1).mLabel, QString::number(n) + ".");
+                QCOMPARE(bars.at(n - 1).mRow, rowOfHop(n));
+            }
+        }
+        tree->header()->setSortIndicator(-1, Qt::AscendingOrder);
     }
 };
 
