@@ -214,7 +214,7 @@ EOF
     local host
     # service addresses of the target: lossy, DNS, silent DNS, whois fixtures, second DNS,
     # update service, RDAP service, DNS over TLS and HTTPS, the same cut short, mail servers
-    for host in 3 30 31 32 33 34 35 36 37 38 39 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 60 61 62 63; do
+    for host in 3 30 31 32 33 34 35 36 37 38 39 40 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 60 61 62 63; do
       echo "addr add 203.0.113.$host/32 dev to-r2"
       echo "addr add 2001:db8:3::$host/128 dev to-r2 nodad"
     done
@@ -367,7 +367,8 @@ start_servers() {
   start_server "$target" "$dir/smtp.log" "$python" "$here/smtp-fixture.py" \
     --lifetime "$lifetime" --certs "$dir/mail-certs" --log "$dir/smtp-commands.log" \
     good=203.0.113.30 good=2001:db8:3::30 plain=203.0.113.31 wrongname=203.0.113.32 \
-    expired=203.0.113.33 selfsigned=203.0.113.34 flood=203.0.113.38 soon=203.0.113.39
+    expired=203.0.113.33 selfsigned=203.0.113.34 flood=203.0.113.38 soon=203.0.113.39 \
+    privateca=203.0.113.40
 
   # RDAP over HTTPS: the bootstrap files under data.iana.org's name, registry, registrar, RIR
   mkdir -p "$dir/rdap"
@@ -409,7 +410,8 @@ wait_ready() {
     tcp:203.0.113.62:853 tcp:[2001:db8:3::62]:853 tcp:203.0.113.62:443 tcp:[2001:db8:3::62]:443
     tcp:203.0.113.63:853 tcp:[2001:db8:3::63]:443
     tcp:203.0.113.30:25 tcp:[2001:db8:3::30]:25 tcp:203.0.113.31:25 tcp:203.0.113.32:25
-    tcp:203.0.113.33:25 tcp:203.0.113.34:25 tcp:203.0.113.38:25 tcp:203.0.113.39:25"
+    tcp:203.0.113.33:25 tcp:203.0.113.34:25 tcp:203.0.113.38:25 tcp:203.0.113.39:25
+    tcp:203.0.113.40:25"
   for i in $(seq 200); do
     out=$(in_ns "$p-target" ss -Hlntu | awk '{print $1 ":" $5}')
     missing=""

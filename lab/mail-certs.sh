@@ -6,6 +6,7 @@
 #   expired     mx-expired.mail.test, expired 30 days ago
 #   soon        mx-soon.mail.test, 5 days left
 #   selfsigned  mx-selfsigned.mail.test, signed by itself
+#   privateca   mx-privateca.mail.test, signed by a root of its own that nobody trusts, served with it
 # Nothing of it is kept in the tree; only tests trust the CA.
 set -euo pipefail
 ca=${1:?usage: mail-certs.sh CA OUT}
@@ -54,4 +55,12 @@ leaf expired "DNS:mx-expired.mail.test" "60 days ago" "30 days ago"
 leaf soon "DNS:mx-soon.mail.test" "1 day ago" "5 days"
 openssl req -x509 -newkey rsa:2048 -nodes -keyout selfsigned.key -out selfsigned.pem -days 30 \
   -subj "/CN=mx-selfsigned.mail.test" -addext "subjectAltName=DNS:mx-selfsigned.mail.test" 2>/dev/null
-rm -rf issued index.txt* serial* ca.cnf
+openssl req -x509 -newkey rsa:2048 -nodes -keyout private-root.key -out private-root.pem -days 30 \
+  -subj "/CN=Kitebox Private Root" -addext "basicConstraints=critical,CA:TRUE" \
+  -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null
+openssl req -newkey rsa:2048 -nodes -keyout privateca.key -out privateca.csr -subj "/CN=mx-privateca.mail.test" 2>/dev/null
+openssl x509 -req -in privateca.csr -CA private-root.pem -CAkey private-root.key -CAcreateserial \
+  -days 30 -extfile <(printf 'subjectAltName=DNS:mx-privateca.mail.test\nbasicConstraints=CA:FALSE\n') \
+  -out privateca.leaf 2>/dev/null
+cat privateca.leaf private-root.pem >privateca.pem
+rm -rf issued index.txt* serial* ca.cnf private-root.key private-root.srl privateca.csr privateca.leaf

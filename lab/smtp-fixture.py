@@ -3,7 +3,8 @@
 
 Every server greets as mx-ROLE.mail.test and answers EHLO, STARTTLS and QUIT; anything else
 (MAIL, RCPT, DATA, ...) gets 502, for no mail is ever taken. Roles:
-  good, wrongname, expired, soon, selfsigned  STARTTLS with --certs/ROLE.pem and ROLE.key
+  good, wrongname, expired, soon, selfsigned,
+  privateca                                   STARTTLS with --certs/ROLE.pem and ROLE.key
   plain                                       no STARTTLS in the EHLO answer
   flood                                       a greeting that never ends (64 KiB of lines every 0.05 s)
 Each command line is appended to --log as "ROLE<TAB>ADDRESS<TAB>LINE". Connections are held

@@ -137,10 +137,15 @@ void cxMailServerJudge::mxJudgeCertificate(const sxSmtpSession& pxSession, const
                      .arg(pxSession.mHost, tNames.join(QStringLiteral(", "))));
         tJudged = true;
     }
-    const bool tSelfSigned = tErrors.contains(QSslError::SelfSignedCertificate)
-                             || tErrors.contains(QSslError::SelfSignedCertificateInChain);
-    if (tSelfSigned && !pxDaneVouched) {
+    // A leaf signed by itself, or a chain that ends in a root the server sends along but the
+    // system does not trust: OpenSSL names both "self-signed", a user must not read one as the other.
+    if (!pxDaneVouched && tErrors.contains(QSslError::SelfSignedCertificate)) {
         tProblem(tr("the certificate is self-signed, and no DANE record vouches for it (RFC 7672 3.1)"));
+        tJudged = true;
+    } else if (!pxDaneVouched && tErrors.contains(QSslError::SelfSignedCertificateInChain)) {
+        tProblem(tr("the chain ends in %1, a root this system does not trust, and no DANE record vouches "
+                    "for it (RFC 5280 6.1)")
+                     .arg(pxSession.mChain.last().subjectInfo(QSslCertificate::CommonName).join(QStringLiteral(", "))));
         tJudged = true;
     }
     for (const QSslError::SslError tError : tErrors) {

@@ -1,8 +1,8 @@
 // lab-exec: --trust-test-ca
 // The Mail Check tab against the lab's mail domains (lab/dns/mail.test.zone) and their SMTP
 // servers (lab/smtp-fixture.py), every domain of one run, each a verdict to show: a good
-// domain, STARTTLS missing, a certificate for another name, an expired, a self-signed and a
-// nearly expired one, port 25 dropped or refused, a flood, null MX, alias and address MX, no
+// domain, STARTTLS missing, a certificate for another name, an expired, a self-signed, one of an
+// untrusted root and a nearly expired one, port 25 dropped or refused, a flood, null MX, alias and address MX, no
 // MX, no address, reverse names missing or leading elsewhere, a domain that does not exist.
 #include "gui/cxQMainWindow.h"
 #include "gui/cxReport.h"
@@ -87,6 +87,9 @@ private:
            , QStringList{"Certificate: Problem — mx-expired.mail.test 203.0.113.33: the certificate expired on "}};
         tCases << sxCase{"self-signed", "selfsigned.mail.test", "Problems"
            , QStringList{"Certificate: Problem — mx-selfsigned.mail.test 203.0.113.34: the certificate is self-signed"}};
+        tCases << sxCase{"untrusted root", "privateca.mail.test", "Problems"
+           , QStringList{"Certificate: Problem — mx-privateca.mail.test 203.0.113.40: the chain ends in Kitebox "
+                           "Private Root, a root this system does not trust"}};
         tCases << sxCase{"expires soon", "soon.mail.test", "Warnings"
            , QStringList{"Certificate: Warning — mx-soon.mail.test 203.0.113.39: the certificate expires in "}};
         tCases << sxCase{"port 25 dropped", "blocked.mail.test", "OK"
