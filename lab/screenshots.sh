@@ -1,26 +1,36 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots (docs/screenshots/*.png): brings a lab up, starts an X server
-# (Xvfb) inside the lab's client namespace, runs every tab of the program there against the
-# lab's hosts (tests/screenshots/kbScreenshots.cpp) and squeezes the pictures with pngquant.
-# With --hidpi the screen has 192 dpi and Qt draws at twice the scale
-# (docs/screenshots/hidpi/*.png), as on a high-DPI monitor.
+# Takes the README's screenshots: brings a lab up, starts an X server (Xvfb) inside the lab's
+# client namespace, runs every tab of the program there against the lab's hosts
+# (tests/screenshots/kbScreenshots.cpp), the window filling the screen, and squeezes the
+# pictures with pngquant into docs/screenshots/WIDTHxHEIGHT/*.png.
+# --size sets the screen (default 1366x800, the README's); with --hidpi the screen has 192 dpi
+# and Qt draws at twice the scale (docs/screenshots/hidpi/*.png), as on a high-DPI monitor.
 # Needs root and a built tree; not part of the test suite.
 #
-#   lab/screenshots.sh [--hidpi] [BUILD_DIR]      (default: build)
+#   lab/screenshots.sh [--size WIDTHxHEIGHT | --hidpi] [BUILD_DIR]      (default: build)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$here")
-out=$source_dir/docs/screenshots
-screen=1280x800x24
+size=1366x800
 dpi=96
 scale=1
-if [ "${1:-}" = --hidpi ]; then
-  shift
-  out=$out/hidpi
-  screen=2560x1600x24
-  dpi=192
-  scale=2
-fi
+folder=""
+case "${1:-}" in
+  --size)
+    [[ "${2:-}" =~ ^[1-9][0-9]{2,3}x[1-9][0-9]{2,3}$ ]] || { echo "screenshots.sh: --size WIDTHxHEIGHT" >&2; exit 2; }
+    size=$2
+    shift 2
+    ;;
+  --hidpi)
+    shift
+    size=2560x1600
+    dpi=192
+    scale=2
+    folder=hidpi
+    ;;
+esac
+out=$source_dir/docs/screenshots/${folder:-$size}
+screen=${size}x24
 build=$(realpath "${1:-$source_dir/build}")
 driver=$build/tests/kbScreenshots
 
@@ -54,10 +64,13 @@ for _ in $(seq 50); do
 done
 [ -S "/tmp/.X11-unix/X$display" ] || { cat "$work/xvfb.log" >&2; exit 1; }
 
-mkdir -p "$work/shots" "$out"
-"$here/lab.sh" exec "$state" client env DISPLAY=":$display" QT_QPA_PLATFORM=xcb QT_SCREEN_SCALE_FACTORS="$scale" \
+mkdir -p "$work/shots"
+"$here/lab.sh" exec --trust-test-ca "$state" client env DISPLAY=":$display" QT_QPA_PLATFORM=xcb QT_SCREEN_SCALE_FACTORS="$scale" \
   HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config" \
   "$driver" "$work/shots"
+# The pictures of an earlier run go only once every tab has its new one.
+rm -rf "$out"
+mkdir -p "$out"
 for shot in "$work"/shots/*.png; do
   pngquant --force --quality 60-90 --speed 1 --output "$out/$(basename "$shot")" "$shot"
 done

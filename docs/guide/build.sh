@@ -29,5 +29,5 @@ for page in $PAGES; do
   rm "$out/$page.body"
 done
 cp "$here/guide.css" "$out/"
-cp "$docs"/screenshots/*.png "$out/screenshots/"
+cp "$docs"/screenshots/1366x800/*.png "$out/screenshots/"
 cp "$docs/screenshot-main.png" "$out/screenshots/main.png"

@@ -1,6 +1,6 @@
 // Takes the README's screenshots: runs every tab of the whole program (in-process, on the X
 // server of lab/screenshots.sh) against hosts of the lab, selects a row so that its details
-// show, and saves the window as OUTDIR/<tab>.png.
+// show, and saves the window, filling the screen, as OUTDIR/<tab>.png.
 //
 //   kbScreenshots OUTDIR          inside the lab's client namespace, DISPLAY set
 //
@@ -111,7 +111,8 @@ int main(int argc, char** argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!kbTestApp::mxStart())
         return 1;
-    gApp.mMainWindow->resize(1200, 720);
+    // As a user maximises it (Xvfb runs no window manager that would).
+    gApp.mMainWindow->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     Ui::cxQMainWindow* form = ui();
     bool ok = true;
 
@@ -197,6 +198,17 @@ int main(int argc, char** argv)
                     form->uxTools_PortScan_SubmitBtn->click();
                 },
                 buttonReads(form->uxTools_PortScan_SubmitBtn, "Scan"));
+
+    ok &= shoot(out.filePath("mail-check.png"), form->uxTools_MailCheck_Tab,
+                form->uxTools_MailCheck_QTreeView, 0,
+                [form] {
+                    QStringList domains;
+                    for (const char* label : {"good", "twomx", "expired", "selfsigned", "nullmx", "blocked"})
+                        domains << label + ("." + lab("MAILCHECK_ZONE"));
+                    form->uxTools_MailCheck_QLineEdit->setText(domains.join(","));
+                    form->uxTools_MailCheck_SubmitBtn->click();
+                },
+                buttonReads(form->uxTools_MailCheck_SubmitBtn, "Check"));
 
     return kbTestApp::mxQuit() && ok ? 0 : 1;
 }
