@@ -101,6 +101,7 @@ void cxToolsGui::mxWireWindow()
 
     QSettings tHistory(cxFormHistoryFile::mxReadablePath(mxFormHistoryPath()), QSettings::IniFormat);
     mAsLookup = new cxAsLookup(this, cxAsOriginQuestions::mxZones(tHistory));
+    mAsLookup->mxUseRdap({gApp.mNetworkAccessManager, gApp.mDataDirectory, kbBuildSettings::RdapBootstrapUrl});
     // The origin service's keys are the user's, written back as they stand when the file is saved.
     tHistory.beginGroup(cxAsOriginQuestions::cGroup);
     for (const QString& tKey : tHistory.childKeys())

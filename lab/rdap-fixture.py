@@ -2,9 +2,9 @@
 """RDAP service of the lab over HTTPS (RFC 7480-7484, 9083; bootstrap RFC 9224).
 
 Paths (every address it names uses --host, else the Host header of the request):
-  /rdap/dns.json, /rdap/ipv4.json, /rdap/ipv6.json   bootstrap files, published 2024-06-01 (as an
-        older IANA file would be): TLD "rdap"
-        -> /registry/; 198.51.100.128/25 and 2001:db8::/32 -> /rir/
+  /rdap/dns.json, /rdap/ipv4.json, /rdap/ipv6.json, /rdap/asn.json   bootstrap files, published
+        2024-06-01 (as an older IANA file would be): TLD "rdap" -> /registry/; 198.51.100.128/25,
+        2001:db8::/32 and AS 64496-64511 -> /rir/
   /registry/domain/NAME   the TLD's registry; by the name's first label:
         kitebox-lab (taken, links to the registrar), redemption (the same in its redemption period:
         status "redemption period", "pending delete"), available* (404), malformed (cut-off JSON),
@@ -14,8 +14,10 @@ Paths (every address it names uses --host, else the Host header of the request):
         the same server under its other name), toport (port 8443), toloopback
         (https://127.0.0.1/admin/delete?all=1), tolocalname (https://localhost/registrar/...)
   /registrar/domain/NAME  the registrar's answer with its own expiration date
-  /rir/ip/ADDRESS         198.51.100.128/25 and 2001:db8:5::/48: a network with a registrant;
-                          other addresses 404
+  /rir/ip/ADDRESS         198.51.100.128/25 and 2001:db8:5::/48: a network with a registrant,
+                          originated by AS 64510 (ARIN's arin_originas0 extension; the IPv4
+                          network lists its block in cidr0_cidrs); other addresses 404
+  /rir/autnum/N           AS 64510: "KB-LAB-RDAP-AS", country NL; other numbers 404
   /hits?path=PATH         how many requests PATH has had
 Registry, registrar and RIR answer 406 to a request whose Accept header lacks
 application/rdap+json.
@@ -35,6 +37,7 @@ STALL_SECONDS = 40  # a "slow" request is held this long, beyond the client's 30
 TAKEN_EXPIRY_REGISTRY = "2031-01-01T00:00:00Z"
 TAKEN_EXPIRY_REGISTRAR = "2030-06-30T00:00:00Z"
 RIR_NETWORKS = [ipaddress.ip_network("198.51.100.128/25"), ipaddress.ip_network("2001:db8:5::/48")]
+RIR_ORIGIN_AS = 64510  # originates both networks; no origin zone of the lab names it
 MARKUP = "<b>bold</b> <script>alert('rdap')</script> & <a href=\"javascript:alert(1)\">x</a>"
 
 hits = {}
@@ -84,9 +87,20 @@ def markup_answer(name):
 
 def network_answer(address):
     network = next(n for n in RIR_NETWORKS if address in n)
-    return {"objectClassName": "ip network", "handle": "KBLAB-RDAP-NET-%d" % address.version,
-            "startAddress": str(network.network_address), "endAddress": str(network.broadcast_address),
-            "ipVersion": "v%d" % address.version, "name": "KB-LAB-RDAP-NET", "country": "nl",
+    answer = {"objectClassName": "ip network", "handle": "KBLAB-RDAP-NET-%d" % address.version,
+              "rdapConformance": ["rdap_level_0", "cidr0", "arin_originas0"],
+              "startAddress": str(network.network_address), "endAddress": str(network.broadcast_address),
+              "ipVersion": "v%d" % address.version, "name": "KB-LAB-RDAP-NET", "country": "nl",
+              "arin_originas0_originautnums": [RIR_ORIGIN_AS],
+              "entities": [{"roles": ["registrant"], "vcardArray": vcard("Kitebox Lab RDAP Networks", "NL")}]}
+    if address.version == 4:
+        answer["cidr0_cidrs"] = [{"v4prefix": str(network.network_address), "length": network.prefixlen}]
+    return answer
+
+
+def autnum_answer(number):
+    return {"objectClassName": "autnum", "handle": "AS%d" % number, "startAutnum": number,
+            "endAutnum": number, "name": "KB-LAB-RDAP-AS", "country": "NL",
             "entities": [{"roles": ["registrant"], "vcardArray": vcard("Kitebox Lab RDAP Networks", "NL")}]}
 
 
@@ -97,7 +111,8 @@ BOOTSTRAP_PUBLICATION = "2024-06-01T00:00:00Z"
 def bootstrap(base, name):
     services = {"dns.json": [[["rdap"], [base + "/registry/"]]],
                 "ipv4.json": [[["198.51.100.128/25"], [base + "/rir/"]]],
-                "ipv6.json": [[["2001:db8::/32"], [base + "/rir/"]]]}
+                "ipv6.json": [[["2001:db8::/32"], [base + "/rir/"]]],
+                "asn.json": [[["64496-64511"], [base + "/rir/"]]]}
     return {"description": "Kitebox lab RDAP bootstrap", "version": "1.0",
             "publication": BOOTSTRAP_PUBLICATION,
             "services": services[name]}
@@ -133,7 +148,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             path = urllib.parse.parse_qs(url.query).get("path", [""])[0]
             with lock:
                 return self.reply(200, str(hits.get(path, 0)).encode(), "text/plain")
-        if len(parts) == 2 and parts[0] == "rdap" and parts[1] in ("dns.json", "ipv4.json", "ipv6.json"):
+        if len(parts) == 2 and parts[0] == "rdap" and parts[1] in ("dns.json", "ipv4.json", "ipv6.json", "asn.json"):
             return self.reply(200, bootstrap(base, parts[1]), "application/json")
         if "application/rdap+json" not in self.headers.get("Accept", ""):
             return self.reply(406, {"errorCode": 406, "title": "Not Acceptable"})
@@ -175,6 +190,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self.reply(400, {"errorCode": 400, "title": "Bad Request"})
             if any(address in n for n in RIR_NETWORKS if n.version == address.version):
                 return self.reply(200, network_answer(address))
+            return self.reply(404, {"errorCode": 404, "title": "Not Found"})
+        if len(parts) == 3 and parts[0] == "rir" and parts[1] == "autnum":
+            if parts[2] == str(RIR_ORIGIN_AS):
+                return self.reply(200, autnum_answer(RIR_ORIGIN_AS))
             return self.reply(404, {"errorCode": 404, "title": "Not Found"})
         return self.reply(404, {"errorCode": 404, "title": "Not Found"})
 

@@ -15,7 +15,7 @@ class tst_rdapText : public QObject
 private Q_SLOTS:
     void domainAnswer()
     {
-        const sxRdapAnswer answer = cxRdapJson::mxRead(kDomain, true);
+        const sxRdapAnswer answer = cxRdapJson::mxRead(kDomain, cxRdapJson::eClass_Domain);
         QVERIFY2(answer.mValid, qPrintable(answer.mError));
         QCOMPARE(answer.mText, QString("handle: 2336799_DOMAIN_COM-VRSN\n"
                                        "domain: EXAMPLE.COM\n"
@@ -50,16 +50,80 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, user);
         QFETCH(QString, country);
-        const sxRdapAnswer answer = cxRdapJson::mxRead(json, false);
+        const sxRdapAnswer answer = cxRdapJson::mxRead(json, cxRdapJson::eClass_Network);
         QVERIFY2(answer.mValid, qPrintable(answer.mError));
         QCOMPARE(answer.mUser, user);
         QCOMPARE(answer.mCountry, country);
         QVERIFY(answer.mRegistrarUrl.isEmpty() && answer.mExpiration.isEmpty());
     }
 
+    // The network's prefixes (the cidr0 extension, else the range when it is one block) and the
+    // origin ASes its registry names (ARIN's arin_originas0 extension).
+    void networkPrefixesAndOrigins_data()
+    {
+        QTest::addColumn<QByteArray>("members");
+        QTest::addColumn<QStringList>("prefixes");
+        QTest::addColumn<QList<quint32>>("origins");
+        const QList<quint32> none;
+        QTest::newRow("range of one block") << QByteArray(R"("startAddress": "198.51.100.128", "endAddress": "198.51.100.255")")
+                                            << QStringList{"198.51.100.128/25"} << none;
+        QTest::newRow("IPv6 range, upper case") << QByteArray(R"("startAddress": "2001:DB8:5::", "endAddress": "2001:db8:5:ffff:ffff:ffff:ffff:ffff")")
+                                                << QStringList{"2001:db8:5::/48"} << none;
+        QTest::newRow("one address") << QByteArray(R"("startAddress": "192.0.2.7", "endAddress": "192.0.2.7")")
+                                     << QStringList{"192.0.2.7/32"} << none;
+        QTest::newRow("everything") << QByteArray(R"("startAddress": "0.0.0.0", "endAddress": "255.255.255.255")")
+                                    << QStringList{"0.0.0.0/0"} << none;
+        QTest::newRow("range of two blocks") << QByteArray(R"("startAddress": "192.0.2.0", "endAddress": "192.0.3.127")")
+                                             << QStringList() << none;
+        QTest::newRow("range not on a block's start") << QByteArray(R"("startAddress": "192.0.2.1", "endAddress": "192.0.2.255")")
+                                                      << QStringList() << none;
+        QTest::newRow("families mixed") << QByteArray(R"("startAddress": "192.0.2.0", "endAddress": "2001:db8::ff")")
+                                        << QStringList() << none;
+        QTest::newRow("cidr0 over the range, bad entries left out")
+            << QByteArray(R"("startAddress": "198.51.100.0", "endAddress": "198.51.101.255", "cidr0_cidrs": [)"
+                          R"({"v4prefix": "198.51.100.0", "length": 24}, {"v4prefix": "198.51.101.0", "length": 24},)"
+                          R"({"v4prefix": "198.51.100.0", "length": 24}, {"v4prefix": "198.51.102.0", "length": 33},)"
+                          R"({"v4prefix": "198.51.103.0", "length": 24.5}, {"v4prefix": "x", "length": 8},)"
+                          R"({"v6prefix": "2001:db8::", "length": "32"}, {"v6prefix": "2001:db8::", "length": 32}])")
+            << QStringList{"198.51.100.0/24", "198.51.101.0/24", "2001:db8::/32"} << none;
+        QTest::newRow("origins, duplicates and bad numbers left out")
+            << QByteArray(R"("arin_originas0_originautnums": [64500, 0, 64500, "64501", -1, 4294967296, 64502.5, 4294967295, 64511])")
+            << QStringList() << QList<quint32>{64500, 4294967295u, 64511};
+        QTest::newRow("origins not a list") << QByteArray(R"("arin_originas0_originautnums": 64500)")
+                                            << QStringList() << none;
+    }
+    void networkPrefixesAndOrigins()
+    {
+        QFETCH(QByteArray, members);
+        QFETCH(QStringList, prefixes);
+        QFETCH(QList<quint32>, origins);
+        const sxRdapAnswer answer =
+            cxRdapJson::mxRead("{\"objectClassName\": \"ip network\", " + members + "}", cxRdapJson::eClass_Network);
+        QVERIFY2(answer.mValid, qPrintable(answer.mError));
+        QCOMPARE(answer.mPrefixes, prefixes);
+        QCOMPARE(answer.mOriginAsns, origins);
+    }
+
+    // An AS's autnum object: its name, country and registrant; never a network's facts.
+    void autnumAnswer()
+    {
+        const sxRdapAnswer answer = cxRdapJson::mxRead(kAutnum, cxRdapJson::eClass_Autnum);
+        QVERIFY2(answer.mValid, qPrintable(answer.mError));
+        QCOMPARE(answer.mText, QString("handle: AS64510\nname: KB-LAB <b>RDAP</b>\ncountry: nl\nfirst AS: 64510\n"
+                                       "last AS: 64510\nregistrant: Kitebox Lab RDAP Networks"));
+        QCOMPARE(answer.mName, QString("KB-LAB <b>RDAP</b>"));
+        QCOMPARE(answer.mUser, QString("Kitebox Lab RDAP Networks"));
+        QCOMPARE(answer.mCountry, QString("nl"));
+        QVERIFY(answer.mPrefixes.isEmpty() && answer.mOriginAsns.isEmpty());
+        QCOMPARE(cxRdapJson::mxRead(kBareNetwork, cxRdapJson::eClass_Autnum).mError,
+                 QString("The RDAP answer is not an autnum object."));
+        QCOMPARE(cxRdapJson::mxRead(kAutnum, cxRdapJson::eClass_Network).mError,
+                 QString("The RDAP answer is not an IP network object."));
+    }
+
     void networkText()
     {
-        QCOMPARE(cxRdapJson::mxRead(kNetwork, false).mText,
+        QCOMPARE(cxRdapJson::mxRead(kNetwork, cxRdapJson::eClass_Network).mText,
                  QString("handle: NET-198-51-100-0-1\nstart address: 198.51.100.0\nend address: 198.51.100.255\n"
                          "ip version: v4\nname: EXAMPLE-NET\ntype: ASSIGNED\ncountry: de\n"
                          "parent handle: NET-198-0-0-0-0\ntechnical, registrant: Example Networks GmbH\n"
@@ -94,7 +158,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(bool, domain);
         QFETCH(QString, error);
-        const sxRdapAnswer answer = cxRdapJson::mxRead(json, domain);
+        const sxRdapAnswer answer = cxRdapJson::mxRead(json, domain ? cxRdapJson::eClass_Domain : cxRdapJson::eClass_Network);
         QVERIFY(!answer.mValid);
         QCOMPARE(answer.mError, error);
         QVERIFY(answer.mText.isEmpty());
@@ -118,7 +182,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, text);
-        const sxRdapAnswer answer = cxRdapJson::mxRead(json, true);
+        const sxRdapAnswer answer = cxRdapJson::mxRead(json, cxRdapJson::eClass_Domain);
         QVERIFY2(answer.mValid, qPrintable(answer.mError));
         QCOMPARE(answer.mText, text);
     }
@@ -137,7 +201,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expiration);
         QFETCH(QString, registrar);
-        const sxRdapAnswer answer = cxRdapJson::mxRead(json, true);
+        const sxRdapAnswer answer = cxRdapJson::mxRead(json, cxRdapJson::eClass_Domain);
         QCOMPARE(answer.mExpiration, expiration);
         QCOMPARE(answer.mRegistrarUrl, registrar);
     }

@@ -31,6 +31,12 @@ const QByteArray kNetwork = R"({
      ["adr", {}, "text", ["", "", "Hauptstr. 1", "Berlin", "", "10115", "Germany"]]]]}]
 })";
 
+const QByteArray kAutnum = R"({
+ "objectClassName": "autnum", "handle": "AS64510", "startAutnum": 64510, "endAutnum": 64510,
+ "name": "KB-LAB\n<b>RDAP</b>", "country": "nl", "arin_originas0_originautnums": [1],
+ "cidr0_cidrs": [{"v4prefix": "192.0.2.0", "length": 24}],
+ "entities": [{"roles": ["registrant"], "vcardArray": ["vcard", [["fn", {}, "text", "Kitebox Lab RDAP Networks"]]]}]
+})";
 const QByteArray kBareNetwork = R"({"objectClassName": "ip network"})";
 const QByteArray kTopLevelArray = R"([{"objectClassName": "domain"}])";
 const QByteArray kDomainClass = R"({"objectClassName": "domain"})";

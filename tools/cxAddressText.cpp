@@ -48,3 +48,43 @@ QHostAddress cxAddressText::mxBestMatch(const QList<QHostAddress>& pxAddresses,
         return *ofFamily;
     return pxAddresses.value(0);
 }
+
+QString cxAddressText::mxPrefix(const QString& pxText)
+{
+    const int tSlash = pxText.indexOf(QLatin1Char('/'));
+    if (tSlash <= 0)
+        return QString();
+    const QPair<QHostAddress, int> tSubnet = QHostAddress::parseSubnet(pxText);
+    // The toolkit reads a prefix length past 32 bits as a negative one.
+    const int tBits = tSubnet.first.protocol() == QAbstractSocket::IPv6Protocol ? 128 : 32;
+    if (tSubnet.first.isNull() || tSubnet.second < 0 || tSubnet.second > tBits)
+        return QString();
+    return tSubnet.first.toString() + QLatin1Char('/') + QString::number(tSubnet.second);
+}
+
+QString cxAddressText::mxRangePrefix(const QHostAddress& pxFirst, const QHostAddress& pxLast)
+{
+    const QHostAddress tFirst = mxPlain(pxFirst);
+    const QHostAddress tLast = mxPlain(pxLast);
+    if (tFirst.isNull() || tFirst.protocol() != tLast.protocol())
+        return QString();
+    const bool tV4 = tFirst.protocol() == QAbstractSocket::IPv4Protocol;
+    const int tBits = tV4 ? 32 : 128;
+    // Both as 16 bytes, the IPv4 ones at the end.
+    const Q_IPV6ADDR tLow = tV4 ? QHostAddress(QStringLiteral("::ffff:") + tFirst.toString()).toIPv6Address()
+                                : tFirst.toIPv6Address();
+    const Q_IPV6ADDR tHigh = tV4 ? QHostAddress(QStringLiteral("::ffff:") + tLast.toString()).toIPv6Address()
+                                 : tLast.toIPv6Address();
+    const auto bit = [](const Q_IPV6ADDR& pxBytes, int pxIndex) {
+        return (pxBytes.c[pxIndex / 8] >> (7 - pxIndex % 8)) & 1;
+    };
+    const int tSkip = 128 - tBits;
+    int tLength = 0;
+    while (tLength < tBits && bit(tLow, tSkip + tLength) == bit(tHigh, tSkip + tLength))
+        ++tLength;
+    // What follows the common bits: all zeros in the first address, all ones in the last.
+    for (int tIndex = tSkip + tLength; tIndex < 128; ++tIndex)
+        if (bit(tLow, tIndex) != 0 || bit(tHigh, tIndex) != 1)
+            return QString();
+    return tFirst.toString() + QLatin1Char('/') + QString::number(tLength);
+}

@@ -24,4 +24,12 @@ public:
     // The first of pxAddresses that is pxAddress, else the first of its family, else the
     // first; null when the list is empty.
     static QHostAddress mxBestMatch(const QList<QHostAddress>& pxAddresses, const QString& pxAddress);
+
+    // A prefix "192.0.2.0/24" in its plain form; empty unless it is an address, "/" and a length
+    // within its family's bits.
+    static QString mxPrefix(const QString& pxText);
+
+    // The one prefix that runs from pxFirst to pxLast ("198.51.100.128/25"); empty when the
+    // range is no single prefix or the addresses are of two families.
+    static QString mxRangePrefix(const QHostAddress& pxFirst, const QHostAddress& pxLast);
 };

@@ -3,6 +3,7 @@
 #include "tools/cxAddressText.h"
 #include "tools/cxAsOriginQuestions.h"
 #include "tools/cxAsOriginText.h"
+#include "tools/cxRdapQuery.h"
 #include "tools/cxSpecialAddress.h"
 
 #include <QDnsLookup>
@@ -145,11 +146,52 @@ void cxAsLookup::mxOnOrigin(const sxQuestion& pxQuestion, QDnsLookup* pxLookup, 
         tEntry.mHop.mState = sxAsHop::eState_Failed;
         tEntry.mHop.mError = pxLookup->errorString();
     }
-    if (tEntry.mHop.mState != sxAsHop::eState_Found) {
+    if (tEntry.mHop.mState == sxAsHop::eState_Found) {
+        mxAskNames(pxQuestion.mAddress);
+        return;
+    }
+    if (!mRdap.mManager) {
         mxFinish(pxQuestion.mAddress);
         return;
     }
+    // The registry of the address's network may name its origins.
+    tEntry.mZoneSaid = tEntry.mHop.mState;
+    tEntry.mHop.mState = sxAsHop::eState_Asking;
+    auto* tQuery = new cxRdapQuery(this, mRdap.mManager, mRdap.mDataDir, mRdap.mBootstrapBase, pxQuestion.mAddress);
+    const QString tAddress = pxQuestion.mAddress;
+    connect(tQuery, &cxRdapQuery::mxSig_Result, this,
+            [this, tAddress](const sxRdapResult& pxResult) { mxOnRdapNetwork(tAddress, pxResult); });
+    tQuery->mxStart();
+}
+
+void cxAsLookup::mxOnRdapNetwork(const QString& pxAddress, const sxRdapResult& pxResult)
+{
+    const auto tFound = mHops.find(pxAddress);
+    if (tFound == mHops.end())
+        return;
+    sxHopEntry& tEntry = tFound.value();
+    if (pxResult.mOutcome != sxRdapResult::eAnswered || pxResult.mOriginAsns.isEmpty()) {
+        tEntry.mHop.mState = tEntry.mZoneSaid;
+        mxFinish(pxAddress);
+        return;
+    }
+    sxAsOrigin tOrigin;
+    tOrigin.mAsns = pxResult.mOriginAsns;
+    tOrigin.mCountry = cxAsOriginText::mxCountry(pxResult.mCountry);
+    // One record per prefix of the network, as the service gives one per announced prefix.
+    const QStringList tPrefixes = pxResult.mPrefixes.isEmpty() ? QStringList(QString()) : pxResult.mPrefixes;
+    for (const QString& tPrefix : tPrefixes) {
+        tOrigin.mPrefix = tPrefix;
+        tEntry.mHop.mOrigins << tOrigin;
+    }
+    tEntry.mExpiresMs = mClock.elapsed() + mLimits.mRdapMs;
+    mxAskNames(pxAddress);
+}
+
+void cxAsLookup::mxAskNames(const QString& pxAddress)
+{
     // Found, but shown only once every name is in.
+    sxHopEntry& tEntry = mHops[pxAddress];
     tEntry.mHop.mState = sxAsHop::eState_Asking;
     const QList<quint32> tAsns = tEntry.mHop.mxAsns();
     for (quint32 tAsn : tAsns) {
@@ -159,7 +201,7 @@ void cxAsLookup::mxOnOrigin(const sxQuestion& pxQuestion, QDnsLookup* pxLookup, 
     }
     tEntry.mNamesMissing = tAsns.size();
     for (quint32 tAsn : tAsns)
-        mxNeedName(pxQuestion.mAddress, tAsn);
+        mxNeedName(pxAddress, tAsn);
 }
 
 void cxAsLookup::mxNeedName(const QString& pxAddress, quint32 pxAsn)
@@ -203,13 +245,43 @@ void cxAsLookup::mxOnName(const sxQuestion& pxQuestion, QDnsLookup* pxLookup, bo
     const auto tFound = mNames.find(pxQuestion.mAsn);
     if (tFound == mNames.end())
         return;
-    tFound->mAsking = false;
     tFound->mExpiresMs = mxExpiry(pxLookup, pxTimedOut);
     if (!pxTimedOut && pxLookup->error() == QDnsLookup::NoError)
         tFound->mName = cxAsOriginText::mxName(textsOf(pxLookup), pxQuestion.mAsn);
-    const QStringList tWaiting = tFound->mWaiting;
-    const sxAsName tName = tFound->mName;
-    tFound->mWaiting.clear();
+    if (tFound->mName.mFound || !mRdap.mManager) {
+        mxNameKnown(pxQuestion.mAsn);
+        return;
+    }
+    // The AS's own registry knows its name.
+    auto* tQuery = new cxRdapQuery(this, mRdap.mManager, mRdap.mDataDir, mRdap.mBootstrapBase, pxQuestion.mAsn);
+    const quint32 tAsn = pxQuestion.mAsn;
+    connect(tQuery, &cxRdapQuery::mxSig_Result, this,
+            [this, tAsn](const sxRdapResult& pxResult) { mxOnRdapName(tAsn, pxResult); });
+    tQuery->mxStart();
+}
+
+void cxAsLookup::mxOnRdapName(quint32 pxAsn, const sxRdapResult& pxResult)
+{
+    const auto tFound = mNames.find(pxAsn);
+    if (tFound == mNames.end())
+        return;
+    const QString tName = pxResult.mName.isEmpty() ? pxResult.mUser : pxResult.mName;
+    if (pxResult.mOutcome == sxRdapResult::eAnswered && !tName.isEmpty()) {
+        tFound->mName.mFound = true;
+        tFound->mName.mName = tName;
+        tFound->mName.mCountry = cxAsOriginText::mxCountry(pxResult.mCountry);
+        tFound->mExpiresMs = mClock.elapsed() + mLimits.mRdapMs;
+    }
+    mxNameKnown(pxAsn);
+}
+
+void cxAsLookup::mxNameKnown(quint32 pxAsn)
+{
+    sxNameEntry& tEntry = mNames[pxAsn];
+    tEntry.mAsking = false;
+    const QStringList tWaiting = tEntry.mWaiting;
+    const sxAsName tName = tEntry.mName;
+    tEntry.mWaiting.clear();
     for (const QString& tAddress : tWaiting)
         mxGiveName(tAddress, tName);
 }

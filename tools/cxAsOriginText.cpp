@@ -1,5 +1,6 @@
 #include "tools/cxAsOriginText.h"
 
+#include "tools/cxAddressText.h"
 #include "tools/cxRemoteText.h"
 
 #include <QHostAddress>
@@ -41,12 +42,6 @@ bool readAsn(const QString& pxText, quint32* pxAsn)
     return tOk;
 }
 
-QString readCountry(const QString& pxText)
-{
-    static const QRegularExpression tForm(QStringLiteral("^[A-Za-z]{2}$"));
-    return tForm.match(pxText).hasMatch() ? pxText.toUpper() : QString();
-}
-
 QString readRegistry(const QString& pxText)
 {
     static const QRegularExpression tForm(QStringLiteral("^[A-Za-z0-9-]{1,20}$"));
@@ -56,19 +51,6 @@ QString readRegistry(const QString& pxText)
 QDate readDate(const QString& pxText)
 {
     return QDate::fromString(pxText, QStringLiteral("yyyy-MM-dd"));
-}
-
-QString readPrefix(const QString& pxText)
-{
-    const int tSlash = pxText.indexOf(QLatin1Char('/'));
-    if (tSlash <= 0)
-        return QString();
-    const QPair<QHostAddress, int> tSubnet = QHostAddress::parseSubnet(pxText);
-    // The toolkit reads a prefix length past 32 bits as a negative one.
-    const int tBits = tSubnet.first.protocol() == QAbstractSocket::IPv6Protocol ? 128 : 32;
-    if (tSubnet.first.isNull() || tSubnet.second < 0 || tSubnet.second > tBits)
-        return QString();
-    return tSubnet.first.toString() + QLatin1Char('/') + QString::number(tSubnet.second);
 }
 }
 
@@ -86,8 +68,8 @@ QList<sxAsOrigin> cxAsOriginText::mxOrigins(const QList<QList<QByteArray>>& pxRe
         }
         if (tOrigin.mAsns.isEmpty())
             continue;
-        tOrigin.mPrefix = readPrefix(field(tFields, 1));
-        tOrigin.mCountry = readCountry(field(tFields, 2));
+        tOrigin.mPrefix = cxAddressText::mxPrefix(field(tFields, 1));
+        tOrigin.mCountry = mxCountry(field(tFields, 2));
         tOrigin.mRegistry = readRegistry(field(tFields, 3));
         tOrigin.mAllocated = readDate(field(tFields, 4).section(QLatin1Char('|'), 0, 0).trimmed());
         tOrigins.append(tOrigin);
@@ -105,11 +87,17 @@ sxAsName cxAsOriginText::mxName(const QList<QList<QByteArray>>& pxRecords, quint
         if (!readAsn(field(tFields, 0), &tAsn) || tAsn != pxAsn)
             continue;
         tName.mFound = true;
-        tName.mCountry = readCountry(field(tFields, 1));
+        tName.mCountry = mxCountry(field(tFields, 1));
         tName.mRegistry = readRegistry(field(tFields, 2));
         tName.mAllocated = readDate(field(tFields, 3));
         tName.mName = cxRemoteText::mxOneLine(field(tFields, 4));
         return tName;
     }
     return tName;
+}
+
+QString cxAsOriginText::mxCountry(const QString& pxText)
+{
+    static const QRegularExpression tForm(QStringLiteral("^[A-Za-z]{2}$"));
+    return tForm.match(pxText).hasMatch() ? pxText.toUpper() : QString();
 }

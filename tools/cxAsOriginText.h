@@ -17,4 +17,7 @@ public:
 
     // The first record about pxAsn; mFound is false when there is none.
     static sxAsName mxName(const QList<QList<QByteArray>>& pxRecords, quint32 pxAsn);
+
+    // A two-letter country code in capitals; empty for anything else.
+    static QString mxCountry(const QString& pxText);
 };

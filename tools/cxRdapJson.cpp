@@ -1,8 +1,10 @@
 #include "tools/cxRdapJson.h"
 
+#include "tools/cxAddressText.h"
 #include "tools/cxRemoteText.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -101,7 +103,44 @@ QString cxRdapJson::mxRegistrarLink(const QJsonArray& pxLinks)
     return QString();
 }
 
-sxRdapAnswer cxRdapJson::mxRead(const QByteArray& pxJson, bool pxDomain)
+QStringList cxRdapJson::mxCidrs(const QJsonObject& pxNetwork)
+{
+    // The cidr0 extension lists the blocks; without it, the range is one block or none.
+    QStringList prefixes;
+    for (const QJsonValue& item : pxNetwork.value(QLatin1String("cidr0_cidrs")).toArray()) {
+        const QJsonObject cidr = item.toObject();
+        const QString address = cidr.value(QLatin1String(cidr.contains(QLatin1String("v6prefix")) ? "v6prefix" : "v4prefix")).toString();
+        const QJsonValue length = cidr.value(QLatin1String("length"));
+        if (!length.isDouble() || length.toDouble() != double(length.toInt()))
+            continue;
+        const QString prefix = cxAddressText::mxPrefix(address + QLatin1Char('/') + QString::number(length.toInt()));
+        if (!prefix.isEmpty() && !prefixes.contains(prefix))
+            prefixes << prefix;
+    }
+    if (prefixes.isEmpty()) {
+        const QString range = cxAddressText::mxRangePrefix(
+            QHostAddress(pxNetwork.value(QLatin1String("startAddress")).toString()),
+            QHostAddress(pxNetwork.value(QLatin1String("endAddress")).toString()));
+        if (!range.isEmpty())
+            prefixes << range;
+    }
+    return prefixes;
+}
+
+QList<quint32> cxRdapJson::mxOriginAsns(const QJsonObject& pxNetwork)
+{
+    // ARIN's arin_originas0 extension; other registries say nothing of origins.
+    QList<quint32> asns;
+    for (const QJsonValue& item : pxNetwork.value(QLatin1String("arin_originas0_originautnums")).toArray()) {
+        const double number = item.toDouble(-1);
+        if (number >= 1 && number <= 4294967295.0 && number == double(quint32(number))
+            && !asns.contains(quint32(number)))
+            asns << quint32(number);
+    }
+    return asns;
+}
+
+sxRdapAnswer cxRdapJson::mxRead(const QByteArray& pxJson, eClass pxClass)
 {
     sxRdapAnswer answer;
     QJsonParseError parseError;
@@ -113,24 +152,38 @@ sxRdapAnswer cxRdapJson::mxRead(const QByteArray& pxJson, bool pxDomain)
         return answer;
     }
     const QJsonObject object = document.object();
-    const QString wanted = pxDomain ? QStringLiteral("domain") : QStringLiteral("ip network");
-    if (object.value(QLatin1String("objectClassName")).toString() != wanted) {
-        answer.mError = pxDomain ? tr("The RDAP answer is not a domain object.")
-                                 : tr("The RDAP answer is not an IP network object.");
+    static const char* const kClassNames[] = {"domain", "ip network", "autnum"};
+    if (object.value(QLatin1String("objectClassName")).toString() != QLatin1String(kClassNames[pxClass])) {
+        static const char* const kWrongClass[] = {
+            QT_TRANSLATE_NOOP("cxRdapJson", "The RDAP answer is not a domain object."),
+            QT_TRANSLATE_NOOP("cxRdapJson", "The RDAP answer is not an IP network object."),
+            QT_TRANSLATE_NOOP("cxRdapJson", "The RDAP answer is not an autnum object.")};
+        answer.mError = tr(kWrongClass[pxClass]);
         return answer;
     }
 
     // Key and member of the plain fields, in page order.
-    static const QList<QPair<const char*, const char*>> kDomainFields = {
+    using tFields = QList<QPair<const char*, const char*>>;
+    static const tFields kDomainFields = {
         {"handle", "handle"}, {"domain", "ldhName"}, {"unicode name", "unicodeName"},
         {"whois server", "port43"}};
-    static const QList<QPair<const char*, const char*>> kNetworkFields = {
+    static const tFields kNetworkFields = {
         {"handle", "handle"}, {"start address", "startAddress"}, {"end address", "endAddress"},
         {"ip version", "ipVersion"}, {"name", "name"}, {"type", "type"}, {"country", "country"},
         {"parent handle", "parentHandle"}, {"whois server", "port43"}};
+    static const tFields kAutnumFields = {
+        {"handle", "handle"}, {"name", "name"}, {"type", "type"}, {"country", "country"},
+        {"whois server", "port43"}};
+    static const tFields* const kFields[] = {&kDomainFields, &kNetworkFields, &kAutnumFields};
     QStringList lines;
-    for (const auto& field : pxDomain ? kDomainFields : kNetworkFields)
+    for (const auto& field : *kFields[pxClass])
         lines << mxLine(QLatin1String(field.first), object.value(QLatin1String(field.second)).toString());
+    if (pxClass == eClass_Autnum)
+        for (const auto& bound : tFields{{"first AS", "startAutnum"}, {"last AS", "endAutnum"}}) {
+            const QJsonValue number = object.value(QLatin1String(bound.second));
+            if (number.isDouble() && number.toDouble() >= 0 && number.toDouble() <= 4294967295.0)
+                lines << mxLine(QLatin1String(bound.first), QString::number(quint32(number.toDouble())));
+        }
     lines << mxLine(QStringLiteral("status"), mxStrings(object.value(QLatin1String("status")).toArray()));
     for (const QJsonValue& status : object.value(QLatin1String("status")).toArray())
         answer.mStatuses << cxRemoteText::mxOneLine(status.toString());
@@ -143,12 +196,16 @@ sxRdapAnswer cxRdapJson::mxRead(const QByteArray& pxJson, bool pxDomain)
 
     answer.mValid = true;
     answer.mText = lines.join(QLatin1Char('\n'));
-    if (pxDomain) {
+    if (pxClass == eClass_Domain) {
         answer.mRegistrarUrl = mxRegistrarLink(object.value(QLatin1String("links")).toArray());
-    } else {
-        answer.mUser = registrant.isEmpty() ? cxRemoteText::mxOneLine(object.value(QLatin1String("name")).toString())
-                                            : registrant;
-        answer.mCountry = cxRemoteText::mxOneLine(object.value(QLatin1String("country")).toString());
+        return answer;
+    }
+    answer.mName = cxRemoteText::mxOneLine(object.value(QLatin1String("name")).toString());
+    answer.mUser = registrant.isEmpty() ? answer.mName : registrant;
+    answer.mCountry = cxRemoteText::mxOneLine(object.value(QLatin1String("country")).toString());
+    if (pxClass == eClass_Network) {
+        answer.mPrefixes = mxCidrs(object);
+        answer.mOriginAsns = mxOriginAsns(object);
     }
     return answer;
 }

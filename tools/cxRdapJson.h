@@ -11,8 +11,9 @@
 class cxRdapJson
 {
 public:
-    // pxDomain: a "domain" object is expected, else an "ip network" object.
-    static sxRdapAnswer mxRead(const QByteArray& pxJson, bool pxDomain);
+    enum eClass { eClass_Domain, eClass_Network, eClass_Autnum }; // the object class expected
+
+    static sxRdapAnswer mxRead(const QByteArray& pxJson, eClass pxClass);
 
 private:
     static void mxEntities(const QJsonArray& pxEntities, int pxDepth, QStringList& pxLines,
@@ -21,4 +22,6 @@ private:
     static QString mxRegistrarLink(const QJsonArray& pxLinks);
     static QString mxLine(const QString& pxKey, const QString& pxValue);
     static QString mxStrings(const QJsonArray& pxArray); // joined by ", "
+    static QStringList mxCidrs(const QJsonObject& pxNetwork);
+    static QList<quint32> mxOriginAsns(const QJsonObject& pxNetwork);
 };

@@ -3,7 +3,6 @@
 #include "tools/cxRdapBootstrap.h"
 #include "tools/cxRdapBootstrapFiles.h"
 #include "tools/cxRdapFetch.h"
-#include "tools/cxRdapJson.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -19,10 +18,14 @@ QString notFoundText()
     return cxRdapQuery::tr("The RDAP server has no record of it (HTTP 404).");
 }
 
-QString serviceFor(const cxRdapBootstrap& pxBootstrap, const QString& pxQuery, bool pxDomain)
+QString serviceFor(const cxRdapBootstrap& pxBootstrap, const QString& pxQuery, cxRdapJson::eClass pxClass)
 {
-    return pxDomain ? pxBootstrap.mxServiceForDomain(pxQuery)
-                    : pxBootstrap.mxServiceForAddress(QHostAddress(pxQuery));
+    switch (pxClass) {
+    case cxRdapJson::eClass_Domain: return pxBootstrap.mxServiceForDomain(pxQuery);
+    case cxRdapJson::eClass_Network: return pxBootstrap.mxServiceForAddress(QHostAddress(pxQuery));
+    case cxRdapJson::eClass_Autnum: return pxBootstrap.mxServiceForAsn(pxQuery.toUInt());
+    }
+    return QString();
 }
 } // namespace
 
@@ -32,10 +35,17 @@ cxRdapQuery::cxRdapQuery(QObject* pxParent, QNetworkAccessManager* pxManager, co
       mQuery(pxQuery)
 {
     const QHostAddress address(pxQuery);
-    mDomain = address.isNull();
-    mFileName = mDomain ? QStringLiteral("dns.json")
-                        : address.protocol() == QAbstractSocket::IPv4Protocol ? QStringLiteral("ipv4.json")
-                                                                              : QStringLiteral("ipv6.json");
+    mClass = address.isNull() ? cxRdapJson::eClass_Domain : cxRdapJson::eClass_Network;
+    mFileName = address.isNull() ? QStringLiteral("dns.json")
+                : address.protocol() == QAbstractSocket::IPv4Protocol ? QStringLiteral("ipv4.json")
+                                                                      : QStringLiteral("ipv6.json");
+}
+
+cxRdapQuery::cxRdapQuery(QObject* pxParent, QNetworkAccessManager* pxManager, const QString& pxDataDir,
+                         const QString& pxBootstrapBase, quint32 pxAsn)
+    : QObject(pxParent), mManager(pxManager), mDataDir(pxDataDir), mBootstrapBase(pxBootstrapBase),
+      mQuery(QString::number(pxAsn)), mClass(cxRdapJson::eClass_Autnum), mFileName(QStringLiteral("asn.json"))
+{
 }
 
 cxRdapFetch* cxRdapQuery::mxNewFetch()
@@ -65,9 +75,9 @@ void cxRdapQuery::mxStart()
     const QString dataDir = mDataDir;
     const QString fileName = mFileName;
     const QString query = mQuery;
-    const bool domain = mDomain;
-    QThreadPool::globalInstance()->start([self, dataDir, fileName, query, domain] {
-        const QString service = serviceFor(cxRdapBootstrapFiles::mxNewest(dataDir, fileName), query, domain);
+    const cxRdapJson::eClass objectClass = mClass;
+    QThreadPool::globalInstance()->start([self, dataDir, fileName, query, objectClass] {
+        const QString service = serviceFor(cxRdapBootstrapFiles::mxNewest(dataDir, fileName), query, objectClass);
         QCoreApplication* application = QCoreApplication::instance();
         if (!application) // the program ends while its pool finishes
             return;
@@ -116,7 +126,7 @@ void cxRdapQuery::mxOnBootstrap(int pxStatus, const QByteArray& pxBody)
     cxRdapBootstrap current;
     if (pxStatus == 200 && current.mxRead(pxBody))
         cxRdapBootstrapFiles::mxStore(mDataDir, mFileName, pxBody);
-    const QString service = serviceFor(current, mQuery, mDomain);
+    const QString service = serviceFor(current, mQuery, mClass);
     if (service.isEmpty()) {
         mxFinish();
         return;
@@ -126,8 +136,10 @@ void cxRdapQuery::mxOnBootstrap(int pxStatus, const QByteArray& pxBody)
 
 void cxRdapQuery::mxAskRegistry(const QString& pxService)
 {
-    const QString path = mDomain ? QStringLiteral("domain/") + QString::fromLatin1(QUrl::toAce(mQuery))
-                                 : QStringLiteral("ip/") + QHostAddress(mQuery).toString();
+    // RFC 9082, section 3.1.
+    const QString path = mClass == cxRdapJson::eClass_Domain ? QStringLiteral("domain/") + QString::fromLatin1(QUrl::toAce(mQuery))
+                         : mClass == cxRdapJson::eClass_Network ? QStringLiteral("ip/") + QHostAddress(mQuery).toString()
+                                                                : QStringLiteral("autnum/") + mQuery;
     mResult.mServiceUrl = pxService + path;
     connect(mxFetch(mResult.mServiceUrl), &cxRdapFetch::mxSig_Done, this, &cxRdapQuery::mxOnRegistry);
 }
@@ -141,12 +153,12 @@ void cxRdapQuery::mxOnRegistry(int pxStatus, const QByteArray& pxBody, const QSt
         return;
     }
     if (pxStatus == 404) {
-        mResult.mOutcome = mDomain ? sxRdapResult::eNotFound : sxRdapResult::eFailed;
+        mResult.mOutcome = mClass == cxRdapJson::eClass_Network ? sxRdapResult::eFailed : sxRdapResult::eNotFound;
         mResult.mError = notFoundText();
         mxFinish();
         return;
     }
-    mRegistry = cxRdapJson::mxRead(pxBody, mDomain);
+    mRegistry = cxRdapJson::mxRead(pxBody, mClass);
     if (!mRegistry.mValid) {
         mResult.mOutcome = sxRdapResult::eFailed;
         mResult.mError = mRegistry.mError;
@@ -159,6 +171,9 @@ void cxRdapQuery::mxOnRegistry(int pxStatus, const QByteArray& pxBody, const QSt
     mResult.mStatuses = mRegistry.mStatuses;
     mResult.mUser = mRegistry.mUser;
     mResult.mCountry = mRegistry.mCountry;
+    mResult.mName = mRegistry.mName;
+    mResult.mPrefixes = mRegistry.mPrefixes;
+    mResult.mOriginAsns = mRegistry.mOriginAsns;
     if (mRegistry.mRegistrarUrl.isEmpty()) {
         mxFinish();
         return;
@@ -174,7 +189,7 @@ void cxRdapQuery::mxOnRegistrar(int pxStatus, const QByteArray& pxBody, const QS
     QString error = pxError;
     if (error.isEmpty() && pxStatus == 404)
         error = notFoundText();
-    const sxRdapAnswer registrar = error.isEmpty() ? cxRdapJson::mxRead(pxBody, true) : sxRdapAnswer();
+    const sxRdapAnswer registrar = error.isEmpty() ? cxRdapJson::mxRead(pxBody, cxRdapJson::eClass_Domain) : sxRdapAnswer();
     if (error.isEmpty())
         error = registrar.mError;
     mResult.mRegistrarText = registrar.mValid

@@ -1,4 +1,5 @@
 #pragma once
+#include "tools/cxRdapJson.h"
 #include "tools/sxRdapAnswer.h"
 #include "tools/sxRdapResult.h"
 
@@ -10,7 +11,7 @@
 class QNetworkAccessManager;
 class cxRdapFetch;
 
-// One RDAP look-up of a domain name or an address: finds the service in the bootstrap copies
+// One RDAP look-up of a domain name, an address or an AS number: finds the service in the bootstrap copies
 // (fetching the current bootstrap file when none lists it, and refreshing the program's own
 // copy in the background once a day), asks the registry and, for a domain, the registrar its
 // answer links to. Reports once through mxSig_Result, then deletes itself. GUI thread.
@@ -22,6 +23,9 @@ public:
     // current bootstrap files (ending with "/").
     cxRdapQuery(QObject* pxParent, QNetworkAccessManager* pxManager, const QString& pxDataDir,
                 const QString& pxBootstrapBase, const QString& pxQuery);
+    // The AS pxAsn (an autnum query).
+    cxRdapQuery(QObject* pxParent, QNetworkAccessManager* pxManager, const QString& pxDataDir,
+                const QString& pxBootstrapBase, quint32 pxAsn);
 
     // Bytes the answers of the whole run may still have; this query's answers count too.
     void mxSetRunBudget(const std::shared_ptr<qint64>& pxBudget) { mRunBudget = pxBudget; }
@@ -44,9 +48,9 @@ private:
     QNetworkAccessManager* mManager; // shared, not owned
     QString mDataDir;                // the program's data folder
     QString mBootstrapBase;          // where the current bootstrap files are
-    QString mQuery;                  // domain name or address text
-    bool mDomain;                    // the query is a name, not an address
-    QString mFileName;               // bootstrap file for the query: dns.json, ipv4.json, ipv6.json
+    QString mQuery;                  // domain name, address text or AS number
+    cxRdapJson::eClass mClass;       // what the query is about
+    QString mFileName;               // bootstrap file for the query: dns.json, ipv4.json, ipv6.json, asn.json
     sxRdapAnswer mRegistry;          // the registry's answer, once read
     sxRdapResult mResult;            // what is reported
     std::shared_ptr<qint64> mRunBudget; // the run's bytes left, or null

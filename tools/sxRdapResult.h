@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,9 @@ struct sxRdapResult
     QString mError;      // failed: what went wrong, for the row
     QString mExpiration; // domain: the registrar's expiration date, else the registry's
     QStringList mStatuses; // domain: the registry's status values
-    QString mUser;       // address: registrant's fn or the network's name
-    QString mCountry;    // address: the network's country code as given
+    QString mUser;       // address, AS: registrant's fn or the object's name
+    QString mCountry;    // address, AS: the country code as given
+    QString mName;       // address, AS: the object's name
+    QStringList mPrefixes; // address: the network's prefixes
+    QList<quint32> mOriginAsns; // address: the ASes the registry says originate it
 };

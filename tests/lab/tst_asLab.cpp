@@ -1,6 +1,8 @@
+// lab-exec: --trust-test-ca
 // Who owns each hop, from the lab's origin service: the AS columns of Traceroute+ and Ping filled
 // from the zones conf.dat names, each address and AS asked once, and a service that never
-// answers named in the hop's tooltip.
+// answers named in the hop's tooltip; where the service knows nothing, the lab's RDAP service.
+#include "gui/cxAsCells.h"
 #include "gui/cxReport.h"
 #include "gui/cxToolsGui.h"
 #include "kbIcmpTabs.h"
@@ -46,6 +48,41 @@ class tst_asLab : public QObject
         return true;
     }
     quint64 asked() const { return gApp.mToolsGui->mxAsLookup()->mxQuestionsAsked(); }
+
+    // What the AS lookup finally says of pxAddress.
+    static sxAsHop owner(const QString& pxAddress)
+    {
+        cxAsLookup* tLookup = gApp.mToolsGui->mxAsLookup();
+        QSignalSpy tFound(tLookup, &cxAsLookup::mxSig_Found);
+        sxAsHop tHop = tLookup->mxLookUp(QHostAddress(pxAddress));
+        if (tHop.mState != sxAsHop::eState_Asking)
+            return tHop;
+        for (int tWaits = 0; tWaits < 40 && tHop.mState == sxAsHop::eState_Asking; ++tWaits)
+            if (tFound.wait(1000))
+                for (const QList<QVariant>& tSignal : tFound)
+                    if (tSignal.at(0).toString() == tHop.mAddress)
+                        tHop = tSignal.at(1).value<sxAsHop>();
+        return tHop;
+    }
+    // How often the lab's RDAP service was asked for pxPath, by any test of the run.
+    static int rdapRequests(const QString& pxPath)
+    {
+        QFile tLog(lab("RDAP_LOG"));
+        if (!tLog.open(QIODevice::ReadOnly))
+            return -1;
+        return QString::fromUtf8(tLog.readAll()).split(QLatin1Char('\n')).count(pxPath);
+    }
+    // The AS cell, its tooltip and the AS Name cell of an owner found over RDAP.
+    static QString rdapCells(const QString& pxFamily)
+    {
+        const sxAsHop tHop = owner(lab("RDAP_IP_" + pxFamily));
+        return cxAsCells::mxAs(tHop) + " | " + cxAsCells::mxDetails(tHop) + " | " + cxAsCells::mxName(tHop);
+    }
+    static QString rdapCellsExpected(const QString& pxFamily)
+    {
+        return "AS" + lab("RDAP_ORIGIN_AS") + " | AS" + lab("RDAP_ORIGIN_AS") + ": " + lab("RDAP_IP_PREFIX_" + pxFamily)
+               + ", NL | " + lab("RDAP_ORIGIN_AS_NAME");
+    }
 
     // Starts the program anew with the origin service's zones in conf.dat.
     void restartWithZones(const QString& pxOriginZone, const QString& pxOrigin6Zone)
@@ -147,6 +184,28 @@ private Q_SLOTS:
                                   QString("KB-LAB-EDGE Kitebox Lab Edge, ZZ"), 20000);
     }
 
+    // An address the origin zone knows nothing of gets its origin from its network's RDAP answer,
+    // and an AS without a name there its name from its autnum object; both asked once.
+    void rdapWhereTheZoneKnowsNothing_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("ipv4") << "V4"; // its network lists its prefix
+        QTest::newRow("ipv6") << "V6"; // the prefix from its range
+    }
+    void rdapWhereTheZoneKnowsNothing()
+    {
+        QFETCH(QString, family);
+        const quint64 tBefore = asked();
+        QCOMPARE(rdapCells(family), rdapCellsExpected(family));
+        // Kept: the next look-up answers at once.
+        const sxAsHop tKept = gApp.mToolsGui->mxAsLookup()->mxLookUp(QHostAddress(lab("RDAP_IP_" + family)));
+        QCOMPARE(int(tKept.mState), int(sxAsHop::eState_Found));
+        // No other test asks for an AS over RDAP.
+        QCOMPARE(rdapRequests("/rir/autnum/" + lab("RDAP_ORIGIN_AS")), 1);
+        // The zone was asked first: the origin, and the name once for both families.
+        QCOMPARE(asked() - tBefore, quint64(family == "V4" ? 2 : 1));
+    }
+
     // An origin service that never answers holds no trace up: the hops keep their labels and
     // say why their AS is missing.
     void silentServiceIsNamed()
@@ -159,6 +218,8 @@ private Q_SLOTS:
             QCOMPARE(hop(tRow, kAs).data(Qt::ToolTipRole).toString(), QString("AS lookup timed out"));
         }
         QCOMPARE(asked(), quint64(3)); // no names without origins
+        // RDAP knows this network's origin, and no zone stands in its way.
+        QCOMPARE(rdapCells("V4"), rdapCellsExpected("V4"));
     }
 };
 
