@@ -2,7 +2,7 @@
 
 #include "dns/cxDnsClient.h"
 #include "dns/cxDnsSystemServers.h"
-#include "dns/cxDnssecValidator.h"
+#include "dns/cxDnssecValidators.h"
 
 namespace {
 
@@ -69,7 +69,8 @@ QString failure(const sxDnsServerAnswer& pxAnswer)
 } // namespace
 
 sxDnsAuthoritativeAnswers cxDnsAuthoritative::mxAsk(const sxDnsQuestion& pxQuestion, const QStringList& pxTypes,
-                                                    bool pxValidate, const QString& pxTrustAnchorFile)
+                                                    cxDnssecValidators* pxValidators,
+                                                    const QString& pxTrustAnchorFile)
 {
     sxDnsAuthoritativeAnswers answers;
     answers.mTypes = pxTypes;
@@ -127,9 +128,9 @@ sxDnsAuthoritativeAnswers cxDnsAuthoritative::mxAsk(const sxDnsQuestion& pxQuest
         for (const QString& type : pxTypes) {
             question.mType = type;
             server.mAnswers << (answering ? cxDnsClient::mxAsk(question) : server.mSoa);
-            if (pxValidate)
+            if (pxValidators)
                 server.mVerdicts << (answering && server.mAnswers.last().mError.isEmpty()
-                                         ? cxDnssecValidator::mxValidate(question, pxTrustAnchorFile)
+                                         ? pxValidators->mxValidate(question, pxTrustAnchorFile)
                                          : sxDnssecVerdict());
         }
     }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class cxDnssecValidators;
+
 // Asks every authoritative server of a name's zone directly: the zone, its NS set and the
 // servers' addresses (both families) come from the system's resolver (the name servers of
 // resolv.conf), then each server is asked, without recursion, for the zone's SOA and NS set and
@@ -14,7 +16,8 @@ class cxDnsAuthoritative
 {
 public:
     // pxQuestion gives the name, the time limit and the DO bit; its server is not used.
-    // pxTrustAnchorFile as for cxDnssecValidator; used when pxValidate is set.
+    // Each answer is validated through pxValidators (the run's; null: no validation) from
+    // pxTrustAnchorFile, as for cxDnssecValidator.
     static sxDnsAuthoritativeAnswers mxAsk(const sxDnsQuestion& pxQuestion, const QStringList& pxTypes,
-                                           bool pxValidate, const QString& pxTrustAnchorFile);
+                                           cxDnssecValidators* pxValidators, const QString& pxTrustAnchorFile);
 };

@@ -18,9 +18,6 @@ const char* const kRootAnchors[] = {
     ". IN DS 20326 8 2 E06D44B80B8F1D39A95C0B0D7C65D08458E880409BBC683457104237C7F8EC8D",
     ". IN DS 38696 8 2 683D2D0ACB8C9B712A1948B27F741219298D0A450D612C483AF444A4C0FB2B16"};
 
-using tContext = std::unique_ptr<ub_ctx, decltype(&ub_ctx_delete)>;
-using tResult = std::unique_ptr<ub_result, decltype(&ub_resolve_free)>;
-
 struct sxPending
 {
     bool mDone = false;
@@ -28,69 +25,13 @@ struct sxPending
     ub_result* mResult = nullptr;
 };
 
+// Called by ub_process on the thread that polls, under the validator's mutex.
 void onResult(void* pxPending, int pxError, ub_result* pxResult)
 {
     auto* pending = static_cast<sxPending*>(pxPending);
     pending->mDone = true;
     pending->mError = pxError;
     pending->mResult = pxResult;
-}
-
-tContext newContext(const sxDnsQuestion& pxQuestion, const QString& pxTrustAnchorFile, QString* pxError)
-{
-    tContext context(ub_ctx_create(), &ub_ctx_delete);
-    const QByteArray server = QStringLiteral("%1@%2").arg(pxQuestion.mServerAddress).arg(pxQuestion.mPort).toLatin1();
-    const QByteArray anchor = pxTrustAnchorFile.toLocal8Bit();
-    int error = ub_ctx_async(context.get(), 1); // a thread, never a forked process
-    if (!error)
-        error = ub_ctx_set_option(context.get(), "do-not-query-localhost:", "no");
-    if (!error)
-        error = ub_ctx_set_option(context.get(), "unblock-lan-zones:", "yes");
-    if (!error)
-        error = ub_ctx_set_fwd(context.get(), server.constData());
-    if (!error && !anchor.isEmpty())
-        error = ub_ctx_add_ta_file(context.get(), anchor.constData());
-    for (const char* rootAnchor : kRootAnchors)
-        if (!error && anchor.isEmpty())
-            error = ub_ctx_add_ta(context.get(), rootAnchor);
-    // The server's answers count, not the resolver's own for the special-use names (RFC 6761).
-    // Removing a zone completes the set-up: it comes last.
-    for (const char* zone : {"test.", "invalid.", "onion.", "home.arpa.", "resolver.arpa.", "service.arpa."})
-        if (!error)
-            error = ub_ctx_zone_remove(context.get(), zone);
-    if (error) {
-        *pxError = QStringLiteral("the validator could not be set up: %1").arg(QString::fromUtf8(ub_strerror(error)));
-        return tContext(nullptr, &ub_ctx_delete);
-    }
-    return context;
-}
-
-// Resolves within what is left of pxClock's pxLimitMs; null with pxError set otherwise.
-tResult resolve(ub_ctx* pxContext, const QByteArray& pxName, int pxType, const QElapsedTimer& pxClock,
-                int pxLimitMs, QString* pxError)
-{
-    sxPending pending;
-    int id = 0;
-    int error = ub_resolve_async(pxContext, pxName.constData(), pxType, LDNS_RR_CLASS_IN, &pending, &onResult, &id);
-    while (!error && !pending.mDone) {
-        const qint64 left = pxLimitMs - pxClock.elapsed();
-        pollfd descriptor = {ub_fd(pxContext), POLLIN, 0};
-        if (left <= 0 || poll(&descriptor, 1, int(left)) < 0) {
-            ub_cancel(pxContext, id);
-            *pxError = QStringLiteral("no answer within %1 ms").arg(pxLimitMs);
-            return tResult(nullptr, &ub_resolve_free);
-        }
-        if (descriptor.revents)
-            error = ub_process(pxContext);
-    }
-    if (!error)
-        error = pending.mError;
-    tResult result(pending.mResult, &ub_resolve_free);
-    if (error) {
-        *pxError = QString::fromUtf8(ub_strerror(error));
-        return tResult(nullptr, &ub_resolve_free);
-    }
-    return result;
 }
 
 QString presentation(const ldns_rdf* pxRdf)
@@ -131,13 +72,88 @@ QString parentOf(const QString& pxName)
     return dot < 0 || dot + 1 >= pxName.size() ? QStringLiteral(".") : pxName.mid(dot + 1);
 }
 
-// The insecure delegation above pxName: the closest ancestor whose parent proves it has no DS.
-QString insecureDelegation(ub_ctx* pxContext, const QString& pxName, const QElapsedTimer& pxClock, int pxLimitMs)
+} // namespace
+
+cxDnssecValidator::cxDnssecValidator(const sxDnsQuestion& pxServer, const QString& pxTrustAnchorFile)
+    : mContext(ub_ctx_create())
+{
+    const QByteArray server = QStringLiteral("%1@%2").arg(pxServer.mServerAddress).arg(pxServer.mPort).toLatin1();
+    const QByteArray anchor = pxTrustAnchorFile.toLocal8Bit();
+    int error = mContext ? ub_ctx_async(mContext, 1) : UB_NOMEM; // a thread, never a forked process
+    if (!error)
+        error = ub_ctx_set_option(mContext, "do-not-query-localhost:", "no");
+    if (!error)
+        error = ub_ctx_set_option(mContext, "unblock-lan-zones:", "yes");
+    if (!error)
+        error = ub_ctx_set_fwd(mContext, server.constData());
+    if (!error && !anchor.isEmpty())
+        error = ub_ctx_add_ta_file(mContext, anchor.constData());
+    for (const char* rootAnchor : kRootAnchors)
+        if (!error && anchor.isEmpty())
+            error = ub_ctx_add_ta(mContext, rootAnchor);
+    // The server's answers count, not the resolver's own for the special-use names (RFC 6761).
+    // Removing a zone completes the set-up: it comes last.
+    for (const char* zone : {"test.", "invalid.", "onion.", "home.arpa.", "resolver.arpa.", "service.arpa."})
+        if (!error)
+            error = ub_ctx_zone_remove(mContext, zone);
+    if (error) {
+        mSetupError = QStringLiteral("the validator could not be set up: %1").arg(QString::fromUtf8(ub_strerror(error)));
+        ub_ctx_delete(mContext);
+        mContext = nullptr;
+    }
+}
+
+cxDnssecValidator::~cxDnssecValidator()
+{
+    if (mContext)
+        ub_ctx_delete(mContext);
+}
+
+cxDnssecValidator::tResult cxDnssecValidator::mxResolve(const QByteArray& pxName, int pxType,
+                                                        const QElapsedTimer& pxClock, int pxLimitMs,
+                                                        QString* pxError)
+{
+    sxPending pending;
+    std::unique_lock<std::mutex> lock(mMutex);
+    int id = 0;
+    int error = ub_resolve_async(mContext, pxName.constData(), pxType, LDNS_RR_CLASS_IN, &pending, &onResult, &id);
+    while (!error && !pending.mDone) {
+        const qint64 left = pxLimitMs - pxClock.elapsed();
+        if (left <= 0) {
+            ub_cancel(mContext, id); // under the mutex: its callback cannot be under way
+            *pxError = QStringLiteral("no answer within %1 ms").arg(pxLimitMs);
+            return tResult(nullptr, &ub_resolve_free);
+        }
+        if (mPolling) {
+            mProcessed.wait_for(lock, std::chrono::milliseconds(left));
+            continue;
+        }
+        mPolling = true;
+        lock.unlock();
+        pollfd descriptor = {ub_fd(mContext), POLLIN, 0};
+        const int ready = poll(&descriptor, 1, int(left));
+        lock.lock();
+        mPolling = false;
+        if (ready > 0)
+            error = ub_process(mContext);
+        mProcessed.notify_all();
+    }
+    if (!error)
+        error = pending.mError;
+    tResult result(pending.mResult, &ub_resolve_free);
+    if (error) {
+        *pxError = QString::fromUtf8(ub_strerror(error));
+        return tResult(nullptr, &ub_resolve_free);
+    }
+    return result;
+}
+
+QString cxDnssecValidator::mxInsecureDelegation(const QString& pxName, const QElapsedTimer& pxClock, int pxLimitMs)
 {
     QString name = pxName.endsWith(QLatin1Char('.')) ? pxName : pxName + QLatin1Char('.');
     for (int depth = 0; depth < 128 && name != QLatin1String("."); ++depth, name = parentOf(name)) {
         QString error;
-        const tResult result = resolve(pxContext, name.toUtf8(), LDNS_RR_TYPE_DS, pxClock, pxLimitMs, &error);
+        const tResult result = mxResolve(name.toUtf8(), LDNS_RR_TYPE_DS, pxClock, pxLimitMs, &error);
         if (!result)
             return {};
         if (result->secure && !result->havedata && !result->nxdomain)
@@ -146,9 +162,7 @@ QString insecureDelegation(ub_ctx* pxContext, const QString& pxName, const QElap
     return {};
 }
 
-} // namespace
-
-sxDnssecVerdict cxDnssecValidator::mxValidate(const sxDnsQuestion& pxQuestion, const QString& pxTrustAnchorFile)
+sxDnssecVerdict cxDnssecValidator::mxValidate(const sxDnsQuestion& pxQuestion)
 {
     sxDnssecVerdict verdict;
     // libunbound asks its forwarder over UDP and TCP: Debian builds it without TLS.
@@ -158,15 +172,16 @@ sxDnssecVerdict cxDnssecValidator::mxValidate(const sxDnsQuestion& pxQuestion, c
                                                                                 : QStringLiteral("HTTPS"));
         return verdict;
     }
+    if (!mContext) {
+        verdict.mReason = mSetupError;
+        return verdict;
+    }
     QElapsedTimer clock;
     clock.start();
     // Validation asks for the keys and DS records of every zone on the way, one after another.
     const int limitMs = pxQuestion.mTimeoutMs * 4;
     const ldns_rr_type type = ldns_get_rr_type_by_name(pxQuestion.mType.toLatin1().constData());
-    const tContext context = newContext(pxQuestion, pxTrustAnchorFile, &verdict.mReason);
-    if (!context)
-        return verdict;
-    const tResult result = resolve(context.get(), pxQuestion.mName.toUtf8(), type, clock, limitMs, &verdict.mReason);
+    const tResult result = mxResolve(pxQuestion.mName.toUtf8(), type, clock, limitMs, &verdict.mReason);
     if (!result)
         return verdict;
     if (result->secure) {
@@ -181,8 +196,7 @@ sxDnssecVerdict cxDnssecValidator::mxValidate(const sxDnsQuestion& pxQuestion, c
                                      .match(why).captured(1);
             QString ignored;
             const tResult keySet = keys.isEmpty() ? tResult(nullptr, &ub_resolve_free)
-                                                  : resolve(context.get(), keys.toUtf8(), LDNS_RR_TYPE_DNSKEY,
-                                                            clock, limitMs, &ignored);
+                                                  : mxResolve(keys.toUtf8(), LDNS_RR_TYPE_DNSKEY, clock, limitMs, &ignored);
             const QString expired = expiredSignature(keySet ? keySet.get() : result.get());
             if (!expired.isEmpty())
                 verdict.mReason = expired;
@@ -191,7 +205,7 @@ sxDnssecVerdict cxDnssecValidator::mxValidate(const sxDnsQuestion& pxQuestion, c
         verdict.mReason = QStringLiteral("the server failed (SERVFAIL)");
     } else {
         verdict.mState = sxDnssecVerdict::Insecure;
-        verdict.mReason = insecureDelegation(context.get(), pxQuestion.mName, clock, limitMs);
+        verdict.mReason = mxInsecureDelegation(pxQuestion.mName, clock, limitMs);
         if (verdict.mReason.isEmpty())
             verdict.mReason = QStringLiteral("no chain of trust from the trust anchor");
     }

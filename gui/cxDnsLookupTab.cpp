@@ -117,6 +117,7 @@ void cxDnsLookupTab::mxDnsLookup_Query()
     if (tServer.mMode != sxDnsServerChoice::eMode_SystemResolver) {
         mServerRows.clear(); // answers of an earlier run find no row
         mAuthoritativeRows.clear();
+        mxAsker()->mxNewRun();
         if (tServer.mMode == sxDnsServerChoice::eMode_AllAuthoritative)
             mxAskAuthoritative(tRows, mxAskedTypes());
         else

@@ -2,10 +2,12 @@
 // over UDP, TLS and HTTPS, DNSSEC verdicts from the lab's trust anchors, the two servers' serials,
 // a silent server; certificates refused and answers cut short over TLS and HTTPS.
 #include "dns/cxDnsClient.h"
-#include "dns/cxDnssecValidator.h"
+#include "dns/cxDnssecValidators.h"
 #include "kbSkipOrFail.h"
 
 #include <QtTest>
+
+#include <thread>
 
 namespace {
 
@@ -268,35 +270,80 @@ private Q_SLOTS:
     }
 
     // Verdicts from the lab's trust anchors, with the first broken link named; none over TLS,
-    // which the validator cannot ask over.
+    // which the validator cannot ask over. The rows are one run: each verdict comes after those
+    // above it, from what they left in the run's validator.
     void validation_data()
     {
         QTest::addColumn<bool>("tls");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("verdict");
-        QTest::newRow("signed") << false << lab("DNSSEC_SECURE") << "Secure";
-        QTest::newRow("expired signature")
-            << false << lab("DNSSEC_BOGUS")
-            << QStringLiteral("Bogus \u2014 the RRSIG over %1. DNSKEY expired on %2")
-                   .arg(lab("DNSSEC_BOGUS_ZONE"), lab("DNSSEC_EXPIRED_ON"));
-        QTest::newRow("unsigned delegation")
-            << false << lab("DNSSEC_INSECURE")
-            << QStringLiteral("Insecure \u2014 no DS for %1. at its parent: an insecure delegation")
-                   .arg(lab("DNSSEC_INSECURE_DELEGATION"));
-        QTest::newRow("outside every anchor")
-            << false << lab("DNS_A_NAME") << QStringLiteral("Insecure \u2014 no chain of trust from the trust anchor");
-        QTest::newRow("over TLS") << true << lab("DNSSEC_SECURE")
-                                  << QStringLiteral("Indeterminate \u2014 the validator asks over UDP and TCP only, not over TLS");
+        for (int round = 0; round < 2; ++round)
+            for (const sxVerdictCase& row : verdictCases())
+                QTest::newRow(qPrintable(row.mRow + (round ? QStringLiteral(", again") : QString())))
+                    << row.mTls << row.mName << row.mVerdict;
     }
     void validation()
     {
         QFETCH(bool, tls);
         QFETCH(QString, name);
-        sxDnsQuestion asked = tls ? overTls(lab("DNS_TLS_V4"), lab("DNS_TLS_NAME"), name)
-                                  : question(lab("DNS_V4"), name, QStringLiteral("A"));
-        asked.mDnssecOk = true;
-        QTEST(cxDnssecValidator::mxValidate(asked, lab("DNSSEC_ANCHORS")).mxText(), "verdict");
+        QTEST(mRun.mxValidate(validated(tls, name), lab("DNSSEC_ANCHORS")).mxText(), "verdict");
     }
+
+    // The same questions from a thread each at once through one run's validator, twice: first
+    // while it knows nothing yet, then from what it keeps; each verdict as asked alone.
+    void validationAtOnce()
+    {
+        const QList<sxVerdictCase> cases = verdictCases();
+        cxDnssecValidators run;
+        for (int round = 0; round < 2; ++round) {
+            QVector<QString> verdicts(cases.size());
+            std::vector<std::thread> threads;
+            for (int index = 0; index < cases.size(); ++index)
+                threads.emplace_back([&, index] {
+                    verdicts[index] = run.mxValidate(validated(cases.at(index).mTls, cases.at(index).mName),
+                                                     lab("DNSSEC_ANCHORS")).mxText();
+                });
+            for (std::thread& thread : threads)
+                thread.join();
+            for (int index = 0; index < cases.size(); ++index)
+                QVERIFY2(verdicts.at(index) == cases.at(index).mVerdict,
+                         qPrintable(QStringLiteral("round %1, %2: %3").arg(round).arg(cases.at(index).mRow, verdicts.at(index))));
+        }
+    }
+
+private:
+    struct sxVerdictCase
+    {
+        QString mRow;
+        bool mTls;
+        QString mName;
+        QString mVerdict;
+    };
+    static QList<sxVerdictCase> verdictCases()
+    {
+        return {
+            {QStringLiteral("signed"), false, lab("DNSSEC_SECURE"), QStringLiteral("Secure")},
+            {QStringLiteral("expired signature"), false, lab("DNSSEC_BOGUS"),
+             QStringLiteral("Bogus \u2014 the RRSIG over %1. DNSKEY expired on %2")
+                 .arg(lab("DNSSEC_BOGUS_ZONE"), lab("DNSSEC_EXPIRED_ON"))},
+            {QStringLiteral("unsigned delegation"), false, lab("DNSSEC_INSECURE"),
+             QStringLiteral("Insecure \u2014 no DS for %1. at its parent: an insecure delegation")
+                 .arg(lab("DNSSEC_INSECURE_DELEGATION"))},
+            {QStringLiteral("outside every anchor"), false, lab("DNS_A_NAME"),
+             QStringLiteral("Insecure \u2014 no chain of trust from the trust anchor")},
+            {QStringLiteral("over TLS"), true, lab("DNSSEC_SECURE"),
+             QStringLiteral("Indeterminate \u2014 the validator asks over UDP and TCP only, not over TLS")},
+        };
+    }
+    static sxDnsQuestion validated(bool pxTls, const QString& pxName)
+    {
+        sxDnsQuestion asked = pxTls ? overTls(lab("DNS_TLS_V4"), lab("DNS_TLS_NAME"), pxName)
+                                    : question(lab("DNS_V4"), pxName, QStringLiteral("A"));
+        asked.mDnssecOk = true;
+        return asked;
+    }
+
+    cxDnssecValidators mRun; // the validation rows' run
 };
 
 QTEST_GUILESS_MAIN(tst_dnsClientLab)
