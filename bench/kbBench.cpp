@@ -18,6 +18,13 @@
 //                                                         "download", "Upgrade now" as well: how
 //                                                         long the window stalled, peak memory;
 //                                                         PNG: the window as it ended
+//   kbBench dnslookup SERVER NAMES_FILE TYPE... [validate]
+//                                                         the file's names in the DNS Lookup tab
+//                                                         through SERVER, one run per TYPE; how
+//                                                         long each took until every row showed
+//   kbBench dnsvalidate SERVER ANCHORS NAMES_FILE TYPE    the names validated from ANCHORS, eight
+//                                                         at a time, with a libunbound context
+//                                                         per question and with one for all
 #include "kbMessageBoxCatcher.h"
 #include "kbTestApp.h"
 
@@ -25,6 +32,8 @@
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "desktop/cxDesktop.h"
 #include "dialogs/cxStatusPopup.h"
+#include "dns/cxDnsClient.h"
+#include "dns/cxDnssecValidators.h"
 #include "gui/cxPortScanTab.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxToolsGui.h"
@@ -35,6 +44,8 @@
 #include "update/cxUpdateApplication.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QDir>
@@ -51,6 +62,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTextStream>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeView>
 #include <QWindow>
@@ -601,6 +613,85 @@ int asTrace(const QStringList& pxArgs)
     return finished ? 0 : 1;
 }
 
+QStringList namesOfFile(const QString& pxPath)
+{
+    QFile file(pxPath);
+    file.open(QIODevice::ReadOnly | QIODevice::Text);
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// One DNS Lookup run per type through the chosen server: the wall time from the press until
+// every row shows its answer, and how many rows answered without a problem.
+int dnsLookup(QStringList pxArgs)
+{
+    const bool validate = pxArgs.last() == "validate";
+    if (validate)
+        pxArgs.removeLast();
+    const QStringList names = namesOfFile(pxArgs.value(1));
+    ui()->uxTools_TabWidget->setCurrentWidget(ui()->uxTools_DnsLookup_Tab);
+    ui()->uxTools_DnsLookup_Server_QComboBox->setCurrentText(pxArgs.value(0));
+    ui()->uxTools_DnsLookup_Validate_QCheckBox->setChecked(validate);
+    ui()->uxTools_DnsLookup_QLineEdit->setText(names.join(','));
+    const QAbstractItemModel* model = ui()->uxTools_DnsLookup_QTreeView->model();
+    const auto answered = [model] {
+        int rows = 0;
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows += model->index(row, 1).data().toString().isEmpty() ? 0 : 1;
+        return rows;
+    };
+    double total = 0;
+    for (const QString& type : pxArgs.mid(2)) {
+        ui()->uxTools_DnsLookup_RecordsCombo->setCurrentText(type);
+        QElapsedTimer wall;
+        wall.start();
+        ui()->uxTools_DnsLookup_SubmitBtn->click();
+        const bool done = runUntil([&] { return model->rowCount() == names.size() && answered() == names.size(); }, 120000);
+        const double ms = wall.nsecsElapsed() / 1e6;
+        total += ms;
+        int problems = 0;
+        for (int row = 0; row < model->rowCount(); ++row)
+            problems += model->index(row, 1).data().toString().startsWith("Problem") ? 1 : 0;
+        std::printf("type=%s rows=%d done=%d problems=%d wall_ms=%.3f\n", qPrintable(type), int(names.size()),
+                    int(done), problems, ms);
+        if (!done)
+            return 1;
+    }
+    print("wall_ms", total);
+    return 0;
+}
+
+// The names validated as the DNS client does (question, then verdict), eight at a time: each
+// question with a libunbound context of its own, then all through one run's.
+int dnsValidate(const QStringList& pxArgs)
+{
+    const QStringList names = namesOfFile(pxArgs.value(2));
+    for (const bool shared : {false, true}) {
+        QThreadPool workers;
+        workers.setMaxThreadCount(8);
+        cxDnssecValidators run;
+        QAtomicInt secure;
+        QElapsedTimer wall;
+        wall.start();
+        for (const QString& name : names)
+            workers.start([&, name] {
+                sxDnsQuestion question;
+                question.mServerAddress = pxArgs.value(0);
+                question.mName = name;
+                question.mType = pxArgs.value(3);
+                question.mDnssecOk = true;
+                cxDnsClient::mxAsk(question);
+                cxDnssecValidators own;
+                const sxDnssecVerdict verdict = (shared ? run : own).mxValidate(question, pxArgs.value(1));
+                if (verdict.mState == sxDnssecVerdict::Secure)
+                    secure.ref();
+            });
+        workers.waitForDone();
+        std::printf("contexts=%s names=%d secure=%d wall_ms=%.3f\n", shared ? "one" : "per-question",
+                    int(names.size()), secure.loadRelaxed(), wall.nsecsElapsed() / 1e6);
+    }
+    return 0;
+}
+
 int main(int argc, char* argv[])
 {
     // As the program starts.
@@ -628,6 +719,10 @@ int main(int argc, char* argv[])
         status = asLookups(args);
     else if (mode == "astrace")
         status = asTrace(args);
+    else if (mode == "dnslookup")
+        status = dnsLookup(args);
+    else if (mode == "dnsvalidate")
+        status = dnsValidate(args);
     std::fflush(stdout);
     kbTestApp::mxQuit();
     return status;

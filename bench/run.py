@@ -205,6 +205,51 @@ def as_lookups(state, target):
                 print("   " + line)
 
 
+def dns_env(anchors):
+    """A bench environment whose conf.dat names the lab's trust anchors."""
+    env = bench_env()
+    data = os.path.join(env["XDG_DATA_HOME"], "Kitebox")
+    os.makedirs(data)
+    with open(os.path.join(data, "conf.dat"), "w") as conf:
+        conf.write(f"[DnsLookup]\nTrustAnchorFile={anchors}\n")
+    return env
+
+
+def dns_lookups(state):
+    """13: 100 names x 3 types through the lab's name server, DNS Lookup against dig asking the
+    same questions in the same run; then validated, with a libunbound context per question and
+    with one per run."""
+    lab = {key: value.strip("'") for key, value in keys(open(state).read()).items()}
+    server, anchors = lab["KB_LAB_DNS_V4"], lab["KB_LAB_DNSSEC_ANCHORS"]
+    names = [f"h{n:03d}.{lab['KB_LAB_DNS_BENCH_ZONE']}" for n in range(1, 101)]
+    types = ["A", "AAAA", "MX"]
+    with tempfile.NamedTemporaryFile("w", delete=False, suffix=".txt") as f:
+        f.write("\n".join(names))
+    with tempfile.NamedTemporaryFile("w", delete=False, suffix=".txt") as batch:
+        batch.write("\n".join(f"{name} {t}" for t in types for name in names))
+    print(f"## 13. DNS Lookup, {len(names)} names x {len(types)} types through {server}")
+    for run in range(2):
+        out, _, _ = timed(in_lab(state, [KBBENCH, "dnslookup", server, f.name] + types), dns_env(anchors))
+        for line in out.splitlines():
+            if line.startswith("type="):
+                print(f"run {run + 1}: kitebox {line}")
+        ours = float(keys(out).get("wall_ms", "nan"))
+        dig = ["dig", "@" + server, "+tries=1", "+time=5", "+noall", "+answer"]
+        dout, dwall, _ = timed(in_lab(state, dig + ["-f", batch.name]))
+        _, dstart, _ = timed(in_lab(state, dig + [names[0], "A"]))
+        print(f"run {run + 1}: kitebox {ours:.1f} ms; dig -f {dwall * 1000:.1f} ms ({len(dout.splitlines())} records), "
+              f"dig of one question {dstart * 1000:.1f} ms; ratio {ours / (dwall * 1000):.2f}, "
+              f"{ours / ((dwall - dstart) * 1000):.2f} to dig's time less its start")
+    out, _, _ = timed(in_lab(state, [KBBENCH, "dnslookup", server, f.name, "A", "validate"]), dns_env(anchors))
+    for line in out.splitlines():
+        if line.startswith("type="):
+            print(f"validated through DNS Lookup: {line}")
+    out, _, _ = timed(in_lab(state, [KBBENCH, "dnsvalidate", server, anchors, f.name, "A"]), bench_env())
+    for line in out.splitlines():
+        if line.startswith("contexts="):
+            print(f"validated, 8 at a time: {line}")
+
+
 def form_history():
     out, _, _ = timed(loopback([KBBENCH, "history", "2000", "10000", "20000"]), bench_env())
     print("## 9. Host completions: a run's hosts offered, new and again, per host list length")
@@ -297,7 +342,7 @@ def main():
     ap.add_argument("--long-rounds", type=int, default=20000)
     ap.add_argument("--skip-desktop", action="store_true")
     ap.add_argument("--update-gib", type=int, default=2, help="size of benchmark 8's package")
-    ap.add_argument("--only", default="1,2,3,4,5,6,7,8,9,10,11,12",
+    ap.add_argument("--only", default="1,2,3,4,5,6,7,8,9,10,11,12,13",
                     help="comma-separated benchmark numbers (4, 5 and 7 run together in desktop.py)")
     args = ap.parse_args()
     only = {int(n) for n in args.only.split(",") if n.strip()}
@@ -312,7 +357,7 @@ def main():
         ping_scale()
     if 2 in only:
         rtt("loopback", loopback, "127.0.0.1")
-    if only & {2, 6, 11}:
+    if only & {2, 6, 11, 13}:
         state = tempfile.mktemp(prefix="kb-bench-lab-", suffix=".env")
         sh([LAB, "up", state], stdout=subprocess.DEVNULL)
         try:
@@ -322,6 +367,8 @@ def main():
                 port_scan(state, "203.0.113.2")
             if 11 in only:
                 as_lookups(state, "203.0.113.2")
+            if 13 in only:
+                dns_lookups(state)
         finally:
             sh([LAB, "down", state], stdout=subprocess.DEVNULL)
     if 3 in only:

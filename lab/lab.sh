@@ -295,15 +295,27 @@ start_server() {
   pids="$pids $!"
 }
 
+# bench.test, for the DNS benchmark (bench/run.py 13): h001 to h100, each with an A, an AAAA
+# and an MX record.
+bench_zone() {
+  local n
+  printf '$ORIGIN bench.test.\n$TTL 3600\n'
+  printf '@ SOA ns1.kitebox.test. hostmaster.kitebox.test. 2026120101 3600 600 86400 300\n@ NS ns1.kitebox.test.\n'
+  for n in $(seq -w 1 100); do
+    printf 'h%s A 203.0.113.80\nh%s AAAA 2001:db8:3::80\nh%s MX 10 mx1.kitebox.test.\n' "$n" "$n" "$n"
+  done
+}
+
 # Signs the DNSSEC zones with keys made now (ECDSA P-256, a key-signing and a zone-signing key
-# each): signed.test valid from a day ago for 30 days, expired.test expired 30 days ago. The
-# key-signing keys' DS records make the trust anchors file.
+# each): signed.test and bench.test valid from a day ago for 30 days, expired.test expired 30
+# days ago. The key-signing keys' DS records make the trust anchors file.
 sign_zones() {
   local dir=$1 zone ksk zsk
   local expired_on
   expired_on=$(date -u -d '30 days ago' +%Y%m%d)
   : >"$dir/trust-anchors.ds"
-  for zone in signed.test expired.test; do
+  bench_zone >"$dir/bench.test.zone.in"
+  for zone in signed.test expired.test bench.test; do
     ksk=$(cd "$dir" && ldns-keygen -a ECDSAP256SHA256 -k "$zone")
     zsk=$(cd "$dir" && ldns-keygen -a ECDSAP256SHA256 "$zone")
     cat "$dir/$ksk.ds" >>"$dir/trust-anchors.ds"
@@ -312,7 +324,9 @@ sign_zones() {
     else
       set -- -i "$(date -u -d '1 day ago' +%Y%m%d)" -e "$(date -u -d '30 days' +%Y%m%d)"
     fi
-    ldns-signzone "$@" -f "$dir/$zone.zone.signed" "$here/dns/$zone.zone.in" "$dir/$zsk" "$dir/$ksk"
+    local unsigned=$here/dns/$zone.zone.in
+    [ -f "$unsigned" ] || unsigned=$dir/$zone.zone.in
+    ldns-signzone "$@" -f "$dir/$zone.zone.signed" "$unsigned" "$dir/$zsk" "$dir/$ksk"
   done
   echo "${expired_on:0:4}-${expired_on:4:2}-${expired_on:6:2}" >"$dir/expired-on"
 }
@@ -522,6 +536,7 @@ KB_LAB_DNSSEC_INSECURE_DELEGATION=unsigned.signed.test
 KB_LAB_DNSSEC_BOGUS=www.expired.test
 KB_LAB_DNSSEC_BOGUS_ZONE=expired.test
 KB_LAB_DNSSEC_EXPIRED_ON=$(cat "$dir/nsd/expired-on")
+KB_LAB_DNS_BENCH_ZONE=bench.test
 KB_LAB_DNS_SILENT_TIMEOUT=15
 KB_LAB_DNS_ZONE=kitebox.test
 KB_LAB_DNS_A=203.0.113.80
