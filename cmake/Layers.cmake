@@ -11,15 +11,16 @@
 #   desktop                            platform; Qt Core, Gui: what the desktop's services carry
 #   lookups                            platform; Qt Core, Network
 #   icmp                               packets, platform, lookups; Qt Core, Network; asio
-#   dns                                nothing of ours; Qt Core, Network; ldns, libunbound
+#   http                               nothing of ours; Qt Core, Network: the one HTTP client
+#   dns                                http; Qt Core, Network; ldns, libunbound
 #   process                            nothing of ours; Qt Core, Widgets: the process-wide
 #                                      objects (the context, the quit, the open dialogs)
-#   tools                              dns, icmp's face, platform, lookups, process; Qt Core,
-#                                      Network
+#   tools                              dns, http, icmp's face, platform, lookups, process;
+#                                      Qt Core, Network
 #   dialogs                            desktop, process; Qt Widgets
-#   update                             icmp's face, platform, desktop, dialogs, process;
-#                                      Qt Widgets, Network
-#   gui                                dns, tools, dialogs, update, icmp's face, platform,
+#   update                             http, platform, desktop, dialogs, process; Qt Widgets,
+#                                      Network
+#   gui                                dns, http, tools, dialogs, update, icmp's face, platform,
 #                                      desktop, lookups, process; Qt Widgets, Network, Svg
 #   app                                everything; main.cpp links kitebox_core
 
@@ -76,6 +77,7 @@ kb_view(kb_view_icmp icmp)
 kb_view(kb_view_icmp_face icmp/cxIcmpProtocol.h icmp/cxMicroTime.h icmp/cxIcmpResultReceiver.h
         icmp/cxIcmpToolEngine.h icmp/sxPingResult.h icmp/sxTraceHop.h)
 kb_view(kb_view_process process)
+kb_view(kb_view_http http)
 kb_view(kb_view_dns dns)
 kb_view(kb_view_tools tools)
 kb_view(kb_view_dialogs dialogs)
@@ -111,13 +113,16 @@ kb_layer(kb_icmp SOURCES ${KB_ICMP_SOURCES}
 kb_glob(KB_PROCESS_SOURCES process/*.cpp process/*.h)
 kb_layer(kb_process SOURCES ${KB_PROCESS_SOURCES} SEES kb_view_process QT Core Widgets)
 
+kb_glob(KB_HTTP_SOURCES http/*.cpp http/*.h)
+kb_layer(kb_http SOURCES ${KB_HTTP_SOURCES} SEES kb_view_http QT Core Network)
+
 kb_glob(KB_DNS_SOURCES dns/*.cpp dns/*.h)
-kb_layer(kb_dns SOURCES ${KB_DNS_SOURCES} SEES kb_view_dns QT Core Network)
+kb_layer(kb_dns SOURCES ${KB_DNS_SOURCES} SEES kb_view_dns kb_view_http QT Core Network)
 
 kb_glob(KB_TOOLS_SOURCES tools/*.cpp tools/*.h)
 kb_layer(kb_tools SOURCES ${KB_TOOLS_SOURCES}
-         SEES kb_view_tools kb_view_dns kb_view_icmp_face kb_view_platform kb_view_lookups
-              kb_view_process
+         SEES kb_view_tools kb_view_dns kb_view_http kb_view_icmp_face kb_view_platform
+              kb_view_lookups kb_view_process
          QT Core Network)
 
 kb_glob(KB_DIALOGS_SOURCES dialogs/*.cpp dialogs/*.h dialogs/*.ui)
@@ -126,13 +131,13 @@ kb_layer(kb_dialogs SOURCES ${KB_DIALOGS_SOURCES}
 
 kb_glob(KB_UPDATE_SOURCES update/*.cpp update/*.h)
 kb_layer(kb_update SOURCES ${KB_UPDATE_SOURCES}
-         SEES kb_view_update kb_view_icmp_face kb_view_platform kb_view_desktop kb_view_dialogs
+         SEES kb_view_update kb_view_http kb_view_platform kb_view_desktop kb_view_dialogs
               kb_view_process
          QT Core Gui Widgets Network)
 
 kb_glob(KB_GUI_SOURCES gui/*.cpp gui/*.h gui/*.ui gui/*.qrc)
 kb_layer(kb_gui SOURCES ${KB_GUI_SOURCES}
-         SEES kb_view_gui kb_view_dns kb_view_tools kb_view_dialogs kb_view_update
+         SEES kb_view_gui kb_view_dns kb_view_http kb_view_tools kb_view_dialogs kb_view_update
               kb_view_icmp_face kb_view_platform kb_view_desktop kb_view_lookups kb_view_process
          QT Core Gui Widgets Network Svg)
 
@@ -141,5 +146,5 @@ list(REMOVE_ITEM KB_APP_SOURCES ${CMAKE_SOURCE_DIR}/app/main.cpp)
 kb_layer(kb_app SOURCES ${KB_APP_SOURCES} SEES kb_view_icmp QT Core Gui Widgets Network)
 target_include_directories(kb_app PRIVATE ${CMAKE_SOURCE_DIR})
 
-set(KB_LAYERS kb_platform kb_desktop kb_lookups kb_icmp kb_process kb_dns kb_tools kb_dialogs
-    kb_update kb_gui kb_app)
+set(KB_LAYERS kb_platform kb_desktop kb_lookups kb_icmp kb_process kb_http kb_dns kb_tools
+    kb_dialogs kb_update kb_gui kb_app)

@@ -11,6 +11,8 @@
 #include <QProgressBar>
 #include <QToolTip>
 
+#include <limits>
+
 namespace {
 QList<cxStatusPopup*>& popupStack()
 {
@@ -169,6 +171,20 @@ void cxStatusPopup::mxAddFrame()
 QProgressBar* cxStatusPopup::mxProgressBar() const
 {
     return mProgressBar;
+}
+
+void cxStatusPopup::mxSetProgress(qint64 pxDone, qint64 pxTotal)
+{
+    if (!mProgressBar)
+        return;
+    if (pxTotal < 0) {
+        mProgressBar->setRange(0, 0);
+        return;
+    }
+    // Past 2 GiB the bar counts in KiB.
+    const int shift = pxTotal > std::numeric_limits<int>::max() ? 10 : 0;
+    mProgressBar->setRange(0, int(pxTotal >> shift));
+    mProgressBar->setValue(int(pxDone >> shift));
 }
 
 void cxStatusPopup::mxSetAutoDelete(bool pxAutoDelete)

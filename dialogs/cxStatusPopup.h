@@ -28,6 +28,8 @@ public:
     void mxSetText(const QString& pxText);
     void mxAddProgressBar();
     QProgressBar* mxProgressBar() const;
+    // Shown on the progress bar, once added: pxTotal -1 (not known) shows a busy bar.
+    void mxSetProgress(qint64 pxDone, qint64 pxTotal);
     // A line below the title for what does not fit into it (a reason, a path): plain text,
     // wrapped. While it is set it takes the place of the progress bar; empty removes it.
     void mxSetDetail(const QString& pxText);

@@ -1,13 +1,11 @@
 #include "dns/cxDnsOverHttps.h"
 
 #include "dns/cxDnsTlsTrust.h"
+#include "http/cxHttp.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
 
@@ -67,64 +65,38 @@ QByteArray cxDnsOverHttps::mxExchange(const QByteArray& pxQuery, const sxDnsQues
     *pxAddress = address.toString();
     const QString server = QStringLiteral("%1#%2").arg(*pxAddress).arg(pxQuestion.mPort);
 
+    sxHttpRequest request;
+    request.mMethod = sxHttpRequest::ePost;
+    request.mUrl = url;
     // Connected to the address looked up; the certificate and the request still name the host.
-    QUrl target = url;
-    target.setHost(*pxAddress);
-    QNetworkRequest request(target);
-    request.setPeerVerifyName(host);
-    request.setRawHeader("Host", url.authority(QUrl::FullyEncoded).toLatin1());
-    request.setSslConfiguration(configuration);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/dns-message"));
-    request.setRawHeader("Accept", "application/dns-message");
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, true);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    QNetworkAccessManager manager;
-    QNetworkReply* reply = manager.post(request, pxQuery);
-    QList<QSslError> certificateErrors;
-    QByteArray answer;
-    bool tooLarge = false;
-    QObject::connect(reply, &QNetworkReply::sslErrors, &loop,
-                     [&](const QList<QSslError>& pxErrors) { certificateErrors = pxErrors; });
-    QObject::connect(reply, &QIODevice::readyRead, &loop, [&] {
-        answer += reply->read(cMaxAnswerBytes + 1 - answer.size());
-        if (answer.size() > cMaxAnswerBytes) {
-            tooLarge = true;
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    const bool inTime = reply->isFinished() || runWithin(&loop, left());
-    if (!inTime) {
-        reply->abort();
+    request.mConnectAddress = *pxAddress;
+    request.mTls = configuration;
+    request.mBody = pxQuery;
+    request.mContentType = "application/dns-message";
+    request.mHeaders = {{"Accept", "application/dns-message"}};
+    request.mHttp2 = true;
+    request.mRedirects = sxHttpRequest::eNoRedirect;
+    request.mSizeLimitBytes = cMaxAnswerBytes;
+    request.mTimeLimitMs = left();
+    const sxHttpReply reply = cxHttp::mxExchange(request);
+    const sxHttpFailure::eCause cause = reply.mFailure.mCause;
+    if (cause == sxHttpFailure::eTimedOut)
         *pxError = timeout;
-        return {};
-    }
-    if (!tooLarge)
-        answer += reply->read(cMaxAnswerBytes + 1 - answer.size());
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString type =
-        reply->header(QNetworkRequest::ContentTypeHeader).toString().section(QLatin1Char(';'), 0, 0).trimmed().toLower();
-    if (!certificateErrors.isEmpty())
+    else if (!reply.mTlsErrors.isEmpty())
         *pxError = QStringLiteral("The certificate of %1 was refused: %2")
-                       .arg(server, cxDnsTlsTrust::mxRefusal(certificateErrors, host));
-    else if (tooLarge || answer.size() > cMaxAnswerBytes)
+                       .arg(server, cxDnsTlsTrust::mxRefusal(reply.mTlsErrors, host));
+    else if (cause == sxHttpFailure::eTooLarge)
         *pxError = QStringLiteral("%1 answered with more than %2 bytes").arg(server).arg(cMaxAnswerBytes);
-    else if (status == 0)
-        *pxError = QStringLiteral("No HTTPS connection to %1: %2").arg(server, reply->errorString());
-    else if (status != 200)
-        *pxError = QStringLiteral("%1 answered HTTP %2 %3")
-                       .arg(server)
-                       .arg(status)
-                       .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
-                       .trimmed();
-    else if (reply->error() != QNetworkReply::NoError)
+    else if (reply.mStatus == 0)
+        *pxError = QStringLiteral("No HTTPS connection to %1: %2").arg(server, reply.mFailure.mText);
+    else if (reply.mStatus != 200)
+        *pxError = QStringLiteral("%1 answered HTTP %2 %3").arg(server).arg(reply.mStatus).arg(reply.mReason).trimmed();
+    else if (reply.mxFailed())
         *pxError = QStringLiteral("%1 broke off its answer after %2 bytes: %3")
                        .arg(server)
-                       .arg(answer.size())
-                       .arg(reply->errorString());
-    else if (type != QLatin1String("application/dns-message"))
-        *pxError = QStringLiteral("%1 answered with \"%2\", not a DNS message").arg(server, type);
-    return pxError->isEmpty() ? answer : QByteArray();
+                       .arg(reply.mBody.size())
+                       .arg(reply.mFailure.mText);
+    else if (reply.mContentType != QLatin1String("application/dns-message"))
+        *pxError = QStringLiteral("%1 answered with \"%2\", not a DNS message").arg(server, reply.mContentType);
+    return pxError->isEmpty() ? reply.mBody : QByteArray();
 }

@@ -8,8 +8,8 @@
 // the question's https:// address, HTTP/2 where the server offers it, its certificate checked
 // as for TLS (cxDnsTlsTrust), no redirect followed, at most 64 KiB of answer, all within the
 // question's time limit. The host's address is looked up first and connected to, so that the
-// answer can name it. Blocks its caller, on a worker thread: its access manager and event loop
-// live and end there.
+// answer can name it. Blocks its caller, on a worker thread: the look-up's event loop and the
+// HTTP client (cxHttp::mxExchange) live and end there.
 class cxDnsOverHttps
 {
 public:

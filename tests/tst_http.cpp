@@ -1,10 +1,12 @@
 #include "kbFileSizeLimit.h"
 #include "kbHttpFixture.h"
-#include "update/cxHttp.h"
+#include "http/cxHttp.h"
 
 #include <QCryptographicHash>
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -17,6 +19,7 @@ struct sxResult
     QString mReply, mErrorText, mStatusCode, mHeaders;
     int mCertificate = 0, mTotalMs = 0, mFirstByteMs = 0;
     double mKbs = 0;
+    qint64 mProgress = -2, mProgressTotal = -2; // the last progress reported; -2: none
 };
 
 // Watches one cxHttp until it has deleted itself, collecting what it reported.
@@ -25,11 +28,22 @@ class cxWatch
 public:
     explicit cxWatch(cxHttp* pxHttp) : mHttp(pxHttp)
     {
-        QObject::connect(pxHttp, &cxHttp::mxSig_HttpResult,
-                         [this](QNetworkReply::NetworkError e, QString r, QString et, QString sc,
-                                QString, QString h, int c, int t, int f, double k) {
-                             mResult = {mResult.mCount + 1, e, r, et, sc, h, c, t, f, k};
-                         });
+        QObject::connect(pxHttp, &cxHttp::mxSig_HttpResult, [this](const sxHttpReply& r) {
+            mResult.mCount++;
+            mResult.mError = r.mFailure.mError;
+            mResult.mReply = r.mxText();
+            mResult.mErrorText = r.mFailure.mText;
+            mResult.mStatusCode = r.mStatus ? QString::number(r.mStatus) : QString();
+            mResult.mHeaders = r.mHeaderValues;
+            mResult.mCertificate = r.mCertificateDays;
+            mResult.mTotalMs = r.mTotalMs;
+            mResult.mFirstByteMs = r.mFirstByteMs;
+            mResult.mKbs = r.mThroughputKbs;
+        });
+        QObject::connect(pxHttp, &cxHttp::mxSig_Progress, [this](qint64 pxDone, qint64 pxTotal) {
+            mResult.mProgress = pxDone;
+            mResult.mProgressTotal = pxTotal;
+        });
     }
     bool mxWait() { return QTest::qWaitFor([this] { return mHttp.isNull(); }, 60000); }
     sxResult mResult;
@@ -37,6 +51,22 @@ public:
 private:
     QPointer<cxHttp> mHttp;
 };
+
+sxHttpRequest request(const QString& pxUrl, int pxRetries, int pxIdleSeconds = 30)
+{
+    sxHttpRequest request;
+    request.mUrl = QUrl(pxUrl, QUrl::TolerantMode);
+    request.mRetries = pxRetries;
+    request.mIdleLimitMs = pxIdleSeconds * 1000;
+    return request;
+}
+
+sxHttpRequest download(const QString& pxUrl, const QString& pxPath, int pxRetries)
+{
+    sxHttpRequest asked = request(pxUrl, pxRetries);
+    asked.mDownloadPath = pxPath;
+    return asked;
+}
 }
 
 class tst_http : public QObject
@@ -49,14 +79,23 @@ class tst_http : public QObject
     QString mSecret;           // a local file no redirect may read
     QNetworkAccessManager mManager;
 
-    sxResult get(const QString& pxUrl, uchar pxRetries, int pxTimeout = 30,
+    sxResult get(const QString& pxUrl, int pxRetries, int pxTimeout = 30,
                  bool pxHeaders = false, bool pxCertificate = false,
                  const QString& pxUser = QString(), const QString& pxPassword = QString())
     {
-        cxHttp* http = new cxHttp(this, &mManager);
+        sxHttpRequest asked = request(pxUrl, pxRetries, pxTimeout);
+        asked.mCollectHeaders = pxHeaders;
+        asked.mCheckCertificate = pxCertificate;
+        asked.mUser = pxUser;
+        asked.mPassword = pxPassword;
+        return run(asked);
+    }
+
+    sxResult run(const sxHttpRequest& pxRequest, QNetworkAccessManager* pxManager = nullptr)
+    {
+        cxHttp* http = new cxHttp(this, pxManager ? pxManager : &mManager);
         cxWatch watch(http);
-        http->mxRequest(pxUrl, 0, QString(), nullptr, pxRetries, false, pxUser, pxPassword,
-                        pxTimeout, pxHeaders, false, pxCertificate, false);
+        http->mxStart(pxRequest);
         if (!watch.mxWait())
             qWarning("the request object did not delete itself");
         return watch.mResult;
@@ -106,7 +145,7 @@ private Q_SLOTS:
         QFETCH(int, retries);
         QFETCH(int, error);
         QFETCH(QString, errorText);
-        const sxResult r = get(mHttp.mxUrl(path), uchar(retries), 1);
+        const sxResult r = get(mHttp.mxUrl(path), retries, 1);
         QCOMPARE(r.mCount, 1);
         QCOMPARE(int(r.mError), error);
         if (!errorText.isEmpty())
@@ -135,25 +174,19 @@ private Q_SLOTS:
         stale.write(QByteArray(400000, 's')); // longer than the package: must be truncated
         stale.close();
 
-        QProgressBar bar;
-        cxHttp* http = new cxHttp(this, &mManager);
-        cxWatch watch(http);
         // Retry limit 0: the redirect must not be counted as a retry.
-        http->mxDownloadToFile(mHttp.mxUrl("/redirect?to=files/pkg.bin"), QDir(dir.path()),
-                               QString(), &bar, 0, true, QString(), QString(), 30, false, false);
-        QVERIFY(watch.mxWait());
-        const sxResult& r = watch.mResult;
+        const sxResult r = run(download(mHttp.mxUrl("/redirect?to=files/pkg.bin"), stale.fileName(), 0));
         QCOMPARE(r.mCount, 1);
         QVERIFY2(r.mError == QNetworkReply::NoError, qPrintable(r.mErrorText));
         QCOMPARE(r.mReply, QString());
         QCOMPARE(r.mTotalMs, -1);
         QCOMPARE(r.mKbs, -1.0);
-        QCOMPARE(r.mCertificate, cxHttp::cNoCertificateCheck);
+        QCOMPARE(r.mCertificate, sxHttpReply::cNoCertificateCheck);
         QVERIFY(stale.open(QIODevice::ReadOnly));
         QVERIFY2(stale.readAll() == QByteArray(300000, 'p'), "file is not exactly the package");
         QCOMPARE(mHttp.mxHits("/redirect"), 1);
-        QCOMPARE(bar.maximum(), 300000);
-        QCOMPARE(bar.value(), 300000);
+        QCOMPARE(r.mProgressTotal, 300000);
+        QCOMPARE(r.mProgress, 300000);
     }
 
     // Every answer of a hostile or broken server ends the request with its own message, once,
@@ -252,27 +285,19 @@ private Q_SLOTS:
         const int hitsBefore = hitsPath.isEmpty() ? 0 : mHttp.mxHits(hitsPath) + mTls.mxHits(hitsPath);
         const QString file = mDownloads.filePath("out.bin");
 
-        cxHttp* http = new cxHttp(this, &mManager);
-        cxWatch watch(http);
+        sxHttpRequest asked = download ? sxHttpRequest(::download(url, file, 3)) : request(url, 3);
         if (sizeLimit >= 0)
-            http->mxSetSizeLimit(sizeLimit);
+            asked.mSizeLimitBytes = sizeLimit;
         if (totalSeconds >= 0)
-            http->mxSetTotalTimeLimit(totalSeconds);
-        if (!sha256.isEmpty())
-            http->mxSetExpectedSha256(sha256);
+            asked.mTimeLimitMs = totalSeconds * 1000;
+        asked.mExpectedSha256 = sha256.toLatin1();
+        sxResult r;
         {
             std::unique_ptr<kbFileSizeLimit> full;
             if (fileSizeLimit > 0)
                 full.reset(new kbFileSizeLimit(rlim_t(fileSizeLimit)));
-            if (download)
-                http->mxDownloadToFile(url, QDir(mDownloads.path()), "out.bin", nullptr, 3, false,
-                                       QString(), QString(), 30, false, false);
-            else
-                http->mxRequest(url, 0, QString(), nullptr, 3, false, QString(), QString(), 30,
-                                false, false, false, false);
-            QVERIFY(watch.mxWait());
+            r = run(asked);
         }
-        const sxResult& r = watch.mResult;
         QCOMPARE(r.mCount, 1);
         QCOMPARE(r.mErrorText, errorText);
         QCOMPARE(int(r.mError), error);
@@ -286,12 +311,8 @@ private Q_SLOTS:
     void failedDownloadRemovesFile()
     {
         QTemporaryDir dir;
-        cxHttp* http = new cxHttp(this, &mManager);
-        cxWatch watch(http);
-        http->mxDownloadToFile(mHttp.mxUrl("/status/503"), QDir(dir.path()), "out.bin", nullptr,
-                               1, false, QString(), QString(), 30, false, false);
-        QVERIFY(watch.mxWait());
-        QCOMPARE(watch.mResult.mError, QNetworkReply::ServiceUnavailableError);
+        const sxResult r = run(download(mHttp.mxUrl("/status/503"), dir.filePath("out.bin"), 1));
+        QCOMPARE(r.mError, QNetworkReply::ServiceUnavailableError);
         QVERIFY(!QFile::exists(dir.filePath("out.bin")));
     }
 
@@ -311,8 +332,8 @@ private Q_SLOTS:
         cxHttp* http = new cxHttp(this, &mManager);
         cxWatch watch(http);
         const QString url = name.isEmpty() ? mHttp.mxUrl("/files/") : mHttp.mxUrl("/files/pkg.bin");
-        http->mxDownloadToFile(url, QDir(directory), name, nullptr, 3, false, QString(),
-                               QString(), 30, false, false);
+        // The name is the given one or, without one, the address's.
+        http->mxStart(download(url, QDir(directory).filePath(name.isEmpty() ? QUrl(url).fileName() : name), 3));
         QCOMPARE(watch.mResult.mCount, 1); // before any event loop turn
         QCOMPARE(watch.mResult.mError, QNetworkReply::OperationCanceledError);
         QCOMPARE(watch.mResult.mReply, QString("Error: File cannot be created."));
@@ -327,7 +348,7 @@ private Q_SLOTS:
         // first meta-data are timed well before the end.
         const sxResult plain = get(mHttp.mxUrl("/trickle/4"), 0);
         QCOMPARE(plain.mReply, QString("tttt"));
-        QCOMPARE(plain.mCertificate, cxHttp::cNoCertificateCheck);
+        QCOMPARE(plain.mCertificate, sxHttpReply::cNoCertificateCheck);
         QCOMPARE(plain.mStatusCode, QString("200"));
         QCOMPARE(plain.mHeaders, QString());
         QVERIFY2(plain.mTotalMs >= 750 && plain.mFirstByteMs >= 0
@@ -343,12 +364,11 @@ private Q_SLOTS:
 
     void postSendsFormData()
     {
-        cxHttp* http = new cxHttp(this, &mManager);
-        cxWatch watch(http);
-        http->mxRequest(mHttp.mxUrl("/files/body.txt"), 0, "OS=linux&BIT=64&APP=kitebox",
-                        nullptr, 0, false, QString(), QString(), 30, false, false, false, false);
-        QVERIFY(watch.mxWait());
-        QCOMPARE(watch.mResult.mReply, QString("hello"));
+        sxHttpRequest asked = request(mHttp.mxUrl("/files/body.txt"), 0);
+        asked.mMethod = sxHttpRequest::ePost;
+        asked.mContentType = "application/x-www-form-urlencoded";
+        asked.mBody = "OS=linux&BIT=64&APP=kitebox";
+        QCOMPARE(run(asked).mReply, QString("hello"));
         QCOMPARE(mHttp.mxLastBody("/files/body.txt"), QByteArray("OS=linux&BIT=64&APP=kitebox"));
     }
 
@@ -378,7 +398,7 @@ private Q_SLOTS:
                  qPrintable(QString::number(checked.mCertificate)));
 
         const sxResult unchecked = get(mTls.mxUrl("/files/body.txt"), 0, 30, false, false);
-        QCOMPARE(unchecked.mCertificate, cxHttp::cNoCertificateCheck);
+        QCOMPARE(unchecked.mCertificate, sxHttpReply::cNoCertificateCheck);
     }
 
     void untrustedCertificateFails()
@@ -396,8 +416,7 @@ private Q_SLOTS:
         auto* manager = new QNetworkAccessManager;
         cxHttp* http = new cxHttp(this, manager);
         cxWatch watch(http);
-        http->mxRequest(mHttp.mxUrl("/silent"), 0, QString(), nullptr, 3, false, QString(),
-                        QString(), 1, false, false, false, false);
+        http->mxStart(request(mHttp.mxUrl("/silent"), 3, 1));
         delete manager;
         QVERIFY(watch.mxWait());
         QCOMPARE(watch.mResult.mCount, 0);
@@ -407,11 +426,131 @@ private Q_SLOTS:
     {
         cxHttp* http = new cxHttp(this, nullptr);
         cxWatch watch(http);
-        http->mxRequest(mHttp.mxUrl("/files/body.txt"), 0, QString(), nullptr, 0, false,
-                        QString(), QString(), 30, false, true, false, false);
+        sxHttpRequest asked = request(mHttp.mxUrl("/files/body.txt"), 0);
+        asked.mMethod = sxHttpRequest::eHead;
+        http->mxStart(asked);
         QVERIFY(watch.mxWait());
         QCOMPARE(watch.mResult.mError, QNetworkReply::NoError);
         QCOMPARE(watch.mResult.mReply, QString()); // HEAD: no body
+    }
+
+    // None hands the 3xx answer back; same-origin follows while scheme, host and port stay;
+    // limited follows up to its count.
+    void redirectPolicies_data()
+    {
+        QTest::addColumn<int>("policy");
+        QTest::addColumn<int>("maxRedirects");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("errorText");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("body");
+        const QString tlsBody = mTls.mxUrl("/files/body.txt");
+        const QString origin = mHttp.mxUrl("");
+        QTest::newRow("none: the 302 is the reply")
+            << int(sxHttpRequest::eNoRedirect) << 10 << mHttp.mxUrl("/redirect?to=files/body.txt")
+            << int(QNetworkReply::NoError) << "" << 302 << mHttp.mxUrl("/files/body.txt")
+            << "REDIRECT BODY THAT MUST NOT END UP IN A FILE";
+        QTest::newRow("same origin: followed")
+            << int(sxHttpRequest::eSameOrigin) << 10 << mHttp.mxUrl("/redirect?to=files/body.txt")
+            << int(QNetworkReply::NoError) << "" << 200 << "" << "hello";
+        QTest::newRow("same origin: another port refused")
+            << int(sxHttpRequest::eSameOrigin) << 10
+            << mHttp.mxUrl("/redirect?to=" + QUrl::toPercentEncoding(tlsBody))
+            << int(QNetworkReply::ProtocolUnknownError)
+            << "Redirect refused: " + tlsBody + " leads away from " + origin + "." << 302 << tlsBody
+            << "REDIRECT BODY THAT MUST NOT END UP IN A FILE";
+        QTest::newRow("limited to 2: the third fails")
+            << int(sxHttpRequest::eLimited) << 2 << mHttp.mxUrl("/chain/3")
+            << int(QNetworkReply::TooManyRedirectsError) << "Too many redirects: more than 2 were followed."
+            << 302 << mHttp.mxUrl("/chain/0") << "";
+    }
+    void redirectPolicies()
+    {
+        QFETCH(int, policy);
+        QFETCH(int, maxRedirects);
+        QFETCH(QString, url);
+        sxHttpRequest asked = request(url, 0);
+        asked.mRedirects = sxHttpRequest::eRedirects(policy);
+        asked.mMaxRedirects = maxRedirects;
+        const int followedBefore = mHttp.mxHits("/files/body.txt");
+        sxHttpReply reply;
+        cxHttp* http = new cxHttp(this, &mManager);
+        connect(http, &cxHttp::mxSig_HttpResult, this, [&reply](const sxHttpReply& r) { reply = r; });
+        QPointer<cxHttp> watched(http);
+        http->mxStart(asked);
+        QVERIFY(QTest::qWaitFor([&] { return watched.isNull(); }, 30000));
+        QTEST(int(reply.mFailure.mError), "error");
+        QTEST(reply.mFailure.mText, "errorText");
+        QTEST(reply.mStatus, "status");
+        QTEST(reply.mLocation.toString(), "location");
+        QTEST(reply.mxText(), "body");
+        if (policy == sxHttpRequest::eNoRedirect)
+            QCOMPARE(mHttp.mxHits("/files/body.txt"), followedBefore);
+    }
+
+    // Connected to the address given, while the certificate is checked against the address's
+    // host, which no look-up could find.
+    void connectAddress_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("nameRefused");
+        QUrl plain(mHttp.mxUrl("/files/body.txt"));
+        plain.setHost("kitebox.invalid");
+        QUrl named(mTls.mxUrl("/files/body.txt"));
+        named.setHost("localhost"); // the certificate names it
+        QUrl other = named;
+        other.setHost("other.invalid");
+        QTest::newRow("http") << plain.toString() << int(QNetworkReply::NoError) << "hello" << false;
+        QTest::newRow("https, the name the certificate has")
+            << named.toString() << int(QNetworkReply::NoError) << "tls" << false;
+        QTest::newRow("https, a name it has not")
+            << other.toString() << int(QNetworkReply::SslHandshakeFailedError) << "" << true;
+    }
+    void connectAddress()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, nameRefused);
+        sxHttpRequest asked = request(url, 0);
+        asked.mConnectAddress = "127.0.0.1";
+        sxHttpReply reply = cxHttp::mxExchange(asked);
+        QTEST(int(reply.mFailure.mError), "error");
+        QTEST(reply.mxText(), "body");
+        bool mismatch = false;
+        for (const QSslError& e : reply.mTlsErrors)
+            mismatch |= e.error() == QSslError::HostNameMismatch;
+        QCOMPARE(mismatch, nameRefused);
+    }
+
+    // A request's own trust: the untrusted fixture's CA for this request alone; blocking on a
+    // thread without an event loop, which the client brings and ends itself.
+    void ownTrustOnAWorkerThread_data()
+    {
+        QTest::addColumn<bool>("trust");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("its CA given") << true << int(QNetworkReply::NoError) << "tls";
+        QTest::newRow("the system's trust") << false << int(QNetworkReply::SslHandshakeFailedError) << "";
+    }
+    void ownTrustOnAWorkerThread()
+    {
+        QFETCH(bool, trust);
+        mUntrusted.mxWriteFile("body.txt", "tls");
+        sxHttpRequest asked = request(mUntrusted.mxUrl("/files/body.txt"), 0);
+        if (trust) {
+            asked.mTls = QSslConfiguration::defaultConfiguration();
+            asked.mTls.addCaCertificates(QSslCertificate::fromPath(mUntrusted.mxRoot() + "/ca/ca.pem"));
+        }
+        sxHttpReply reply;
+        std::unique_ptr<QThread> worker(QThread::create([&] { reply = cxHttp::mxExchange(asked); }));
+        worker->start();
+        QVERIFY(worker->wait(30000));
+        QTEST(int(reply.mFailure.mError), "error");
+        QTEST(reply.mxText(), "body");
+        QCOMPARE(reply.mTlsErrors.isEmpty(), trust);
     }
 };
 

@@ -1,10 +1,9 @@
 #include "tools/cxRdapFetch.h"
 
+#include "http/cxHttp.h"
 #include "tools/cxRdapLinkPolicy.h"
 
 #include <QHostInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
 
 namespace {
 QString runBudgetSpentText()
@@ -24,12 +23,6 @@ cxRdapFetch::~cxRdapFetch()
 {
     if (mLookupId != -1)
         QHostInfo::abortHostLookup(mLookupId);
-    // Ended early by its owner: the reply belongs to the shared manager, so stop it here.
-    if (mReply) {
-        mReply->disconnect(this);
-        mReply->abort();
-        mReply->deleteLater();
-    }
 }
 
 void cxRdapFetch::mxGet(const QUrl& pxUrl)
@@ -58,7 +51,6 @@ void cxRdapFetch::mxFinishQueued(const QString& pxError)
 
 void cxRdapFetch::mxRequest()
 {
-    mBody.clear();
     if (mUrl.scheme() != QLatin1String("https") || mUrl.host().isEmpty()) {
         mxFinishQueued(tr("RDAP is asked over HTTPS only, not at %1.").arg(mUrl.toString()));
         return;
@@ -98,42 +90,40 @@ void cxRdapFetch::mxOnLookedUp(const QHostInfo& pxInfo)
 
 void cxRdapFetch::mxSend(const QString& pxCheckedAddress)
 {
-    QUrl target = mUrl;
-    QNetworkRequest request;
-    if (!pxCheckedAddress.isEmpty()) {
-        // Connected to the address checked, not to what a second look-up might give; the
-        // certificate and the request still name the host.
-        target.setHost(pxCheckedAddress);
-        request.setPeerVerifyName(mUrl.host());
-        request.setRawHeader("Host", mUrl.host(QUrl::FullyEncoded).toLatin1());
-    }
-    request.setUrl(target);
-    request.setRawHeader("Accept", "application/rdap+json, application/json;q=0.9");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    mReply = mManager->get(request);
-    connect(mReply, &QIODevice::readyRead, this, &cxRdapFetch::mxOnReadyRead);
-    connect(mReply, &QNetworkReply::finished, this, &cxRdapFetch::mxOnFinished);
-    // The shared manager goes at quit and takes its replies with it.
-    connect(mReply, &QObject::destroyed, this, [this] {
+    sxHttpRequest request;
+    request.mUrl = mUrl;
+    request.mConnectAddress = pxCheckedAddress;
+    request.mHeaders = {{"Accept", "application/rdap+json, application/json;q=0.9"}};
+    request.mRedirects = sxHttpRequest::eNoRedirect; // each hop is checked here
+    request.mSizeLimitBytes = cMaxBytes;
+    // Read up to the cap whatever the answer announces: what the run's budget counts is what
+    // was read.
+    request.mRefuseAnnouncedOverLimit = false;
+    request.mTimeLimitMs = qMax(0, mTimeLimit.remainingTime());
+    mCharged = 0;
+    mHttp = new cxHttp(this, mManager);
+    connect(mHttp, &cxHttp::mxSig_Progress, this, [this](qint64 pxReceived) { mxOnProgress(pxReceived); });
+    connect(mHttp, &cxHttp::mxSig_HttpResult, this, &cxRdapFetch::mxOnReply);
+    // The shared manager goes at quit and takes its requests with it.
+    connect(mHttp, &QObject::destroyed, this, [this] {
         if (!mDone)
             mxFinish(0, tr("The request was ended."));
     });
+    mHttp->mxStart(request);
 }
 
-void cxRdapFetch::mxOnReadyRead()
+bool cxRdapFetch::mxCharge(qint64 pxReceived)
 {
-    qint64 room = cMaxBytes + 1 - mBody.size();
-    if (mRunBudget)
-        room = qMin(room, qMax<qint64>(*mRunBudget, 0) + 1);
-    const QByteArray read = mReply->read(room);
-    mBody += read;
-    if (mRunBudget)
-        *mRunBudget -= read.size();
-    if (mBody.size() > cMaxBytes)
-        mxFinish(0, tr("The RDAP answer is larger than 1 MiB."));
-    else if (mRunBudget && *mRunBudget < 0)
+    if (!mRunBudget)
+        return true;
+    *mRunBudget -= pxReceived - mCharged;
+    mCharged = pxReceived;
+    return *mRunBudget >= 0;
+}
+
+void cxRdapFetch::mxOnProgress(qint64 pxReceived)
+{
+    if (!mxCharge(pxReceived))
         mxFinish(0, runBudgetSpentText());
 }
 
@@ -142,29 +132,37 @@ void cxRdapFetch::mxOnTimeLimit()
     mxFinish(0, tr("No RDAP answer within %1 s.").arg(mTimeLimitMs / 1000));
 }
 
-void cxRdapFetch::mxOnFinished()
+void cxRdapFetch::mxOnReply(const sxHttpReply& pxReply)
 {
-    if (mDone)
-        return;
-    mxOnReadyRead();
-    if (mDone)
-        return;
-    const int status = mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 0) {
-        mxFinish(0, tr("The RDAP server cannot be reached: %1").arg(mReply->errorString()));
+    // The hop's request deletes itself.
+    disconnect(mHttp.data(), nullptr, this, nullptr);
+    mHttp = nullptr;
+    const bool withinBudget = mxCharge(pxReply.mReceivedBytes);
+    const sxHttpFailure::eCause cause = pxReply.mFailure.mCause;
+    if (cause == sxHttpFailure::eTooLarge) {
+        mxFinish(0, tr("The RDAP answer is larger than 1 MiB."));
         return;
     }
-    const QVariant location = mReply->attribute(QNetworkRequest::RedirectionTargetAttribute);
-    if (status >= 300 && status < 400 && location.isValid()) {
+    if (!withinBudget) {
+        mxFinish(0, runBudgetSpentText());
+        return;
+    }
+    if (cause == sxHttpFailure::eTimedOut) {
+        mxOnTimeLimit();
+        return;
+    }
+    const int status = pxReply.mStatus;
+    if (status == 0) {
+        mxFinish(0, tr("The RDAP server cannot be reached: %1").arg(pxReply.mFailure.mText));
+        return;
+    }
+    if (status >= 300 && status < 400 && !pxReply.mLocation.isEmpty()) {
         if (mRedirects == cMaxRedirects) {
             mxFinish(status, tr("More than %1 redirects.").arg(cMaxRedirects));
             return;
         }
         ++mRedirects;
-        mUrl = mUrl.resolved(location.toUrl());
-        mReply->disconnect(this);
-        mReply->deleteLater();
-        mReply = nullptr;
+        mUrl = pxReply.mLocation;
         mxRequest();
         return;
     }
@@ -173,32 +171,30 @@ void cxRdapFetch::mxOnFinished()
         return;
     }
     if (status != 200) {
-        const QString reason = mReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        const QString reason = pxReply.mReason;
         mxFinish(status, tr("The RDAP server answered HTTP %1.")
                              .arg(reason.isEmpty() ? QString::number(status) : QString::number(status) + ' ' + reason));
         return;
     }
-    const QString type = mReply->header(QNetworkRequest::ContentTypeHeader).toString()
-                             .section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+    const QString type = pxReply.mContentType;
     if (type != QLatin1String("application/rdap+json") && type != QLatin1String("application/json")) {
         mxFinish(status, tr("The server did not answer with RDAP (content type \"%1\").").arg(type));
         return;
     }
-    mxFinish(status, QString());
+    mxFinish(status, QString(), pxReply.mBody);
 }
 
-void cxRdapFetch::mxFinish(int pxStatus, const QString& pxError)
+void cxRdapFetch::mxFinish(int pxStatus, const QString& pxError, const QByteArray& pxBody)
 {
     if (mDone)
         return;
     mDone = true;
     mTimeLimit.stop();
-    if (mReply) {
-        mReply->disconnect(this);
-        mReply->abort();
-        mReply->deleteLater();
-        mReply = nullptr;
+    if (mHttp) {
+        mHttp->disconnect(this);
+        mHttp->deleteLater();
+        mHttp = nullptr;
     }
-    emit mxSig_Done(pxStatus, pxError.isEmpty() ? mBody : QByteArray(), pxError);
+    emit mxSig_Done(pxStatus, pxBody, pxError);
     deleteLater();
 }

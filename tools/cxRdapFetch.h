@@ -1,6 +1,5 @@
 #pragma once
 #include <QByteArray>
-#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,11 +10,13 @@
 
 class QHostInfo;
 class QNetworkAccessManager;
+class cxHttp;
+struct sxHttpReply;
 
-// One GET of an RDAP server or bootstrap file over HTTPS, within the RDAP limits: every
-// address HTTPS (redirects to anything else are refused), at most cMaxRedirects redirects,
-// at most cMaxBytes of answer and one time limit for the whole request; with a run's budget,
-// every byte read counts against it. An address a remote answer named is asked only where
+// One GET of an RDAP server or bootstrap file over HTTPS (cxHttp, a hop at a time), within the
+// RDAP limits: every address HTTPS (redirects to anything else are refused), at most
+// cMaxRedirects redirects, at most cMaxBytes of answer and one time limit for the whole
+// request; with a run's budget, every byte read counts against it. An address a remote answer named is asked only where
 // cxRdapLinkPolicy allows, and at the address that was checked. Reports once through
 // mxSig_Done, then deletes itself. GUI thread; the manager is shared.
 class cxRdapFetch : public QObject
@@ -45,13 +46,14 @@ private:
     void mxOnLookedUp(const QHostInfo& pxInfo);
     void mxSend(const QString& pxCheckedAddress);
     void mxFinishQueued(const QString& pxError);
-    void mxOnReadyRead();
-    void mxOnFinished();
+    void mxOnProgress(qint64 pxReceived);
+    bool mxCharge(qint64 pxReceived); // false when the run's budget is spent
+    void mxOnReply(const sxHttpReply& pxReply);
     void mxOnTimeLimit();
-    void mxFinish(int pxStatus, const QString& pxError);
+    void mxFinish(int pxStatus, const QString& pxError, const QByteArray& pxBody = QByteArray());
 
     QNetworkAccessManager* mManager;  // shared, not owned
-    QPointer<QNetworkReply> mReply;   // reply of the current hop
+    QPointer<cxHttp> mHttp;           // request of the current hop
     QUrl mUrl;                        // address of the current hop
     bool mLink = false;               // the first address came in a remote answer
     QUrl mNamedServer;                // the bootstrap's server, trusted as it is
@@ -60,6 +62,6 @@ private:
     int mRedirects = 0;               // redirects followed so far
     int mTimeLimitMs;                 // for the whole request, redirects included, ms
     QTimer mTimeLimit;                // single-shot
-    QByteArray mBody;                 // answer of the current hop so far
+    qint64 mCharged = 0;              // bytes of the current hop counted against the budget
     bool mDone = false;               // reported
 };

@@ -8,11 +8,13 @@
 #include "platform/cxPlatform.h"
 #include "process/cxQuit.h"
 #include "process/sxAppContext.h"
-#include "update/cxHttp.h"
+#include "http/cxHttp.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QProgressBar>
 #include <QTimer>
+#include <QUrlQuery>
 
 namespace {
 QString& checkAddressOverride()
@@ -66,22 +68,29 @@ void cxUpdateApplication::mxSetTotalTimeLimit(int pxSeconds)
 
 void cxUpdateApplication::mxStart()
 {
+    sxHttpRequest request;
+    request.mMethod = sxHttpRequest::ePost;
+    request.mUrl = QUrl(mCheckAddress, QUrl::TolerantMode);
+    request.mContentType = "application/x-www-form-urlencoded";
+    QUrlQuery form(request.mUrl);
+    form.setQuery(mxQueryForm());
+    request.mBody = form.toString(QUrl::FullyEncoded).toUtf8();
+    request.mSizeLimitBytes = cReplyLimitBytes;
+    request.mTimeLimitMs = totalSeconds(cQueryTotalSeconds) * 1000;
+    request.mIdleLimitMs = cIdleSeconds * 1000;
+    request.mRetries = cRetries;
     cxHttp* http = new cxHttp(this, gApp.mNetworkAccessManager);
-    http->mxSetSizeLimit(cReplyLimitBytes);
-    http->mxSetTotalTimeLimit(totalSeconds(cQueryTotalSeconds));
     connect(http, &cxHttp::mxSig_HttpResult, this, &cxUpdateApplication::mxStep1CheckVerFinished);
-    http->mxRequest(mCheckAddress, 0, mxQueryForm(), nullptr, 3, true, QString(), QString(), 30,
-                    false, false, false, false);
+    http->mxStart(request);
 }
 
-void cxUpdateApplication::mxStep1CheckVerFinished(QNetworkReply::NetworkError pxNetworkError,
-                                                  QString pxReplyString, QString pxErrorString)
+void cxUpdateApplication::mxStep1CheckVerFinished(const sxHttpReply& pxReply)
 {
-    if (pxNetworkError != QNetworkReply::NoError) {
-        mxShowCheckFailed(pxErrorString);
+    if (pxReply.mxFailed()) {
+        mxShowCheckFailed(pxReply.mFailure.mText);
         return;
     }
-    mReply = sxVersionReply::mxParse(pxReplyString);
+    mReply = sxVersionReply::mxParse(pxReply.mxText());
     // Our own version needs no address to fetch it from.
     if (mReply.mxIsVersion(QCoreApplication::applicationVersion())) {
         if (mShowMessages)
@@ -140,28 +149,30 @@ void cxUpdateApplication::mxStep2DownloadUpdate()
     mUpdateDirectory.mkpath(QStringLiteral("update"));
     mUpdateDirectory.cd(QStringLiteral("update"));
 
-    cxHttp* http = new cxHttp(this, gApp.mNetworkAccessManager);
+    sxHttpRequest request;
+    request.mUrl = QUrl(mReply.mPackageAddress, QUrl::TolerantMode);
+    request.mDownloadPath = mxPackagePath();
     // The client digests the package as it arrives and fails it on any difference.
-    http->mxSetExpectedSha256(mReply.mSha256);
-    http->mxSetTotalTimeLimit(totalSeconds(cDownloadTotalSeconds));
-    connect(http, &cxHttp::mxSig_HttpResult, this,
-            &cxUpdateApplication::mxStep3DownloadUpdateFinished);
-    http->mxDownloadToFile(mReply.mPackageAddress, mUpdateDirectory, QString(),
-                           mPopup->mxProgressBar(), 3, true, QString(), QString(), 30, false,
-                           false);
+    request.mExpectedSha256 = mReply.mSha256.toLatin1();
+    request.mTimeLimitMs = totalSeconds(cDownloadTotalSeconds) * 1000;
+    request.mIdleLimitMs = cIdleSeconds * 1000;
+    request.mRetries = cRetries;
+    cxHttp* http = new cxHttp(this, gApp.mNetworkAccessManager);
+    connect(http, &cxHttp::mxSig_Progress, mPopup.data(), &cxStatusPopup::mxSetProgress);
+    connect(http, &cxHttp::mxSig_HttpResult, this, &cxUpdateApplication::mxStep3DownloadUpdateFinished);
+    http->mxStart(request);
 }
 
-void cxUpdateApplication::mxStep3DownloadUpdateFinished(QNetworkReply::NetworkError pxNetworkError,
-                                                        QString, QString pxErrorString)
+void cxUpdateApplication::mxStep3DownloadUpdateFinished(const sxHttpReply& pxReply)
 {
     mPopup->mxSetAutoDelete(true);
-    if (pxNetworkError != QNetworkReply::NoError) {
+    if (pxReply.mxFailed()) {
         // The client has removed what it wrote; "Upgrade now" starts afresh. After a success
         // it stays without effect: the verified package waits for the quit.
         mDownloading = false;
         // Only a package file that cannot be created comes without an error text.
-        const QString reason = !pxErrorString.isEmpty()
-                                   ? pxErrorString
+        const QString reason = !pxReply.mFailure.mText.isEmpty()
+                                   ? pxReply.mFailure.mText
                                    : tr("The package cannot be saved in %1.")
                                          .arg(QDir::toNativeSeparators(mUpdateDirectory.absolutePath()));
         mPopup->mxSetText(tr("Unable to download the update at this moment, please try again later."));

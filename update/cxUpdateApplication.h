@@ -1,8 +1,8 @@
 #pragma once
+#include "http/sxHttpReply.h"
 #include "update/sxVersionReply.h"
 
 #include <QDir>
-#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 
@@ -24,6 +24,8 @@ public:
     static constexpr qint64 cReplyLimitBytes = 64 * 1024; // cap of the version reply, bytes
     static constexpr int cQueryTotalSeconds = 120;         // whole version query, s
     static constexpr int cDownloadTotalSeconds = 3600;     // whole package download, s
+    static constexpr int cIdleSeconds = 30;                // an attempt receiving nothing, s
+    static constexpr int cRetries = 3;                     // further attempts after a failure
 
     static QString mxQueryForm();                      // the form data of the version query
     static void mxSetCheckAddress(const QString& pxAddress); // tests point it at their service
@@ -31,11 +33,9 @@ public:
 
 public Q_SLOTS:
     void mxStart();
-    void mxStep1CheckVerFinished(QNetworkReply::NetworkError pxNetworkError,
-                                 QString pxReplyString, QString pxErrorString);
+    void mxStep1CheckVerFinished(const sxHttpReply& pxReply);
     void mxStep2DownloadUpdate();
-    void mxStep3DownloadUpdateFinished(QNetworkReply::NetworkError pxNetworkError,
-                                       QString pxReplyString, QString pxErrorString);
+    void mxStep3DownloadUpdateFinished(const sxHttpReply& pxReply);
     void mxStep4RunUpdate();
 
 private:

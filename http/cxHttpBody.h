@@ -1,5 +1,5 @@
 #pragma once
-#include "update/sxHttpFailure.h"
+#include "http/sxHttpFailure.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -32,6 +32,7 @@ public:
     void mxRemoveFile();
 
     bool mxToFile() const { return mFile != nullptr; }
+    qint64 mxReceived() const { return mReceivedBytes; } // this attempt's, the byte past a cap too
     const QByteArray& mxData() const { return mData; }
     QByteArray mxSha256Hex() const;             // of the file's content, lower-case hex
 

@@ -1,4 +1,4 @@
-#include "update/cxHttpBody.h"
+#include "http/cxHttpBody.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,7 +60,8 @@ sxHttpFailure cxHttpBody::mxAnnounce(qint64 pxBytes)
     if (mFile) {
         if (pxBytes > mLimitBytes)
             return {QNetworkReply::UnknownContentError,
-                    tr("The download is larger than the %1 accepted.").arg(sizeText(mLimitBytes))};
+                    tr("The download is larger than the %1 accepted.").arg(sizeText(mLimitBytes)),
+                    sxHttpFailure::eTooLarge};
         // A download may be as long as its server says, and no longer.
         mAttemptLimitBytes = pxBytes;
         mAnnounced = true;
@@ -68,7 +69,8 @@ sxHttpFailure cxHttpBody::mxAnnounce(qint64 pxBytes)
     }
     if (pxBytes > mAttemptLimitBytes)
         return {QNetworkReply::UnknownContentError,
-                tr("The reply is larger than the %1 accepted.").arg(sizeText(mAttemptLimitBytes))};
+                tr("The reply is larger than the %1 accepted.").arg(sizeText(mAttemptLimitBytes)),
+                sxHttpFailure::eTooLarge};
     return {};
 }
 
@@ -77,7 +79,8 @@ sxHttpFailure cxHttpBody::mxTake(QIODevice* pxReply)
     if (!pxReply->isReadable()) // aborted
         return {};
     while (pxReply->bytesAvailable() > 0) {
-        const QByteArray chunk = pxReply->read(cChunkBytes);
+        // Never more than one byte past the cap, however much the reply holds.
+        const QByteArray chunk = pxReply->read(qMin(cChunkBytes, mAttemptLimitBytes + 1 - mReceivedBytes));
         if (chunk.isEmpty())
             break;
         mReceivedBytes += chunk.size();
@@ -85,12 +88,14 @@ sxHttpFailure cxHttpBody::mxTake(QIODevice* pxReply)
             if (!mFile)
                 return {QNetworkReply::UnknownContentError,
                         tr("The reply is larger than the %1 accepted.")
-                            .arg(sizeText(mAttemptLimitBytes))};
+                            .arg(sizeText(mAttemptLimitBytes)),
+                        sxHttpFailure::eTooLarge};
             return {QNetworkReply::UnknownContentError,
                     mAnnounced ? tr("The download is longer than the %1 bytes announced.")
                                      .arg(mAttemptLimitBytes)
                                : tr("The download is larger than the %1 accepted.")
-                                     .arg(sizeText(mAttemptLimitBytes))};
+                                     .arg(sizeText(mAttemptLimitBytes)),
+                    sxHttpFailure::eTooLarge};
         }
         if (!mFile) {
             mData += chunk;
@@ -134,5 +139,6 @@ sxHttpFailure cxHttpBody::mxWriteFailure() const
 {
     return {QNetworkReply::OperationCanceledError,
             tr("The file %1 cannot be written: %2")
-                .arg(QDir::toNativeSeparators(mFile->fileName()), mFile->errorString())};
+                .arg(QDir::toNativeSeparators(mFile->fileName()), mFile->errorString()),
+            sxHttpFailure::eFile};
 }
