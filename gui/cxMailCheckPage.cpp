@@ -92,6 +92,9 @@ QString cxMailCheckPage::mxPage(const sxMailCheckResult& pxResult)
     tPage += QStringLiteral("</p>");
     if (!pxResult.mRecords.isEmpty())
         tPage += QStringLiteral("<p><b>%1</b><br><tt>%2</tt></p>").arg(tr("Records as read"), escapedLines(pxResult.mRecords));
+    for (const sxMailDetail& tDetail : pxResult.mDetails)
+        tPage += QStringLiteral("<p><b>%1</b></p><pre>%2</pre>")
+                     .arg(tDetail.mTitle.toHtmlEscaped(), tDetail.mLines.join(QLatin1Char('\n')).toHtmlEscaped());
     for (const sxSmtpSession& tSession : pxResult.mSessions)
         tPage += mxSession(tSession);
     return tPage;

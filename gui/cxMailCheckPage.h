@@ -6,8 +6,8 @@
 
 // The Mail Check tab's page of one domain: a line per check in the checks' order ("SMTP:
 // Problem — why"), the check's further findings beneath it, then the details: the records as
-// read and each mail server's conversation and certificate chain. Everything the servers sent
-// is escaped; the markup is ours.
+// read, the DNS checks' workings (the SPF tree) and each mail server's conversation and
+// certificate chain. Everything the servers sent is escaped; the markup is ours.
 class cxMailCheckPage
 {
     Q_DECLARE_TR_FUNCTIONS(cxMailCheckPage)

@@ -6,7 +6,7 @@
 #include "gui/cxToolJob.h"
 #include "gui/cxToolsGui.h"
 #include "tools/cxMailCheck.h"
-#include "tools/cxMailQuestions.h"
+#include "tools/cxMailDns.h"
 #include "tools/cxMailFindings.h"
 #include "tools/cxResolvConf.h"
 #include "ui_cxQMainWindow.h"
@@ -18,6 +18,8 @@
 namespace {
 const char kDkimSelectorsKey[] = "MailCheck_DkimSelectors";
 constexpr int kFirstCheckColumn = 3; // after Domain, Verdict, Findings
+constexpr int kWorkerThreads = 16;   // DNS checks under way at once, of all domains
+constexpr int kQuestionLimitMs = 4000; // each DNS question's
 } // namespace
 
 cxMailCheckTab::cxMailCheckTab(cxToolsGui* pxShared)
@@ -30,9 +32,18 @@ cxMailCheckTab::cxMailCheckTab(cxToolsGui* pxShared)
                  pxShared->mxForm()->uxTools_MailCheck_SaveReportBtn,
                  pxShared->mxForm()->uxTools_MailCheck_ListEditBtn,
                  pxShared->mxForm()->uxTools_MailCheck_DkimSelectors_QLineEdit},
-                "MailCheck", QT_TRANSLATE_NOOP("cxToolsGui", "Mail Check"), 0),
-      mDns(new cxMailQuestions(this))
+                "MailCheck", QT_TRANSLATE_NOOP("cxToolsGui", "Mail Check"), 0)
 {
+    mWorkers.setMaxThreadCount(kWorkerThreads);
+}
+
+cxMailCheckTab::~cxMailCheckTab()
+{
+    // The workers' questions are bounded by their time limit; those not begun fail at once.
+    if (mRun)
+        mRun->mxCancel();
+    mWorkers.clear();
+    mWorkers.waitForDone();
 }
 
 void cxMailCheckTab::mxWire(QSettings& pxHistory)
@@ -61,6 +72,7 @@ cxToolTab::sxReportSource cxMailCheckTab::mxReportSource(bool pxFullOrCompact) c
 
 void cxMailCheckTab::mxCancel()
 {
+    mRun->mxCancel();
     for (const QPointer<cxMailCheck>& tCheck : qAsConst(mChecks))
         delete tCheck.data();
     mChecks.clear();
@@ -77,11 +89,20 @@ void cxMailCheckTab::mxSubmit()
     if (tDomains.isEmpty())
         return;
     const QList<QStandardItem*> tRows = mxBuildRows(tDomains, kFirstCheckColumn + cxMailFindings::mxChecks().size());
-    mDns->mxNewRun(cxResolvConf::mxSystemNameServer(), QString());
+    sxDnsQuestion tServer;
+    tServer.mServerAddress = cxResolvConf::mxSystemNameServer();
+    tServer.mServerName = tServer.mServerAddress;
+    tServer.mTimeoutMs = kQuestionLimitMs;
+    mRun = std::make_unique<cxMailDns>(tServer);
+    sxMailCheckRequest tRequest;
+    for (const QString& tSelector : ui->uxTools_MailCheck_DkimSelectors_QLineEdit->text().split(QLatin1Char(',')))
+        if (!tSelector.trimmed().isEmpty())
+            tRequest.mDkimSelectors << tSelector.trimmed();
     mChecks.clear();
     for (QStandardItem* tRow : tRows) {
         const quint32 tRowId = tRow->data(eRole_Id).toUInt();
-        auto* tCheck = new cxMailCheck(this, tRow->text(), mDns);
+        tRequest.mDomain = tRow->text();
+        auto* tCheck = new cxMailCheck(this, tRequest, *mRun, &mWorkers);
         connect(tCheck, &cxMailCheck::mxSig_Result, this,
                 [this, tRowId](const sxMailCheckResult& pxResult) { mxOnResult(tRowId, pxResult); });
         mChecks.append(tCheck);

@@ -3,19 +3,24 @@
 
 #include <QList>
 #include <QPointer>
+#include <QThreadPool>
+
+#include <memory>
 
 class cxMailCheck;
-class cxMailQuestions;
+class cxMailDns;
 struct sxMailCheckResult;
 
-// The Mail Check tab: one check per domain (cxMailCheck), all at once, their questions asked
-// once per run through the tab's cxMailQuestions; a row per domain with its verdict and count, and a
-// hidden column per check with that check's verdict, which the reports carry.
+// The Mail Check tab: one check per domain (cxMailCheck), all at once, their DNS questions asked
+// once per run through the run's cxMailDns, on the tab's worker threads; a row per domain with
+// its verdict and count, and a hidden column per check with that check's verdict, which the
+// reports carry.
 class cxMailCheckTab : public cxToolTab
 {
     Q_OBJECT
 public:
     explicit cxMailCheckTab(cxToolsGui* pxShared);
+    ~cxMailCheckTab() override;
 
     void mxWire(QSettings& pxHistory) override;
     void mxStoreHistory(QList<QPair<QString, QString>>& pxValues) const override;
@@ -26,6 +31,7 @@ private:
     void mxCancel();
     void mxOnResult(quint32 pxRowId, const sxMailCheckResult& pxResult);
 
-    cxMailQuestions* mDns;
+    QThreadPool mWorkers;             // the DNS checks of every run
+    std::unique_ptr<cxMailDns> mRun;  // the current run's questions; null before the first
     QList<QPointer<cxMailCheck>> mChecks; // of the current run
 };

@@ -1,7 +1,7 @@
 // The pure parts of the mail check: a domain's MX records read into mail exchangers and the
 // MX check's verdict, the system resolver's name servers, reverse names, and how findings add
 // up to a check's verdict.
-#include "tools/cxMailQuestions.h"
+#include "tools/cxMailDns.h"
 #include "tools/cxMailExchanges.h"
 #include "tools/cxMailFindings.h"
 #include "tools/cxResolvConf.h"
@@ -111,8 +111,8 @@ private Q_SLOTS:
 
     void reverseNames()
     {
-        QCOMPARE(cxMailQuestions::mxReverseName(QHostAddress("203.0.113.30")), QString("30.113.0.203.in-addr.arpa."));
-        QCOMPARE(cxMailQuestions::mxReverseName(QHostAddress("2001:db8:3::3a")),
+        QCOMPARE(cxMailDns::mxReverseName(QHostAddress("203.0.113.30")), QString("30.113.0.203.in-addr.arpa."));
+        QCOMPARE(cxMailDns::mxReverseName(QHostAddress("2001:db8:3::3a")),
                  QString("a.3.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.3.0.0.0.8.b.d.0.1.0.0.2.ip6.arpa."));
     }
 };

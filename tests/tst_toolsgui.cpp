@@ -923,6 +923,7 @@ private Q_SLOTS:
         ui->uxTools_Blacklist_CheckMailservers->setChecked(false);
         ui->uxTools_Blacklist_Resolver_QComboBox->setCurrentText(QStringLiteral("[2001:db8::53]:5353"));
         ui->uxTools_Ping_RespondingOnly_QCheckBox->setChecked(true);
+        ui->uxTools_MailCheck_DkimSelectors_QLineEdit->setText(QStringLiteral("s2027,mail"));
         // The number fields, the window's size and the splitters are kept too.
         ui->uxTools_Ping_RetriesField->setValue(7);
         ui->uxTools_Ping_ReplyTimeoutField->setValue(2.5);
@@ -947,6 +948,7 @@ private Q_SLOTS:
         QVERIFY(!ui->uxTools_Blacklist_CheckMailservers->isChecked());
         QCOMPARE(ui->uxTools_Blacklist_Resolver_QComboBox->currentText(), QStringLiteral("[2001:db8::53]:5353"));
         QVERIFY(ui->uxTools_Ping_RespondingOnly_QCheckBox->isChecked());
+        QCOMPARE(ui->uxTools_MailCheck_DkimSelectors_QLineEdit->text(), QStringLiteral("s2027,mail"));
         QCOMPARE(ui->uxTools_Ping_RetriesField->value(), 7);
         QCOMPARE(ui->uxTools_Ping_ReplyTimeoutField->value(), 2.5);
         QCOMPARE(mWindow->size(), QSize(900, 640));

@@ -1,20 +1,24 @@
 #pragma once
+#include "tools/cxMailDns.h"
 #include "tools/cxMailExchanges.h"
+#include "tools/sxMailCheckRequest.h"
 #include "tools/sxMailCheckResult.h"
 
+#include <QMap>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 
-class cxMailQuestions;
-struct sxDnsServerAnswer;
+#include <functional>
 
-// Checks one domain's mail set-up as a sending server meets it: its MX records, their hosts'
-// addresses and reverse names, and port 25 of each address (cxSmtpProbe, all at once, at most
-// kMaxAddresses in preference order). Its questions go through the run's cxMailQuestions, so that
-// what several domains share is asked once. Reports once, by mxSig_Result, and deletes itself;
-// deleting it earlier ends everything it started.
+class QThreadPool;
+
+// Checks one domain's mail set-up as a sending server meets it. Its MX records and their hosts'
+// addresses first; then, all at once, port 25 of each address (cxSmtpProbe, at most
+// kMaxAddresses in preference order) and the DNS checks of cxMailDnsChecks, each on a worker
+// thread of pxWorkers. Its questions go through readers of the run's cxMailDns, so that what
+// several domains share is asked once. Reports once, by mxSig_Result, and deletes itself;
+// deleting it earlier drops everything it started.
 class cxMailCheck : public QObject
 {
     Q_OBJECT
@@ -22,7 +26,8 @@ public:
     static constexpr int kMaxAddresses = 8;
     static constexpr int kLimitMs = 40000; // the whole domain, a guard over every step's own
 
-    cxMailCheck(QObject* pxParent, const QString& pxDomain, cxMailQuestions* pxDns);
+    cxMailCheck(QObject* pxParent, const sxMailCheckRequest& pxRequest, const cxMailDns& pxDns,
+                QThreadPool* pxWorkers);
 
     void mxStart();
 
@@ -30,24 +35,30 @@ Q_SIGNALS:
     void mxSig_Result(sxMailCheckResult pxResult);
 
 private:
-    void mxOnMx(const sxDnsServerAnswer& pxAnswer);
-    void mxOnAddresses(int pxHost, const sxDnsServerAnswer& pxAnswer);
-    void mxCheckServers();
-    void mxCheckReverse(const QString& pxAddress);
-    void mxAsk(const QString& pxName, const QString& pxType,
-               std::function<void(const sxDnsServerAnswer&)> pxAnswered);
-    void mxRecord(const sxDnsServerAnswer& pxAnswer);
+    struct sxExchangesStep
+    {
+        QString mError; // the domain's MX question got no answer, and why
+        cxMailExchanges::sxExchanges mExchanges;
+    };
+    // pxWork runs on a worker thread with a reader of the run; pxDone gets its result on this
+    // object's thread, and the records it read are kept as step pxStep's.
+    template <typename T>
+    void mxOnWorker(int pxStep, std::function<T(cxMailDns&)> pxWork, std::function<void(const T&)> pxDone);
+    static sxExchangesStep mxExchanges(cxMailDns& pxDns, const QString& pxDomain);
+    void mxOnExchanges(const sxExchangesStep& pxStep);
+    // Port 25 of pxAddress, one of pxHost's.
+    void mxProbe(const QString& pxHost, const QString& pxAddress);
     // A step has ended; the last one makes the report.
     void mxStepDone();
     void mxReport();
-    // Why an answer is no answer ("No such name (NXDOMAIN)"); empty when it is one.
-    static QString mxFailure(const sxDnsServerAnswer& pxAnswer);
 
+    const sxMailCheckRequest mRequest;
+    const cxMailDns mDns;     // a reader of the run, to make more of
+    QThreadPool* mWorkers;
     sxMailCheckResult mResult;
-    cxMailExchanges::sxExchanges mExchanges;
-    cxMailQuestions* mDns;
+    QMap<int, QStringList> mRecordsOfStep;          // the records each step read, by step
+    QMap<int, QList<sxMailDetail>> mDetailsOfStep;  // each DNS check's details, by step
     QTimer mLimit;
     int mPending = 0;      // steps under way
     bool mReported = false;
-    bool mServersBegun = false; // the addresses are in and their checks have started
 };

@@ -4,72 +4,136 @@
 #include "dns/cxDnsRecordText.h"
 #include "tools/cxRemoteText.h"
 
-#include <QRegularExpression>
+#include <QHostAddress>
 
-cxMailDns::cxMailDns(const sxDnsQuestion& pxServer) : mServer(pxServer) {}
+#include <atomic>
+#include <future>
+#include <map>
+#include <mutex>
 
-sxMailDnsReply cxMailDns::mxAsk(const QString& pxName, const QString& pxType)
+struct cxMailDns::sxRun
 {
-    if (mCancelled) {
-        sxMailDnsReply cancelled;
-        cancelled.mError = QStringLiteral("Cancelled");
-        return cancelled;
-    }
-    QString name = pxName.toLower();
-    if (!name.endsWith(QLatin1Char('.')))
-        name += QLatin1Char('.');
-    const QString key = name + QLatin1Char(' ') + pxType.toUpper();
-    std::promise<sxMailDnsReply> promise;
-    std::shared_future<sxMailDnsReply> reply;
-    bool ours = false;
-    {
-        std::lock_guard<std::mutex> guard(mLock);
-        auto found = mReplies.find(key);
-        if (found == mReplies.end()) {
-            reply = promise.get_future().share();
-            mReplies.emplace(key, reply);
-            ours = true;
-        } else {
-            reply = found->second;
-        }
-    }
-    if (ours)
-        promise.set_value(mxAskServer(name, pxType.toUpper()));
-    return reply.get();
+    sxDnsQuestion mServer;
+    std::atomic<bool> mCancelled{false};
+    std::atomic<int> mAsked{0};
+    std::mutex mLock; // guards mReplies
+    std::map<QString, std::shared_future<sxMailDnsReply>> mReplies; // by "name. TYPE", lower-case name
+};
+
+namespace {
+
+sxMailDnsReply failure(const QString& pxWhy)
+{
+    sxMailDnsReply reply;
+    reply.mError = pxWhy;
+    return reply;
 }
 
-sxMailDnsReply cxMailDns::mxAskServer(const QString& pxName, const QString& pxType)
+sxMailDnsReply askServer(const sxDnsQuestion& pxServer, const QString& pxName, const QString& pxType)
 {
-    static const QRegularExpression line(QStringLiteral("^(\\S+)\\s+(\\d+)\\s+(\\S+)\\s+(\\S+)\\s*(.*)$"));
-    sxDnsQuestion question = mServer;
+    sxDnsQuestion question = pxServer;
     question.mName = pxName;
     question.mType = pxType;
-    ++mAsked;
     const sxDnsServerAnswer answer = cxDnsClient::mxAsk(question);
+    if (!answer.mError.isEmpty())
+        return failure(answer.mError);
+    if (answer.mRcode == QLatin1String("SERVFAIL"))
+        return failure(QStringLiteral("Server failure (SERVFAIL)"));
+    if (answer.mRcode == QLatin1String("REFUSED"))
+        return failure(QStringLiteral("Refused by the server (REFUSED)"));
     sxMailDnsReply reply;
-    if (!answer.mError.isEmpty()) {
-        reply.mError = answer.mError;
-        return reply;
-    }
     if (answer.mRcode == QLatin1String("NXDOMAIN")) {
         reply.mStatus = sxMailDnsReply::eStatus_NoName;
         return reply;
     }
-    if (answer.mRcode != QLatin1String("NOERROR")) {
-        reply.mError = QStringLiteral("%1 answered %2").arg(answer.mServerAddress, answer.mRcode);
-        return reply;
+    if (answer.mRcode != QLatin1String("NOERROR"))
+        return failure(answer.mRcode);
+    reply.mLines = answer.mAnswer;
+    for (const QString& line : answer.mAnswer) {
+        const cxDnsRecordText::sxRecord record = cxDnsRecordText::mxRecord(line);
+        if (record.mValid && record.mType == pxType)
+            reply.mRecords << record.mData;
     }
-    for (const QString& record : answer.mAnswer) {
-        const QRegularExpressionMatch match = line.match(record);
-        if (match.hasMatch() && match.captured(4).compare(pxType, Qt::CaseInsensitive) == 0)
-            reply.mRecords << match.captured(5);
+    reply.mStatus = reply.mRecords.isEmpty() ? sxMailDnsReply::eStatus_NoRecords : sxMailDnsReply::eStatus_Records;
+    return reply;
+}
+
+} // namespace
+
+cxMailDns::cxMailDns(const sxDnsQuestion& pxServer) : mRun(std::make_shared<sxRun>())
+{
+    mRun->mServer = pxServer;
+}
+
+cxMailDns::cxMailDns(std::shared_ptr<sxRun> pxRun) : mRun(std::move(pxRun)) {}
+
+cxMailDns cxMailDns::mxReader() const
+{
+    return cxMailDns(mRun);
+}
+
+void cxMailDns::mxCancel()
+{
+    mRun->mCancelled = true;
+}
+
+int cxMailDns::mxQuestionsAsked() const
+{
+    return mRun->mAsked;
+}
+
+sxMailDnsReply cxMailDns::mxAsk(const QString& pxName, const QString& pxType)
+{
+    if (mRun->mCancelled)
+        return failure(QStringLiteral("Cancelled"));
+    QString name = pxName.toLower();
+    if (!name.endsWith(QLatin1Char('.')))
+        name += QLatin1Char('.');
+    const QString type = pxType.toUpper();
+    const QString key = name + QLatin1Char(' ') + type;
+    std::promise<sxMailDnsReply> promise;
+    std::shared_future<sxMailDnsReply> future;
+    bool ours = false;
+    {
+        std::lock_guard<std::mutex> guard(mRun->mLock);
+        auto found = mRun->mReplies.find(key);
+        if (found == mRun->mReplies.end()) {
+            future = promise.get_future().share();
+            mRun->mReplies.emplace(key, future);
+            ours = true;
+        } else {
+            future = found->second;
+        }
     }
-    reply.mStatus = reply.mRecords.isEmpty() ? sxMailDnsReply::eStatus_NoRecords
-                                             : sxMailDnsReply::eStatus_Records;
+    if (ours) {
+        ++mRun->mAsked;
+        promise.set_value(askServer(mRun->mServer, name, type));
+    }
+    const sxMailDnsReply reply = future.get();
+    for (const QString& line : reply.mLines)
+        if (!mRead.contains(line))
+            mRead << line;
     return reply;
 }
 
 QString cxMailDns::mxTxtText(const QString& pxRdata)
 {
     return cxRemoteText::mxTxtRecord(cxDnsRecordText::mxCharacterStrings(pxRdata));
+}
+
+QString cxMailDns::mxReverseName(const QHostAddress& pxAddress)
+{
+    QString name;
+    if (pxAddress.protocol() == QAbstractSocket::IPv4Protocol) {
+        const quint32 value = pxAddress.toIPv4Address();
+        for (int shift = 0; shift < 32; shift += 8)
+            name += QString::number((value >> shift) & 0xff) + QLatin1Char('.');
+        return name + QStringLiteral("in-addr.arpa.");
+    }
+    const Q_IPV6ADDR bytes = pxAddress.toIPv6Address();
+    for (int index = 15; index >= 0; --index) {
+        name += QString::number(bytes[index] & 0x0f, 16) + QLatin1Char('.');
+        name += QString::number(bytes[index] >> 4, 16) + QLatin1Char('.');
+    }
+    return name + QStringLiteral("ip6.arpa.");
 }

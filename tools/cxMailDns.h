@@ -3,38 +3,46 @@
 #include "tools/sxMailDnsReply.h"
 
 #include <QString>
+#include <QStringList>
 
-#include <atomic>
-#include <future>
-#include <map>
-#include <mutex>
+#include <memory>
+
+class QHostAddress;
 
 // The DNS questions of one mail-check run, asked of one server by cxDnsClient: each question is
 // asked once per run, whichever thread asks first, and the others wait for that answer. Blocks
-// its callers, who run on worker threads; after mxCancel every question not yet asked fails at
-// once, and one under way ends within its time limit.
+// its callers, who run on worker threads. A reader (mxReader) shares the run's questions and
+// answers and keeps the records it read, for one check's page. After mxCancel every question
+// not yet asked fails at once, and one under way ends within its time limit.
 class cxMailDns
 {
 public:
     // pxServer: server address, port, time limit and flags; its name and type are not used.
     explicit cxMailDns(const sxDnsQuestion& pxServer);
+    cxMailDns(cxMailDns&&) = default;
     cxMailDns(const cxMailDns&) = delete;
     cxMailDns& operator=(const cxMailDns&) = delete;
 
-    // pxType as in a zone file ("TXT", "MX"); the records of that type alone are returned.
+    // Another reader of this run, with none of the records read yet.
+    cxMailDns mxReader() const;
+    // pxType as in a zone file ("TXT", "MX"); the records of that type alone are in mRecords.
     sxMailDnsReply mxAsk(const QString& pxName, const QString& pxType);
-    void mxCancel() { mCancelled = true; }
-    int mxQuestionsAsked() const { return mAsked; }
+    // Every reader of the run.
+    void mxCancel();
+    int mxQuestionsAsked() const; // of the run
+    // The answer lines this reader was given, each once, in asking order.
+    const QStringList& mxRead() const { return mRead; }
+
     // A TXT record's data in presentation form as one text, its strings joined without blanks
     // (RFC 7208 3.3, RFC 6376 3.6.2.2).
     static QString mxTxtText(const QString& pxRdata);
+    // "4.3.2.1.in-addr.arpa." or the nibbles under ip6.arpa.
+    static QString mxReverseName(const QHostAddress& pxAddress);
 
 private:
-    sxMailDnsReply mxAskServer(const QString& pxName, const QString& pxType);
+    struct sxRun;
+    explicit cxMailDns(std::shared_ptr<sxRun> pxRun);
 
-    const sxDnsQuestion mServer;
-    std::atomic<bool> mCancelled{false};
-    std::atomic<int> mAsked{0};
-    std::mutex mLock; // guards mReplies
-    std::map<QString, std::shared_future<sxMailDnsReply>> mReplies; // by "name TYPE", lower case
+    std::shared_ptr<sxRun> mRun;
+    QStringList mRead;
 };

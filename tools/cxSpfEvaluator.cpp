@@ -1,7 +1,6 @@
 #include "tools/cxSpfEvaluator.h"
 
 #include "tools/cxMailDns.h"
-#include "tools/cxMailQuestions.h"
 #include "tools/cxSpfMacro.h"
 #include "tools/cxSpfRecord.h"
 
@@ -200,7 +199,7 @@ sxOutcome cxWalker::mxAddresses(const QString& pxName, int pxCidr4, int pxCidr6,
 QStringList cxWalker::mxValidatedNames()
 {
     QStringList validated;
-    const sxMailDnsReply names = mWalk.mDns.mxAsk(cxMailQuestions::mxReverseName(mWalk.mSender.mIp), QStringLiteral("PTR"));
+    const sxMailDnsReply names = mWalk.mDns.mxAsk(cxMailDns::mxReverseName(mWalk.mSender.mIp), QStringLiteral("PTR"));
     const QString type = isIpv4(mWalk.mSender.mIp) ? QStringLiteral("A") : QStringLiteral("AAAA");
     // At most 10 names are looked at; the rest are ignored (5.5, 4.6.4).
     for (const QString& raw : names.mRecords.mid(0, cxSpfEvaluator::cNameLimit)) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "tools/sxMailDetail.h"
 #include "tools/sxMailFinding.h"
 #include "tools/sxSmtpSession.h"
 
@@ -7,8 +8,8 @@
 #include <QStringList>
 
 // Everything a mail check found for one domain: the findings, each under the name of its check
-// ("MX", "SMTP", ...), the records as read and each mail server's conversation. The page and
-// the row are made from it in the window.
+// ("MX", "SMTP", ...), the records as read, the DNS checks' workings and each mail server's
+// conversation. The page and the row are made from it in the window.
 struct sxMailCheckResult
 {
     QString mDomain;           // as the user typed it
@@ -16,4 +17,5 @@ struct sxMailCheckResult
     sxMailFindings mFindings;  // in the order found
     QStringList mRecords;      // the DNS records read, in presentation form, in asking order
     QList<sxSmtpSession> mSessions; // in preference order
+    QList<sxMailDetail> mDetails;   // the DNS checks' workings (the SPF tree), in the checks' order
 };

@@ -13,6 +13,7 @@ struct sxMailDnsReply
     };
     eStatus mStatus = eStatus_Failure;
     QStringList mRecords; // each record's data in presentation form ("10 mx1.example.net.")
+    QStringList mLines;   // the answer section as read, CNAME records too ("owner TTL class type data")
     QString mError;       // why there is no answer (eStatus_Failure); empty otherwise
 
     // A void lookup in the sense of RFC 7208 4.6.4: no records, or no such name.

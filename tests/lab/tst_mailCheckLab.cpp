@@ -2,8 +2,10 @@
 // The Mail Check tab against the lab's mail domains (lab/dns/mail.test.zone) and their SMTP
 // servers (lab/smtp-fixture.py), every domain of one run, each a verdict to show: a good
 // domain, STARTTLS missing, a certificate for another name, an expired, a self-signed, one of an
-// untrusted root and a nearly expired one, port 25 dropped or refused, a flood, null MX, alias and address MX, no
-// MX, no address, reverse names missing or leading elsewhere, a domain that does not exist.
+// untrusted root and a nearly expired one, port 25 dropped or refused, a flood, null MX, alias
+// and address MX, no MX, no address, reverse names missing or leading elsewhere, a domain that
+// does not exist; and the SPF, DMARC, TLS-RPT and DKIM verdicts on the lab's spf.test and
+// mailpolicy.test zones.
 #include "gui/cxQMainWindow.h"
 #include "gui/cxReport.h"
 #include "kbTestApp.h"
@@ -73,7 +75,13 @@ private:
                            "SMTP: OK — " + good + " " + lab("KB_LAB_MAILCHECK_GOOD_V4") + " greets as " + good + " and answers EHLO as " + good,
                            "STARTTLS: OK — " + good + " " + lab("KB_LAB_MAILCHECK_GOOD_V4") + ": TLS 1.3, ",
                            "Certificate: OK — " + good + " " + lab("KB_LAB_MAILCHECK_GOOD_V4") + ": valid for " + good + ", issued by Kitebox Test CA, ",
-                           "DANE: Not checked", "SPF: Not checked"}};
+                           "DANE: Not checked — this version does not read TLSA records yet",
+                           "SPF: OK — 1 of 10 DNS lookups (RFC 7208 4.6.4)", "DMARC: OK — p=reject (RFC 7489 6.3)",
+                           "MTA-STS: Not checked", "TLS-RPT: Not checked — no record at _smtp._tls." + lab("KB_LAB_MAILCHECK_GOOD")
+                               + ", and neither MTA-STS nor DANE is in use",
+                           "DKIM: Not checked — no key at the selectors tried (rsa1024, default, ", "Blacklists: Not checked",
+                           "Records as read", "SPF of " + lab("KB_LAB_MAILCHECK_GOOD") + ", 1 of 10 DNS lookups",
+                           lab("KB_LAB_MAILCHECK_GOOD") + ": v=spf1 mx -all", "  mx — 1 DNS lookup", "  -all"}};
         tCases << sxCase{"preference order", "twomx.mail.test", "Problems"
            , QStringList{"MX: OK — by preference: 10 mx-good.mail.test, 20 mx-plain.mail.test (RFC 5321 5.1)",
                            "STARTTLS: Problem — mx-plain.mail.test 203.0.113.31 does not offer STARTTLS"}};
@@ -96,7 +104,8 @@ private:
            , QStringList{"SMTP: Not checked — port 25 could not be reached from here: your network may block "
                            "outgoing port 25", "STARTTLS: Not checked", "Certificate: Not checked"}};
         tCases << sxCase{"refused", "refused.mail.test", "Problems"
-           , QStringList{"SMTP: Problem — mx-refused.mail.test 203.0.113.36 refused the connection on port 25"}};
+           , QStringList{"SMTP: Problem — mx-refused.mail.test 203.0.113.36 refused the connection on port 25",
+                           "SPF: Warning — MX 203.0.113.36 may not send for the domain: fail, "}};
         tCases << sxCase{"flood", "flood.mail.test", "Problems"
            , QStringList{"SMTP: Problem — mx-flood.mail.test 203.0.113.38 was cut off: the server sent more than 64 KiB"}};
         tCases << sxCase{"null MX", "nullmx.mail.test", "OK"
@@ -118,6 +127,26 @@ private:
            , QStringList{"Reverse DNS: Warning — 203.0.113.81 is named mismatch.kitebox.test, but that name does not "
                            "lead back to it (203.0.113.82)"}};
         tCases << sxCase{"no such domain", "missing.mail.test", "No such name (NXDOMAIN)", QStringList{}};
+        // SPF, DMARC, TLS-RPT and DKIM, each verdict; the DKIM selector field reads "rsa1024".
+        tCases << sxCase{"SPF over the lookup limit", "eleven.spf.test", "Problems"
+           , QStringList{"SPF: Problem — 11 DNS lookups, the limit is 10 (RFC 7208 4.6.4)", "DMARC: Problem — No DMARC record at _dmarc.eleven.spf.test nor at its "
+                                            "organisational domain's _dmarc.spf.test (RFC 7489 6.6.3)",
+                           "SPF of eleven.spf.test, 11 of 10 DNS lookups", "  a:h11.spf.test — 1 DNS lookup"}};
+        tCases << sxCase{"SPF ?all", "queryall.spf.test", "Problems", QStringList{"SPF: Warning — \"?all\" at queryall.spf.test says nothing about other servers (RFC 7208 5.1)"}};
+        tCases << sxCase{"SPF +all", "plusall.spf.test", "Problems", QStringList{"SPF: Problem — \"+all\" at plusall.spf.test lets every server on the internet send for it"}};
+        tCases << sxCase{"DMARC p=none, TLS-RPT not valid, a 512-bit key", "none.mailpolicy.test", "Problems"
+           , QStringList{"DMARC: Warning — p=none: receivers only report",
+                           "TLS-RPT: Problem — rua \"ftp://reports.mailpolicy.test\" is neither a mailto: nor an https: address",
+                           "DKIM: Problem — default._domainkey.none.mailpolicy.test: RSA key of 512 bits"}};
+        tCases << sxCase{"DMARC without policy", "nopolicy.mailpolicy.test", "Problems"
+           , QStringList{"DMARC: Problem — The record has no policy (p=)"}};
+        tCases << sxCase{"TLS-RPT and DKIM fine", "reject.mailpolicy.test", "Problems"
+           , QStringList{"DMARC: OK — p=reject", "TLS-RPT: OK — Reports go to mailto:tlsrpt@reject.mailpolicy.test",
+                           "DKIM: OK — default._domainkey.reject.mailpolicy.test: RSA key of 2048 bits"}};
+        tCases << sxCase{"TLS-RPT missing beside MTA-STS", "stsonly.mailpolicy.test", "Problems"
+           , QStringList{"TLS-RPT: Warning — No TLS-RPT record at _smtp._tls.stsonly.mailpolicy.test"}};
+        tCases << sxCase{"a named DKIM selector", "mailpolicy.test", "Problems"
+           , QStringList{"DKIM: Warning — rsa1024._domainkey.mailpolicy.test: RSA key of 1024 bits"}};
         return tCases;
     }
 
@@ -138,6 +167,7 @@ private Q_SLOTS:
         QStringList tDomains;
         for (const sxCase& tCase : cases())
             tDomains << tCase.mDomain;
+        ui->uxTools_MailCheck_DkimSelectors_QLineEdit->setText(" rsa1024 ,");
         start(tDomains);
         QTRY_VERIFY_WITH_TIMEOUT(idle(), 40000);
         QCOMPARE(model()->rowCount(), tDomains.size());
@@ -174,8 +204,8 @@ private Q_SLOTS:
         const QStringList tCsv = cxReport::mxCsv(cxReport::mxTableFromModel(model(), false, -1, false), ',').split('\n');
         QCOMPARE(tCsv.value(0), QString("Domain,Verdict,Findings,MX,Addresses,Reverse DNS,SMTP,STARTTLS,Certificate,"
                                         "DANE,SPF,DMARC,MTA-STS,TLS-RPT,DKIM,Blacklists"));
-        QVERIFY2(tCsv.contains("plain.mail.test,Problems,1,OK,OK,OK,OK,Problem,Not checked,Not checked,Not checked,"
-                               "Not checked,Not checked,Not checked,Not checked,Not checked"),
+        QVERIFY2(tCsv.contains("plain.mail.test,Problems,1,OK,OK,OK,OK,Problem,Not checked,Not checked,OK,"
+                               "OK,Not checked,Not checked,Not checked,Not checked"),
                  qPrintable(tCsv.join('\n')));
     }
 

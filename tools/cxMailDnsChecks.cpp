@@ -1,0 +1,121 @@
+#include "tools/cxMailDnsChecks.h"
+
+#include "tools/cxAddressText.h"
+#include "tools/cxDkimKeyCheck.h"
+#include "tools/cxDmarcRecord.h"
+#include "tools/cxMailDns.h"
+#include "tools/cxMailFindings.h"
+#include "tools/cxSpfEvaluator.h"
+#include "tools/cxTlsRptRecord.h"
+
+namespace {
+
+QString withoutDot(QString pxName)
+{
+    pxName.chop(pxName.endsWith(QLatin1Char('.')) ? 1 : 0);
+    return pxName;
+}
+
+// A check that this version does not make yet: its line reads "Not checked" and why.
+cxMailDnsChecks::tCheck notBuilt(const QString& pxCheck, const QString& pxWhy)
+{
+    return [pxCheck, pxWhy](cxMailDns&, const sxMailCheckInput&) {
+        cxMailDnsChecks::sxStep tStep;
+        tStep.mFindings << cxMailFindings::mxMake(pxCheck, sxMailFinding::eLevel_Info, pxWhy);
+        return tStep;
+    };
+}
+
+} // namespace
+
+const QVector<cxMailDnsChecks::tCheck>& cxMailDnsChecks::mxChecks()
+{
+    static const QVector<tCheck> tChecks{
+        &mxReverseDns,
+        &mxSpf,
+        &mxDmarc,
+        &mxTlsRpt,
+        &mxDkim,
+        notBuilt(QStringLiteral("DANE"), tr("this version does not read TLSA records yet (RFC 7672)")),
+        notBuilt(QStringLiteral("MTA-STS"), tr("this version does not fetch MTA-STS policies yet (RFC 8461)")),
+        notBuilt(QStringLiteral("Blacklists"), tr("this version does not look the MX addresses up in blacklists yet")),
+    };
+    return tChecks;
+}
+
+cxMailDnsChecks::sxStep cxMailDnsChecks::mxReverseDns(cxMailDns& pxDns, const sxMailCheckInput& pxInput)
+{
+    const QString tTopic = QStringLiteral("Reverse DNS");
+    sxStep tStep;
+    for (const QHostAddress& tAddress : pxInput.mAddresses) {
+        const QString tText = tAddress.toString();
+        const sxMailDnsReply tNames = pxDns.mxAsk(cxMailDns::mxReverseName(tAddress), QStringLiteral("PTR"));
+        if (tNames.mStatus == sxMailDnsReply::eStatus_Failure) {
+            tStep.mFindings << cxMailFindings::mxMake(tTopic, sxMailFinding::eLevel_Warning,
+                                                      tr("the PTR question of %1 was not answered: %2").arg(tText, tNames.mError));
+            continue;
+        }
+        if (tNames.mRecords.isEmpty()) {
+            tStep.mFindings << cxMailFindings::mxMake(
+                tTopic, sxMailFinding::eLevel_Warning,
+                tr("%1 has no PTR record: receivers distrust servers without a reverse name (RFC 1912 2.1)").arg(tText));
+            continue;
+        }
+        const QString tName = withoutDot(tNames.mRecords.first());
+        const QString tType = tAddress.protocol() == QAbstractSocket::IPv6Protocol ? QStringLiteral("AAAA")
+                                                                                    : QStringLiteral("A");
+        const QStringList tBack = pxDns.mxAsk(tName, tType).mRecords;
+        bool tConfirmed = false;
+        for (const QString& tBackAddress : tBack)
+            tConfirmed = tConfirmed || cxAddressText::mxSame(tBackAddress, tText);
+        tStep.mFindings << cxMailFindings::mxMake(
+            tTopic, tConfirmed ? sxMailFinding::eLevel_Ok : sxMailFinding::eLevel_Warning,
+            tConfirmed ? tr("%1 is named %2, which leads back to it (forward-confirmed)").arg(tText, tName)
+                       : tr("%1 is named %2, but that name does not lead back to it (%3): the reverse "
+                            "name is not forward-confirmed (RFC 1912 2.1)")
+                             .arg(tText, tName, tBack.isEmpty() ? tr("no address") : tBack.join(QStringLiteral(", "))));
+    }
+    return tStep;
+}
+
+cxMailDnsChecks::sxStep cxMailDnsChecks::mxSpf(cxMailDns& pxDns, const sxMailCheckInput& pxInput)
+{
+    const sxSpfVerdict tVerdict = cxSpfEvaluator(pxDns).mxCheckRecord(pxInput.mRequest.mDomain, pxInput.mAddresses);
+    sxStep tStep;
+    tStep.mFindings = tVerdict.mFindings;
+    if (!tVerdict.mTree.isEmpty())
+        tStep.mDetails << sxMailDetail{tr("SPF of %1, %2 of %3 DNS lookups")
+                                           .arg(withoutDot(pxInput.mRequest.mDomain)).arg(tVerdict.mLookups)
+                                           .arg(cxSpfEvaluator::cLookupLimit),
+                                       tVerdict.mTree};
+    return tStep;
+}
+
+cxMailDnsChecks::sxStep cxMailDnsChecks::mxDmarc(cxMailDns& pxDns, const sxMailCheckInput& pxInput)
+{
+    sxStep tStep;
+    tStep.mFindings = cxDmarcRecord::mxCheck(pxDns, pxInput.mRequest.mDomain);
+    return tStep;
+}
+
+cxMailDnsChecks::sxStep cxMailDnsChecks::mxTlsRpt(cxMailDns& pxDns, const sxMailCheckInput& pxInput)
+{
+    const QString tDomain = withoutDot(pxInput.mRequest.mDomain);
+    bool tInUse = false;
+    for (const QString& tData : pxDns.mxAsk(QStringLiteral("_mta-sts.") + tDomain, QStringLiteral("TXT")).mRecords)
+        tInUse = tInUse || cxMailDns::mxTxtText(tData).startsWith(QLatin1String("v=STSv1"));
+    for (const QString& tHost : pxInput.mMxHosts)
+        tInUse = tInUse
+                 || pxDns.mxAsk(QStringLiteral("_25._tcp.") + tHost, QStringLiteral("TLSA")).mStatus
+                        == sxMailDnsReply::eStatus_Records;
+    sxStep tStep;
+    tStep.mFindings = cxTlsRptRecord::mxCheck(pxDns, tDomain, tInUse);
+    return tStep;
+}
+
+cxMailDnsChecks::sxStep cxMailDnsChecks::mxDkim(cxMailDns& pxDns, const sxMailCheckInput& pxInput)
+{
+    sxStep tStep;
+    tStep.mFindings = cxDkimKeyCheck::mxCheck(pxDns, pxInput.mRequest.mDomain, pxInput.mRequest.mDkimSelectors);
+    return tStep;
+}
