@@ -80,6 +80,7 @@ QVector<sxHopBar> cxTraceHopChart::mxHopsOf(const QAbstractItemModel* pxModel)
         tHop.mRow = tRow;
         tHop.mHop = tFirst.data(cxToolTab::eRole_Id).toInt();
         tHop.mLabel = tFirst.data().toString();
+        tHop.mAs = tFirst.data(AsRole).toString();
         const bool tCounted = tResultHop.mKind == sxTraceHop::eCounted;
         tHop.mAnswered = tCounted && tCounts.mReceived > 0;
         if (tCounted && tCounts.mSent > 0)
@@ -109,10 +110,20 @@ double cxTraceHopChart::mxTopMs(const QVector<sxHopBar>& pxHops)
     return cxChartScale::mxNiceCeiling(qMax(0.1, tMax * 1.05));
 }
 
-QRect cxTraceHopChart::mxBarRect(const QRect& pxRect, const QFont& pxFont, int pxIndex)
+int cxTraceHopChart::mxAsWidth(const QRect& pxRect, const QFont& pxFont, const QVector<sxHopBar>& pxHops)
 {
     const QFontMetrics tMetrics(pxFont);
-    const int tLeft = pxRect.left() + Margin + labelWidth(tMetrics) + 6;
+    int tWidest = 0;
+    for (const sxHopBar& tHop : pxHops)
+        if (!tHop.mAs.isEmpty())
+            tWidest = qMax(tWidest, tMetrics.horizontalAdvance(tHop.mAs) + 6);
+    return qMin(tWidest, pxRect.width() / 3);
+}
+
+QRect cxTraceHopChart::mxBarRect(const QRect& pxRect, const QFont& pxFont, int pxIndex, int pxAsWidth)
+{
+    const QFontMetrics tMetrics(pxFont);
+    const int tLeft = pxRect.left() + Margin + labelWidth(tMetrics) + 6 + pxAsWidth;
     const int tRight = pxRect.right() - Margin - LossWidth - lossTextWidth(tMetrics) - 10;
     const int tTop = pxRect.top() + Margin + tMetrics.height() + 4 + pxIndex * rowHeight(tMetrics);
     return QRect(QPoint(tLeft, tTop),
@@ -131,10 +142,13 @@ void cxTraceHopChart::mxPaint(QPainter& pxPainter, const QRect& pxRect,
     const QFontMetrics tMetrics(pxPainter.font());
     const double tTopMs = mxTopMs(pxHops);
 
+    const int tAsWidth = mxAsWidth(pxRect, pxPainter.font(), pxHops);
+
     // The ms axis along the top, with its grid down through every hop.
-    const QRect tFirst = mxBarRect(pxRect, pxPainter.font(), 0);
-    const int tGridBottom =
-        pxHops.isEmpty() ? tFirst.bottom() : mxBarRect(pxRect, pxPainter.font(), pxHops.size() - 1).bottom();
+    const QRect tFirst = mxBarRect(pxRect, pxPainter.font(), 0, tAsWidth);
+    const int tGridBottom = pxHops.isEmpty()
+                                ? tFirst.bottom()
+                                : mxBarRect(pxRect, pxPainter.font(), pxHops.size() - 1, tAsWidth).bottom();
     // As many labels as fit; the first starts at zero, the last ends at the axis' end.
     const int tLabelRoom = tMetrics.horizontalAdvance(QStringLiteral("000.00")) + 8;
     const double tStep = cxChartScale::mxNiceCeiling(tTopMs / qBound(1, tFirst.width() / tLabelRoom, 4));
@@ -164,7 +178,7 @@ void cxTraceHopChart::mxPaint(QPainter& pxPainter, const QRect& pxRect,
     pxPainter.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < pxHops.size(); ++i) {
         const sxHopBar& tHop = pxHops.at(i);
-        const QRect tBar = mxBarRect(pxRect, pxPainter.font(), i);
+        const QRect tBar = mxBarRect(pxRect, pxPainter.font(), i, tAsWidth);
         if (tBar.top() > pxRect.bottom())
             break;
         if (tHop.mRow == pxSelectedRow)
@@ -174,6 +188,11 @@ void cxTraceHopChart::mxPaint(QPainter& pxPainter, const QRect& pxRect,
         pxPainter.drawText(QRect(pxRect.left() + Margin, tBar.top(), labelWidth(tMetrics),
                                  tBar.height()),
                            Qt::AlignRight | Qt::AlignVCenter, tHop.mLabel);
+        if (!tHop.mAs.isEmpty()) {
+            const QRect tAsRoom(tBar.left() - tAsWidth, tBar.top(), tAsWidth - 6, tBar.height());
+            pxPainter.drawText(tAsRoom, Qt::AlignLeft | Qt::AlignVCenter,
+                               tMetrics.elidedText(tHop.mAs, Qt::ElideRight, tAsRoom.width()));
+        }
         const double tMid = tBar.center().y() + 0.5;
         if (tHop.mAnswered) {
             const double tFrom = mxXOf(tBar, tTopMs, tHop.mMinMs);

@@ -232,6 +232,9 @@ void cxTraceTab::mxSetAsCells(int pxRow, const sxAsHop& pxHop)
     tAs->setText(cxAsCells::mxAs(pxHop));
     tAs->setToolTip(cxAsCells::mxDetails(pxHop));
     tModel->item(pxRow, AsNameColumn)->setText(cxAsCells::mxName(pxHop));
+    // The chart names the ASes only; why there is none stays in the tree.
+    tModel->item(pxRow, 0)->setData(pxHop.mState == sxAsHop::eState_Found ? cxAsCells::mxAs(pxHop) : QString(),
+                                    cxTraceHopChart::AsRole);
 }
 
 void cxTraceTab::mxTraceResults_ReverseDns(QString pxOriginalIp, QString pxReverseDnsHost)

@@ -12,8 +12,8 @@ class cxTraceTab : public cxToolTab
 {
     Q_OBJECT
 public:
-    // The address whose owner the hop row shows (the hop's first responder); the role before
-    // it is the hop chart's (cxTraceHopChart::HopRole).
+    // The address whose owner the hop row shows (the hop's first responder); the roles before
+    // and after it are the hop chart's (cxTraceHopChart::HopRole, AsRole).
     enum { eRole_AsAddress = eRole_ToolFirst + 1 };
 
     cxTraceTab(cxToolsGui* pxShared, cxToolsEngineHandle pxToolsEngine);

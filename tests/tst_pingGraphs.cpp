@@ -263,6 +263,54 @@ private Q_SLOTS:
         QCOMPARE(tImage.pixelColor(tBefore, tMid - 3).rgb(), QColor(255, 236, 160).rgb());
     }
 
+    // Each bar is labelled with its hop's AS, in a column the bars make room for; a hop without
+    // one leaves its place blank, and a chart without any is drawn as before.
+    void barsNameTheirAs()
+    {
+        QStandardItemModel tModel;
+        const QStringList tAs{"AS64500", "", "AS64501, AS64502"};
+        for (int i = 0; i < tAs.size(); ++i) {
+            tModel.appendRow(traceRow({QString::number(i + 1) + ".", "192.0.2.1", "0%", "1.5", " ", "4", "4", "1.2",
+                                       "1.0", "2.0", "0.3"},
+                                      sxTraceHop::eCounted, counts(4, 4, 1.5, 1.0, 2.0), 1.2));
+            tModel.item(i, 0)->setData(i, IdRole);
+            if (!tAs.at(i).isEmpty())
+                tModel.item(i, 0)->setData(tAs.at(i), cxTraceHopChart::AsRole);
+        }
+        const QVector<sxHopBar> tHops = cxTraceHopChart::mxHopsOf(&tModel);
+        QStringList tRead;
+        for (const sxHopBar& tHop : tHops)
+            tRead << tHop.mAs;
+        QCOMPARE(tRead, tAs);
+
+        QImage tImage(600, 200, QImage::Format_ARGB32);
+        QFont tFont;
+        const int tAsWidth = cxTraceHopChart::mxAsWidth(tImage.rect(), tFont, tHops);
+        QCOMPARE(tAsWidth, QFontMetrics(tFont).horizontalAdvance("AS64501, AS64502") + 6);
+        QCOMPARE(cxTraceHopChart::mxBarRect(tImage.rect(), tFont, 0, tAsWidth).left(),
+                 cxTraceHopChart::mxBarRect(tImage.rect(), tFont, 0).left() + tAsWidth);
+        QVector<sxHopBar> tWithout = tHops;
+        for (sxHopBar& tHop : tWithout)
+            tHop.mAs.clear();
+        QCOMPARE(cxTraceHopChart::mxAsWidth(tImage.rect(), tFont, tWithout), 0);
+        QCOMPARE(cxTraceHopChart::mxAsWidth(QRect(0, 0, 90, 200), tFont, tHops), 30); // a third at most
+
+        QPainter tPainter(&tImage);
+        tPainter.setFont(tFont);
+        cxTraceHopChart::mxPaint(tPainter, tImage.rect(), tHops, -1);
+        tPainter.end();
+        for (int i = 0; i < tHops.size(); ++i) {
+            const QRect tBar = cxTraceHopChart::mxBarRect(tImage.rect(), tFont, i, tAsWidth);
+            const QRect tRoom(tBar.left() - tAsWidth, tBar.top(), tAsWidth - 6, tBar.height());
+            int tInk = 0;
+            for (int tX = tRoom.left(); tX <= tRoom.right(); ++tX)
+                for (int tY = tRoom.top(); tY <= tRoom.bottom(); ++tY)
+                    tInk += qGray(tImage.pixel(tX, tY)) < 160;
+            QVERIFY2((tInk > 0) == !tAs.at(i).isEmpty(), qPrintable(QString("hop %1: %2 dark pixels").arg(i + 1).arg(tInk)));
+        }
+        QVERIFY(cxTraceHopChart::mxSvg(&tModel).contains("AS64501, AS64502"));
+    }
+
     // Reports carry the charts as SVG elements, well-formed even with markup in a host name.
     void chartsAsInlineSvg()
     {

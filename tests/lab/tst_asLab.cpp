@@ -3,8 +3,10 @@
 // from the zones conf.dat names, each address and AS asked once, and a service that never
 // answers named in the hop's tooltip; where the service knows nothing, the lab's RDAP service.
 #include "gui/cxAsCells.h"
+#include "gui/cxQMainWindow.h"
 #include "gui/cxReport.h"
 #include "gui/cxToolsGui.h"
+#include "gui/cxTraceHopChart.h"
 #include "kbIcmpTabs.h"
 #include "kbTestApp.h"
 #include "process/sxAppContext.h"
@@ -48,6 +50,30 @@ class tst_asLab : public QObject
         return true;
     }
     quint64 asked() const { return gApp.mToolsGui->mxAsLookup()->mxQuestionsAsked(); }
+
+    // The hop chart beside the tree labels each bar with its hop's AS, and draws that label.
+    void chartNamesTheAs(const QStringList& pxAs)
+    {
+        auto* tChart = gApp.mMainWindow->findChild<cxTraceHopChart*>("uxTools_Trace_HopChart");
+        QVERIFY(tChart);
+        const QVector<sxHopBar> tBars = cxTraceHopChart::mxHopsOf(ui->uxTools_Trace_QTreeView->model());
+        QStringList tLabels;
+        for (const sxHopBar& tBar : tBars)
+            tLabels << tBar.mAs;
+        QCOMPARE(tLabels, pxAs);
+        const QImage tShown = tChart->grab().toImage();
+        const qreal tScale = tShown.devicePixelRatio();
+        const int tAsWidth = cxTraceHopChart::mxAsWidth(tChart->rect(), tChart->font(), tBars);
+        QVERIFY2(tAsWidth > 0, qPrintable(QString::number(tChart->width())));
+        for (int tIndex = 0; tIndex < tBars.size(); ++tIndex) {
+            const QRect tBar = cxTraceHopChart::mxBarRect(tChart->rect(), tChart->font(), tIndex, tAsWidth);
+            int tInk = 0;
+            for (int tX = tBar.left() - tAsWidth; tX < tBar.left() - 6; ++tX)
+                for (int tY = tBar.top(); tY <= tBar.bottom(); ++tY)
+                    tInk += qGray(tShown.pixel(QPoint(tX, tY) * tScale)) < 160;
+            QVERIFY2((tInk > 0) == !pxAs.at(tIndex).isEmpty(), qPrintable(QString("bar %1: %2").arg(tIndex).arg(tInk)));
+        }
+    }
 
     // What the AS lookup finally says of pxAddress.
     static sxAsHop owner(const QString& pxAddress)
@@ -147,6 +173,7 @@ private Q_SLOTS:
                  qPrintable(hop(1, kAs).data(Qt::ToolTipRole).toString()));
         QCOMPARE(hop(2, kAs).data(Qt::ToolTipRole).toString(), QString("no origin AS announced"));
         QCOMPARE(asked() - tBefore, quint64(questions));
+        chartNamesTheAs({"AS64500", "AS64501, AS64502", ""});
 
         QVERIFY(kbIcmpTabs::mxTrace(lab("TARGET_" + family), 2, 5, 2, 0.1));
         QVERIFY(hopsAnswered(3)); // from what is kept, at once
