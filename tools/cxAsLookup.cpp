@@ -159,8 +159,11 @@ void cxAsLookup::mxOnOrigin(const sxQuestion& pxQuestion, QDnsLookup* pxLookup, 
     tEntry.mHop.mState = sxAsHop::eState_Asking;
     auto* tQuery = new cxRdapQuery(this, mRdap.mManager, mRdap.mDataDir, mRdap.mBootstrapBase, pxQuestion.mAddress);
     const QString tAddress = pxQuestion.mAddress;
-    connect(tQuery, &cxRdapQuery::mxSig_Result, this,
-            [this, tAddress](const sxRdapResult& pxResult) { mxOnRdapNetwork(tAddress, pxResult); });
+    connect(tQuery, &cxRdapQuery::mxSig_Result, this, [this, tAddress](const sxRdapResult& pxResult) {
+        // Later: a query may end inside the quit, while the window that shows the hop goes.
+        QMetaObject::invokeMethod(this, [this, tAddress, pxResult] { mxOnRdapNetwork(tAddress, pxResult); },
+                                  Qt::QueuedConnection);
+    });
     tQuery->mxStart();
 }
 
@@ -255,8 +258,10 @@ void cxAsLookup::mxOnName(const sxQuestion& pxQuestion, QDnsLookup* pxLookup, bo
     // The AS's own registry knows its name.
     auto* tQuery = new cxRdapQuery(this, mRdap.mManager, mRdap.mDataDir, mRdap.mBootstrapBase, pxQuestion.mAsn);
     const quint32 tAsn = pxQuestion.mAsn;
-    connect(tQuery, &cxRdapQuery::mxSig_Result, this,
-            [this, tAsn](const sxRdapResult& pxResult) { mxOnRdapName(tAsn, pxResult); });
+    connect(tQuery, &cxRdapQuery::mxSig_Result, this, [this, tAsn](const sxRdapResult& pxResult) {
+        QMetaObject::invokeMethod(this, [this, tAsn, pxResult] { mxOnRdapName(tAsn, pxResult); },
+                                  Qt::QueuedConnection);
+    });
     tQuery->mxStart();
 }
 
