@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
 #include <QTimer>
 #include <QUrl>
 
@@ -42,6 +43,10 @@ cxQMainWindow::cxQMainWindow(QWidget* pxParent)
 
 cxQMainWindow::~cxQMainWindow()
 {
+    // The network manager is a child of the window, made after the tabs' widgets, and its
+    // requests still under way end as it goes: their answers must find the tabs whole.
+    delete gApp.mNetworkAccessManager;
+    gApp.mNetworkAccessManager = nullptr;
     delete ui;
 }
 
