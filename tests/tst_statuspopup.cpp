@@ -123,6 +123,36 @@ private Q_SLOTS:
         QVERIFY(!withBar.isNull());
     }
 
+    // The bar shows a download's progress: busy while its size is not known, in KiB past what
+    // its int range holds.
+    void progressShownOnTheBar_data()
+    {
+        QTest::addColumn<qint64>("done");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("value");
+        const qint64 large = qint64(3) * 1024 * 1024 * 1024;
+        QTest::newRow("size not known") << qint64(5000) << qint64(-1) << 0 << -1;
+        QTest::newRow("bytes") << qint64(150000) << qint64(300000) << 300000 << 150000;
+        QTest::newRow("3 GiB, in KiB") << large / 2 << large << int(large / 1024) << int(large / 2048);
+    }
+    void progressShownOnTheBar()
+    {
+        QFETCH(qint64, done);
+        QFETCH(qint64, total);
+        QPointer<cxStatusPopup> p = popup("download", true);
+        p->mxSetProgress(1, 2); // no bar yet: nothing to show it on
+        p->mxAddProgressBar();
+        p->mxSetProgress(done, total);
+        QCOMPARE(p->mxProgressBar()->minimum(), 0);
+        QTEST(p->mxProgressBar()->maximum(), "maximum");
+        if (total >= 0)
+            QTEST(p->mxProgressBar()->value(), "value");
+        p->mxSetAutoDelete(true);
+        p->close();
+        QTRY_VERIFY(p.isNull());
+    }
+
     // The detail takes the bar's place, keeps the auto-delete mark, shows markup as text and
     // leaves a click on it to the pop-up's menu; an empty one brings the bar back.
     void detailTakesTheBarsPlace()
