@@ -17,6 +17,9 @@ Serves the files of --root under /files/, plus endpoints that misbehave on purpo
   /claim/N                 announces N bytes, sends 64 KiB of them, then holds the connection
   /hits?path=PATH          how many requests PATH has had (PATH without its query)
   /body?path=PATH          the body of the last request to PATH
+--mta-sts DIR answers /.well-known/mta-sts.txt by the request's host H: DIR/H as text/plain,
+a 302 to the content of DIR/H.redirect, 80 KiB of policy lines for DIR/H.big, a trickle for
+DIR/H.slow, else 404.
 --alias PATH=TARGET (repeatable) serves TARGET for the exact PATH, e.g. /version=/files/v.txt.
 Prints the port on the first line of stdout once listening. Stops by itself after --lifetime
 seconds or when stdin closes, whichever is first (with --detach, after --lifetime only).
@@ -122,7 +125,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with open(path, "rb") as f:
             self.reply(200, f.read(), [("Content-Type", "application/octet-stream")])
 
+    def mta_sts(self):
+        host = (self.headers.get("Host") or "").rsplit(":", 1)[0].lower()
+        base = os.path.join(self.server.mta_sts, os.path.basename(host))
+        if os.path.isfile(base + ".redirect"):
+            with open(base + ".redirect") as f:
+                return self.reply(302, b"moved", [("Location", f.read().strip())])
+        if os.path.isfile(base + ".big"):
+            return self.reply(200, b"mx: mx.example.net\n" * 4500, [("Content-Type", "text/plain")])
+        if os.path.isfile(base + ".slow"):
+            return self.trickle(64)
+        if os.path.isfile(base):
+            with open(base, "rb") as f:
+                return self.reply(200, f.read(), [("Content-Type", "text/plain; charset=utf-8")])
+        return self.reply(404, b"no policy here")
+
     def handle_any(self, body):
+        if self.server.mta_sts and self.path == "/.well-known/mta-sts.txt":
+            return self.mta_sts()
         url = urllib.parse.urlsplit(self.server.aliases.get(self.path, self.path))
         query = urllib.parse.parse_qs(url.query)
         parts = url.path.strip("/").split("/")
@@ -180,8 +200,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 def main():
     parser = fixture_server.arguments("HTTP(S) fixture of the lab")
     parser.add_argument("--alias", action="append", default=[])
+    parser.add_argument("--mta-sts", default="")
     args = parser.parse_args()
-    fixture_server.serve(Handler, args, aliases=dict(alias.split("=", 1) for alias in args.alias))
+    fixture_server.serve(Handler, args, aliases=dict(alias.split("=", 1) for alias in args.alias),
+                         mta_sts=args.mta_sts)
 
 
 if __name__ == "__main__":

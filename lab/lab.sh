@@ -214,7 +214,7 @@ EOF
     local host
     # service addresses of the target: lossy, DNS, silent DNS, whois fixtures, second DNS,
     # update service, RDAP service, DNS over TLS and HTTPS, the same cut short, mail servers
-    for host in 3 30 31 32 33 34 35 36 37 38 39 40 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 60 61 62 63; do
+    for host in 3 30 31 32 33 34 35 36 37 38 39 40 41 42 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 60 61 62 63; do
       echo "addr add 203.0.113.$host/32 dev to-r2"
       echo "addr add 2001:db8:3::$host/128 dev to-r2 nodad"
     done
@@ -384,11 +384,39 @@ start_servers() {
     expired=203.0.113.33 selfsigned=203.0.113.34 flood=203.0.113.38 soon=203.0.113.39 \
     privateca=203.0.113.40
 
+  # MTA-STS policy files of sts.test's domains over HTTPS, and the same under a certificate
+  # for another name
+  make_mta_sts_files "$dir/mta-sts"
+  start_server "$target" "$dir/mta-sts.log" "$python" "$here/http-fixture.py" --detach \
+    --lifetime "$lifetime" --root "$dir/mta-sts" --bind 203.0.113.41 --port 443 --mta-sts "$dir/mta-sts" \
+    --cert "$dir/mail-certs/mta-sts.pem" --key "$dir/mail-certs/mta-sts.key"
+  start_server "$target" "$dir/mta-sts-wrongcert.log" "$python" "$here/http-fixture.py" --detach \
+    --lifetime "$lifetime" --root "$dir/mta-sts" --bind 203.0.113.42 --port 443 --mta-sts "$dir/mta-sts" \
+    --cert "$dir/mail-certs/wrongname.pem" --key "$dir/mail-certs/wrongname.key"
+
   # RDAP over HTTPS: the bootstrap files under data.iana.org's name, registry, registrar, RIR
   mkdir -p "$dir/rdap"
   start_server "$target" "$dir/rdap.log" "$python" "$here/rdap-fixture.py" --detach \
     --lifetime "$lifetime" --root "$dir/rdap" --bind 203.0.113.61 --port 443 --host "$RDAP_NAME" \
     --cert "$dir/ca/server.pem" --key "$dir/ca/server.key"
+}
+
+# The policy files of sts.test's cases (lab/README.md), named by their host.
+make_mta_sts_files() {
+  local out=$1
+  mkdir -p "$out"
+  policy() { printf 'version: STSv1\nmode: %s\nmax_age: %s\n' "$1" "$2"; shift 2; printf 'mx: %s\n' "$@"; }
+  policy enforce 604800 mx-good.mail.test | sed 's/$/\r/' >"$out/mta-sts.good.sts.test"
+  policy enforce 604800 mx-good.mail.test >"$out/mta-sts.lf.sts.test"
+  policy testing 1209600 '*.mail.test' >"$out/mta-sts.wildcard.sts.test"
+  policy enforce 604800 '*.test' >"$out/mta-sts.deepwild.sts.test"
+  policy enforce 604800 mx-good.mail.test mx-other.mail.test >"$out/mta-sts.uncovered.sts.test"
+  printf 'version: STSv1\nmode: none\nmax_age: 86400\n' >"$out/mta-sts.none-mode.sts.test"
+  cp "$out/mta-sts.lf.sts.test" "$out/mta-sts.wrongcert.sts.test"
+  cp "$out/mta-sts.lf.sts.test" "$out/mta-sts.two.sts.test"
+  echo "https://mta-sts.good.sts.test/.well-known/mta-sts.txt" >"$out/mta-sts.redirect.sts.test.redirect"
+  : >"$out/mta-sts.big.sts.test.big"
+  : >"$out/mta-sts.slow.sts.test.slow"
 }
 
 make_update_files() {
@@ -425,7 +453,7 @@ wait_ready() {
     tcp:203.0.113.63:853 tcp:[2001:db8:3::63]:443
     tcp:203.0.113.30:25 tcp:[2001:db8:3::30]:25 tcp:203.0.113.31:25 tcp:203.0.113.32:25
     tcp:203.0.113.33:25 tcp:203.0.113.34:25 tcp:203.0.113.38:25 tcp:203.0.113.39:25
-    tcp:203.0.113.40:25"
+    tcp:203.0.113.40:25 tcp:203.0.113.41:443 tcp:203.0.113.42:443"
   for i in $(seq 200); do
     out=$(in_ns "$p-target" ss -Hlntu | awk '{print $1 ":" $5}')
     missing=""
@@ -697,6 +725,7 @@ KB_LAB_MAILCHECK_GOOD_MX=mx-good.mail.test
 KB_LAB_MAILCHECK_GOOD_V4=203.0.113.30
 KB_LAB_MAILCHECK_GOOD_V6=2001:db8:3::30
 KB_LAB_MAILCHECK_SMTP_LOG=$dir/smtp-commands.log
+KB_LAB_MTA_STS_ZONE=sts.test
 KB_LAB_TEST_CA=$dir/ca/ca.pem
 KB_LAB_TEST_CA_DIR=$dir/ca/certs
 KB_LAB_USER=nobody

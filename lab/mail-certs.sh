@@ -7,6 +7,7 @@
 #   soon        mx-soon.mail.test, 5 days left
 #   selfsigned  mx-selfsigned.mail.test, signed by itself
 #   privateca   mx-privateca.mail.test, signed by a root of its own that nobody trusts, served with it
+#   mta-sts     the MTA-STS policy hosts mta-sts.CASE.sts.test, 30 days
 # Nothing of it is kept in the tree; only tests trust the CA.
 set -euo pipefail
 ca=${1:?usage: mail-certs.sh CA OUT}
@@ -53,6 +54,11 @@ leaf good "DNS:mx-good.mail.test,DNS:implicit.mail.test" "1 day ago" "30 days"
 leaf wrongname "DNS:other.mail.test" "1 day ago" "30 days"
 leaf expired "DNS:mx-expired.mail.test" "60 days ago" "30 days ago"
 leaf soon "DNS:mx-soon.mail.test" "1 day ago" "5 days"
+sts=""
+for case in good lf wildcard deepwild uncovered redirect nopolicy big slow none-mode two; do
+  sts="$sts,DNS:mta-sts.$case.sts.test"
+done
+leaf mta-sts "${sts#,}" "1 day ago" "30 days"
 openssl req -x509 -newkey rsa:2048 -nodes -keyout selfsigned.key -out selfsigned.pem -days 30 \
   -subj "/CN=mx-selfsigned.mail.test" -addext "subjectAltName=DNS:mx-selfsigned.mail.test" 2>/dev/null
 openssl req -x509 -newkey rsa:2048 -nodes -keyout private-root.key -out private-root.pem -days 30 \
