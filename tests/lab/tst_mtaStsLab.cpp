@@ -2,7 +2,7 @@
 // The MTA-STS check against the lab's policy domains (lab/dns/sts.test.zone) and policy hosts
 // (lab/http-fixture.py --mta-sts): the record asked of the lab's name server, the policy file
 // fetched over HTTPS as a sender fetches it, the verdict drawn. Each case is one verdict.
-#include "dns/cxDnsRecordText.h"
+#include "tools/cxMailDns.h"
 #include "tools/cxMailFindings.h"
 #include "tools/cxMailQuestions.h"
 #include "tools/cxMtaStsFetch.h"
@@ -27,7 +27,7 @@ private:
         tQuestions.mxAsk(this, pxName, QStringLiteral("TXT"), false,
                          [&](const sxDnsServerAnswer& pxAnswer, const sxDnssecVerdict&) {
                              for (const QString& tData : cxMailQuestions::mxRdataOf(pxAnswer, QStringLiteral("TXT")))
-                                 tTexts << QString::fromUtf8(cxDnsRecordText::mxCharacterStrings(tData).join());
+                                 tTexts << cxMailDns::mxTxtText(tData);
                              tDone = true;
                          });
         [&] { QTRY_VERIFY_WITH_TIMEOUT(tDone, 6000); }();
