@@ -5,6 +5,8 @@
 #include "tools/cxDmarcRecord.h"
 #include "tools/cxMailDns.h"
 #include "tools/cxMailFindings.h"
+#include "tools/cxMtaStsFetch.h"
+#include "tools/cxMtaStsJudge.h"
 #include "tools/cxSpfEvaluator.h"
 #include "tools/cxTlsRptRecord.h"
 
@@ -37,7 +39,7 @@ const QVector<cxMailDnsChecks::tCheck>& cxMailDnsChecks::mxChecks()
         &mxTlsRpt,
         &mxDkim,
         notBuilt(QStringLiteral("DANE"), tr("this version does not read TLSA records yet (RFC 7672)")),
-        notBuilt(QStringLiteral("MTA-STS"), tr("this version does not fetch MTA-STS policies yet (RFC 8461)")),
+        &mxMtaSts,
         notBuilt(QStringLiteral("Blacklists"), tr("this version does not look the MX addresses up in blacklists yet")),
     };
     return tChecks;
@@ -117,5 +119,42 @@ cxMailDnsChecks::sxStep cxMailDnsChecks::mxDkim(cxMailDns& pxDns, const sxMailCh
 {
     sxStep tStep;
     tStep.mFindings = cxDkimKeyCheck::mxCheck(pxDns, pxInput.mRequest.mDomain, pxInput.mRequest.mDkimSelectors);
+    return tStep;
+}
+
+cxMailDnsChecks::sxStep cxMailDnsChecks::mxMtaSts(cxMailDns& pxDns, const sxMailCheckInput& pxInput)
+{
+    const QString tDomain = withoutDot(pxInput.mRequest.mDomain);
+    const sxMailDnsReply tReply = pxDns.mxAsk(QStringLiteral("_mta-sts.") + tDomain, QStringLiteral("TXT"));
+    QStringList tTexts;
+    for (const QString& tData : tReply.mRecords)
+        tTexts << cxMailDns::mxTxtText(tData);
+    sxStep tStep;
+    sxMtaStsFetch tFetch;
+    if (tReply.mStatus == sxMailDnsReply::eStatus_Records && !cxMtaStsJudge::mxStsRecords(tTexts).isEmpty()) {
+        tFetch = cxMtaStsFetch::mxFetch(tDomain);
+        sxMailDetail tDetail;
+        tDetail.mTitle = tr("MTA-STS policy of %1").arg(tDomain);
+        tDetail.mLines << tFetch.mUrl;
+        if (!tFetch.mError.isEmpty()) {
+            tDetail.mLines << tFetch.mError;
+        } else {
+            tDetail.mLines << tr("HTTP %1, %2, %3 bytes in %4 ms")
+                                  .arg(tFetch.mStatus)
+                                  .arg(tFetch.mContentType.isEmpty() ? tr("no media type") : tFetch.mContentType)
+                                  .arg(tFetch.mBody.size())
+                                  .arg(tFetch.mMs);
+            for (QByteArray tLine : tFetch.mBody.split('\n')) {
+                if (tLine.endsWith('\r'))
+                    tLine.chop(1);
+                tDetail.mLines << QString::fromUtf8(tLine);
+            }
+            if (tDetail.mLines.last().isEmpty())
+                tDetail.mLines.removeLast();
+        }
+        tStep.mDetails << tDetail;
+    }
+    const QString tFailure = tReply.mStatus == sxMailDnsReply::eStatus_Failure ? tReply.mError : QString();
+    tStep.mFindings = cxMtaStsJudge::mxJudge(tDomain, tTexts, tFailure, tFetch, pxInput.mMxHosts);
     return tStep;
 }

@@ -26,7 +26,7 @@ public:
     };
     using tCheck = std::function<sxStep(cxMailDns&, const sxMailCheckInput&)>;
 
-    // Reverse DNS, SPF, DMARC, TLS-RPT, DKIM, and those not built yet ("Not checked" and why).
+    // Reverse DNS, SPF, DMARC, TLS-RPT, DKIM, MTA-STS, and those not built yet ("Not checked" and why).
     static const QVector<tCheck>& mxChecks();
 
     static sxStep mxReverseDns(cxMailDns& pxDns, const sxMailCheckInput& pxInput);
@@ -36,4 +36,7 @@ public:
     // host) is in use.
     static sxStep mxTlsRpt(cxMailDns& pxDns, const sxMailCheckInput& pxInput);
     static sxStep mxDkim(cxMailDns& pxDns, const sxMailCheckInput& pxInput);
+    // The TXT record at _mta-sts, and the policy file it announces fetched over HTTPS
+    // (cxMtaStsFetch), which the details show as served.
+    static sxStep mxMtaSts(cxMailDns& pxDns, const sxMailCheckInput& pxInput);
 };

@@ -5,7 +5,7 @@
 // untrusted root and a nearly expired one, port 25 dropped or refused, a flood, null MX, alias
 // and address MX, no MX, no address, reverse names missing or leading elsewhere, a domain that
 // does not exist; and the SPF, DMARC, TLS-RPT and DKIM verdicts on the lab's spf.test and
-// mailpolicy.test zones.
+// mailpolicy.test zones, and MTA-STS's on sts.test.
 #include "gui/cxQMainWindow.h"
 #include "gui/cxReport.h"
 #include "kbTestApp.h"
@@ -145,6 +145,19 @@ private:
                            "DKIM: OK — default._domainkey.reject.mailpolicy.test: RSA key of 2048 bits"}};
         tCases << sxCase{"TLS-RPT missing beside MTA-STS", "stsonly.mailpolicy.test", "Problems"
            , QStringList{"TLS-RPT: Warning — No TLS-RPT record at _smtp._tls.stsonly.mailpolicy.test"}};
+        // MTA-STS: a policy that covers the MX, one that does not, a record without a policy.
+        const QString sts = lab("KB_LAB_MTA_STS_ZONE");
+        tCases << sxCase{"MTA-STS policy", "good." + sts, "Problems"
+           , QStringList{"MTA-STS: OK — mode enforce, max_age 604800 s (7 days), id 2027010201: the policy covers "
+                           "mx-good.mail.test (RFC 8461 4.1)", "TLS-RPT: Warning",
+                           "MTA-STS policy of good." + sts, "https://mta-sts.good." + sts + "/.well-known/mta-sts.txt",
+                           "HTTP 200, text/plain, 71 bytes", "version: STSv1", "mode: enforce"}};
+        tCases << sxCase{"MTA-STS, an MX not covered", "uncovered." + sts, "Problems"
+           , QStringList{"MTA-STS: Problem — the MX mx-plain.mail.test matches none of the policy's mx patterns "
+                           "(mx-good.mail.test, mx-other.mail.test): senders refuse to deliver to it (RFC 8461 4.1)"}};
+        tCases << sxCase{"MTA-STS record without policy", "nopolicy." + sts, "Problems"
+           , QStringList{"MTA-STS: Problem — _mta-sts.nopolicy." + sts + " announces a policy, but https://mta-sts.nopolicy."
+                           + sts + "/.well-known/mta-sts.txt brings none: the server answered HTTP 404"}};
         tCases << sxCase{"a named DKIM selector", "mailpolicy.test", "Problems"
            , QStringList{"DKIM: Warning — rsa1024._domainkey.mailpolicy.test: RSA key of 1024 bits"}};
         return tCases;

@@ -3,55 +3,40 @@
 // (lab/http-fixture.py --mta-sts): the record asked of the lab's name server, the policy file
 // fetched over HTTPS as a sender fetches it, the verdict drawn. Each case is one verdict.
 #include "tools/cxMailDns.h"
+#include "tools/cxMailDnsChecks.h"
 #include "tools/cxMailFindings.h"
-#include "tools/cxMailQuestions.h"
 #include "tools/cxMtaStsFetch.h"
-#include "tools/cxMtaStsJudge.h"
 
-#include <QNetworkAccessManager>
 #include <QtTest>
+
+namespace {
+QString lab(const char* pxName)
+{
+    return qEnvironmentVariable(pxName);
+}
+
+sxDnsQuestion labServer()
+{
+    sxDnsQuestion tServer;
+    tServer.mServerName = lab("KB_LAB_DNS_V4");
+    tServer.mServerAddress = lab("KB_LAB_DNS_V4");
+    tServer.mTimeoutMs = 3000;
+    return tServer;
+}
+
+QString stsDomain(const QString& pxCase)
+{
+    return pxCase + QLatin1Char('.') + lab("KB_LAB_MTA_STS_ZONE");
+}
+} // namespace
 
 class tst_mtaStsLab : public QObject
 {
     Q_OBJECT
-private:
-    QNetworkAccessManager mManager;
-
-    // The texts of the TXT records at pxName, each record's strings joined.
-    QStringList txtTexts(const QString& pxName)
-    {
-        cxMailQuestions tQuestions(nullptr);
-        tQuestions.mxNewRun(qEnvironmentVariable("KB_LAB_DNS_V4"), QString());
-        QStringList tTexts;
-        bool tDone = false;
-        tQuestions.mxAsk(this, pxName, QStringLiteral("TXT"), false,
-                         [&](const sxDnsServerAnswer& pxAnswer, const sxDnssecVerdict&) {
-                             for (const QString& tData : cxMailQuestions::mxRdataOf(pxAnswer, QStringLiteral("TXT")))
-                                 tTexts << cxMailDns::mxTxtText(tData);
-                             tDone = true;
-                         });
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(tDone, 6000); }();
-        return tTexts;
-    }
-
-    sxMtaStsFetch fetch(const QString& pxDomain, int pxLimitMs)
-    {
-        auto* tFetch = new cxMtaStsFetch(nullptr, &mManager, pxLimitMs);
-        sxMtaStsFetch tResult;
-        bool tDone = false;
-        connect(tFetch, &cxMtaStsFetch::mxSig_Done, this, [&](const sxMtaStsFetch& pxFetch) {
-            tResult = pxFetch;
-            tDone = true;
-        });
-        tFetch->mxFetch(pxDomain);
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(tDone, pxLimitMs + 5000); }();
-        return tResult;
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
-        if (qEnvironmentVariable("KB_LAB_PREFIX").isEmpty())
+        if (lab("KB_LAB_PREFIX").isEmpty())
             QSKIP("not inside the lab (lab/lab.sh exec)");
     }
 
@@ -71,7 +56,8 @@ private Q_SLOTS:
                                            << "Problem" << "the MX mx-plain.mail.test matches none";
         QTest::newRow("redirect") << "redirect" << tGood << "Problem"
                                   << "redirects (HTTP 302 to https://mta-sts.good.sts.test/.well-known/mta-sts.txt)";
-        QTest::newRow("wrong certificate") << "wrongcert" << tGood << "Problem" << "the certificate of mta-sts.wrongcert.sts.test is not valid";
+        QTest::newRow("wrong certificate") << "wrongcert" << tGood << "Problem"
+                                           << "the certificate of mta-sts.wrongcert.sts.test is not valid";
         QTest::newRow("no policy") << "nopolicy" << tGood << "Problem" << "HTTP 404";
         QTest::newRow("too large") << "big" << tGood << "Problem" << "larger than 64 KiB";
         QTest::newRow("mode none") << "none-mode" << tGood << "Warning" << "protects nothing";
@@ -84,23 +70,37 @@ private Q_SLOTS:
         QFETCH(QStringList, hosts);
         QFETCH(QString, verdict);
         QFETCH(QString, says);
-        const QString tDomain = domainCase + QLatin1Char('.') + qEnvironmentVariable("KB_LAB_MTA_STS_ZONE");
-        const QStringList tTexts = txtTexts(QStringLiteral("_mta-sts.") + tDomain);
-        sxMtaStsFetch tFetch;
-        if (!cxMtaStsJudge::mxStsRecords(tTexts).isEmpty())
-            tFetch = fetch(tDomain, cxMtaStsFetch::kLimitMs);
-        const sxMailFindings tFindings = cxMtaStsJudge::mxJudge(tDomain, tTexts, QString(), tFetch, hosts);
+        cxMailDns tDns(labServer());
+        sxMailCheckInput tInput;
+        tInput.mRequest.mDomain = stsDomain(domainCase);
+        tInput.mMxHosts = hosts;
+        const cxMailDnsChecks::sxStep tStep = cxMailDnsChecks::mxMtaSts(tDns, tInput);
         QStringList tLines;
-        for (const sxMailFinding& tFinding : tFindings)
-            tLines << tFinding.mText;
-        QCOMPARE(cxMailFindings::mxVerdictText(cxMailFindings::mxVerdict(tFindings)), verdict);
+        for (const sxMailFinding& tFinding : tStep.mFindings)
+            tLines << tFinding.mTopic + ": " + tFinding.mText;
+        QCOMPARE(cxMailFindings::mxVerdictText(cxMailFindings::mxVerdict(tStep.mFindings)), verdict);
         QVERIFY2(tLines.join(" | ").contains(says), qPrintable(tLines.join(" | ")));
+    }
+
+    // The details show the policy file as served, its lines without their CR.
+    void policyFileIsShown()
+    {
+        cxMailDns tDns(labServer());
+        sxMailCheckInput tInput;
+        tInput.mRequest.mDomain = stsDomain("good");
+        const cxMailDnsChecks::sxStep tStep = cxMailDnsChecks::mxMtaSts(tDns, tInput);
+        QCOMPARE(tStep.mDetails.size(), 1);
+        QCOMPARE(tStep.mDetails.first().mLines,
+                 QStringList({cxMtaStsFetch::mxUrl(stsDomain("good")), tStep.mDetails.first().mLines.value(1),
+                              "version: STSv1", "mode: enforce", "max_age: 604800", "mx: mx-good.mail.test"}));
+        QVERIFY2(tStep.mDetails.first().mLines.value(1).startsWith("HTTP 200, text/plain, 71 bytes"),
+                 qPrintable(tStep.mDetails.first().mLines.value(1)));
     }
 
     // A policy host that trickles its answer is cut off at the fetch's time limit.
     void slowPolicyIsCutOff()
     {
-        const sxMtaStsFetch tFetch = fetch("slow." + qEnvironmentVariable("KB_LAB_MTA_STS_ZONE"), 1500);
+        const sxMtaStsFetch tFetch = cxMtaStsFetch::mxFetch(stsDomain("slow"), 1500);
         QVERIFY2(tFetch.mError.contains("no complete answer within 1.5 s"), qPrintable(tFetch.mError));
         QVERIFY(tFetch.mBody.isEmpty());
     }
