@@ -174,14 +174,19 @@ def as_lookups(state, target):
     """11: who owns the hops, asked beside a trace; the lab's origin service and one that never
     answers; mtr -z on the same hops."""
     hops = ["192.0.2.1", "198.51.100.2", "203.0.113.2", "2001:db8:1::1", "2001:db8:2::2", "2001:db8:3::2"]
-    others = [f"203.0.113.{n}" for n in range(10, 22)] + [f"2001:db8:3::{n:x}" for n in range(16, 28)]
+    # The lab's RDAP service knows the first two (and their AS); the origin zone none of them.
+    others = ["198.51.100.130", "2001:db8:5::1"] + [f"203.0.113.{n}" for n in range(10, 21)] \
+        + [f"2001:db8:3::{n:x}" for n in range(16, 27)]
     addresses = hops + others
-    print(f"## 11. AS lookups of a {len(addresses)}-hop trace's addresses (6 lab hops, 24 without origin)")
+    print(f"## 11. AS lookups of a {len(addresses)}-hop trace's addresses (6 lab hops, 24 without origin, "
+          "2 of them known over RDAP)")
     for label, zones in (("lab origin service", ("origin.asn.test", "origin6.asn.test", "asn.test")),
                          ("silent origin service", ("silent.asn.test",) * 3)):
-        out, _, _ = timed(in_lab(state, [KBBENCH, "aslookups"] + addresses), as_env(*zones))
+        # Trusting the lab's test CA, so that the RDAP service is reached.
+        out, _, _ = timed([LAB, "exec", "--trust-test-ca", state, "client", KBBENCH, "aslookups"] + addresses,
+                          as_env(*zones))
         for line in out.splitlines():
-            if line.startswith("pass="):
+            if line.startswith(("pass=", "states=")):
                 print(f"{label}: {line}")
     rounds = "5"
     walls = {}
