@@ -1,5 +1,7 @@
 #include "dns/cxDnssecValidator.h"
 
+#include "dns/cxDnsRelay.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -75,13 +77,28 @@ QString parentOf(const QString& pxName)
 } // namespace
 
 cxDnssecValidator::cxDnssecValidator(const sxDnsQuestion& pxServer, const QString& pxTrustAnchorFile)
-    : mContext(ub_ctx_create())
+    : mRelay(pxServer.mTransport == sxDnsQuestion::Plain ? nullptr : std::make_unique<cxDnsRelay>(pxServer)),
+      mContext(ub_ctx_create())
 {
-    const QByteArray server = QStringLiteral("%1@%2").arg(pxServer.mServerAddress).arg(pxServer.mPort).toLatin1();
+    const QByteArray server = (mRelay ? QStringLiteral("127.0.0.1@%1").arg(mRelay->mxPort())
+                                      : QStringLiteral("%1@%2").arg(pxServer.mServerAddress).arg(pxServer.mPort))
+                                  .toLatin1();
     const QByteArray anchor = pxTrustAnchorFile.toLocal8Bit();
-    int error = mContext ? ub_ctx_async(mContext, 1) : UB_NOMEM; // a thread, never a forked process
+    int error = !mContext ? UB_NOMEM : mRelay && !mRelay->mxPort() ? UB_SOCKET : 0;
+    if (!error)
+        error = ub_ctx_async(mContext, 1); // a thread, never a forked process
     if (!error)
         error = ub_ctx_set_option(mContext, "do-not-query-localhost:", "no");
+    // The relay answers within the question's time limit, a TLS or HTTPS connection of its own
+    // each: libunbound must wait as long before it asks again or counts the server as down (its
+    // own limit for an unknown server is 376 ms).
+    const QByteArray relayLimit = QByteArray::number(pxServer.mTimeoutMs);
+    if (!error && mRelay)
+        error = ub_ctx_set_option(mContext, "unknown-server-time-limit:", relayLimit.constData());
+    if (!error && mRelay)
+        error = ub_ctx_set_option(mContext, "infra-cache-min-rtt:", relayLimit.constData());
+    if (!error && mRelay)
+        error = ub_ctx_set_option(mContext, "edns-buffer-size:", QByteArray::number(cxDnsRelay::cUdpSize).constData());
     if (!error)
         error = ub_ctx_set_option(mContext, "unblock-lan-zones:", "yes");
     if (!error)
@@ -165,13 +182,6 @@ QString cxDnssecValidator::mxInsecureDelegation(const QString& pxName, const QEl
 sxDnssecVerdict cxDnssecValidator::mxValidate(const sxDnsQuestion& pxQuestion)
 {
     sxDnssecVerdict verdict;
-    // libunbound asks its forwarder over UDP and TCP: Debian builds it without TLS.
-    if (pxQuestion.mTransport != sxDnsQuestion::Plain) {
-        verdict.mReason = QStringLiteral("the validator asks over UDP and TCP only, not over %1")
-                              .arg(pxQuestion.mTransport == sxDnsQuestion::Tls ? QStringLiteral("TLS")
-                                                                                : QStringLiteral("HTTPS"));
-        return verdict;
-    }
     if (!mContext) {
         verdict.mReason = mSetupError;
         return verdict;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+class cxDnsRelay;
 struct ub_ctx;
 struct ub_result;
 class QByteArray;
@@ -15,12 +16,14 @@ class QElapsedTimer;
 
 // Validates answers from a trust anchor (RFC 4033 to 4035) with one libunbound context, which
 // asks one server for the answers and every key and DS record on the way and keeps what it
-// learnt for the next question: a run's questions to one server share one. mxValidate may be
-// called from several threads at once; each call blocks its caller within a bounded time.
+// learnt for the next question: a run's questions to one server share one. libunbound asks over
+// UDP and TCP; a server over TLS or HTTPS it asks through a relay on loopback (cxDnsRelay) that
+// asks with our own client. mxValidate may be called from several threads at once; each call
+// blocks its caller within a bounded time.
 class cxDnssecValidator
 {
 public:
-    // pxServer: the server's address and port (its transport Plain). pxTrustAnchorFile: DNSKEY
+    // pxServer: the server's address and port, or its TLS or HTTPS settings. pxTrustAnchorFile: DNSKEY
     // or DS records in zone-file form; empty for the root's anchor.
     cxDnssecValidator(const sxDnsQuestion& pxServer, const QString& pxTrustAnchorFile);
     ~cxDnssecValidator();
@@ -38,6 +41,7 @@ private:
     // The insecure delegation above pxName: the closest ancestor whose parent proves it has no DS.
     QString mxInsecureDelegation(const QString& pxName, const QElapsedTimer& pxClock, int pxLimitMs);
 
+    std::unique_ptr<cxDnsRelay> mRelay; // for a server over TLS or HTTPS
     ub_ctx* mContext = nullptr; // null when it could not be set up
     QString mSetupError;        // why not
     // libunbound hands every finished question to whichever thread calls ub_process: one thread

@@ -2,6 +2,8 @@
 
 #include "dns/cxDnssecValidator.h"
 
+#include <QStringList>
+
 cxDnssecValidators::cxDnssecValidators() = default;
 
 cxDnssecValidators::~cxDnssecValidators() = default;
@@ -10,7 +12,9 @@ sxDnssecVerdict cxDnssecValidators::mxValidate(const sxDnsQuestion& pxQuestion, 
 {
     cxDnssecValidator* validator = nullptr;
     {
-        const QString key = pxQuestion.mxAddressText() + QLatin1Char(' ') + pxTrustAnchorFile;
+        const QString key = QStringList({QString::number(pxQuestion.mTransport), pxQuestion.mxAddressText(), pxQuestion.mUrl,
+                                         pxQuestion.mTlsName, pxQuestion.mTrustFile, pxTrustAnchorFile})
+                                .join(QLatin1Char('\n'));
         const std::lock_guard<std::mutex> lock(mMutex);
         std::unique_ptr<cxDnssecValidator>& kept = mValidators[key];
         if (!kept)

@@ -24,5 +24,5 @@ public:
 
 private:
     std::mutex mMutex; // guards mValidators; each validator guards itself
-    std::map<QString, std::unique_ptr<cxDnssecValidator>> mValidators; // by server and anchor
+    std::map<QString, std::unique_ptr<cxDnssecValidator>> mValidators; // by server (its transport and settings) and anchor
 };

@@ -1,5 +1,5 @@
 // The DNS client against the lab's name servers: the header dig prints for the same question,
-// over UDP, TLS and HTTPS, DNSSEC verdicts from the lab's trust anchors, the two servers' serials,
+// over UDP, TLS and HTTPS, DNSSEC verdicts from the lab's trust anchors over each, the two servers' serials,
 // a silent server; certificates refused and answers cut short over TLS and HTTPS.
 #include "dns/cxDnsClient.h"
 #include "dns/cxDnssecValidators.h"
@@ -269,76 +269,84 @@ private Q_SLOTS:
         QCOMPARE(second.mAnswer.first(), soa.arg(lab("DNS_SECOND_SERIAL")));
     }
 
-    // Verdicts from the lab's trust anchors, with the first broken link named; none over TLS,
-    // which the validator cannot ask over. The rows are one run: each verdict comes after those
-    // above it, from what they left in the run's validator.
+    // Verdicts from the lab's trust anchors, with the first broken link named, from the server
+    // itself and from the resolver in front of it over TLS and over HTTPS. The rows are one run:
+    // each verdict comes after those above it, from what they left in the run's validators.
     void validation_data()
     {
-        QTest::addColumn<bool>("tls");
+        QTest::addColumn<int>("transport");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("verdict");
         for (int round = 0; round < 2; ++round)
-            for (const sxVerdictCase& row : verdictCases())
-                QTest::newRow(qPrintable(row.mRow + (round ? QStringLiteral(", again") : QString())))
-                    << row.mTls << row.mName << row.mVerdict;
+            for (const int transport : kTransports)
+                for (const sxVerdictCase& row : verdictCases())
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2%3").arg(kTransportNames[transport], row.mRow,
+                                                                       round ? QStringLiteral(", again") : QString())))
+                        << transport << row.mName << row.mVerdict;
     }
     void validation()
     {
-        QFETCH(bool, tls);
+        QFETCH(int, transport);
         QFETCH(QString, name);
-        QTEST(mRun.mxValidate(validated(tls, name), lab("DNSSEC_ANCHORS")).mxText(), "verdict");
+        QTEST(mRun.mxValidate(validated(transport, name), lab("DNSSEC_ANCHORS")).mxText(), "verdict");
     }
 
-    // The same questions from a thread each at once through one run's validator, twice: first
-    // while it knows nothing yet, then from what it keeps; each verdict as asked alone.
+    // The same questions from a thread each at once through one run's validators, twice: first
+    // while they know nothing yet, then from what they keep; each verdict as asked alone.
     void validationAtOnce()
     {
-        const QList<sxVerdictCase> cases = verdictCases();
+        QList<QPair<int, sxVerdictCase>> cases;
+        for (const int transport : kTransports)
+            for (const sxVerdictCase& row : verdictCases())
+                cases << qMakePair(transport, row);
         cxDnssecValidators run;
         for (int round = 0; round < 2; ++round) {
             QVector<QString> verdicts(cases.size());
             std::vector<std::thread> threads;
             for (int index = 0; index < cases.size(); ++index)
                 threads.emplace_back([&, index] {
-                    verdicts[index] = run.mxValidate(validated(cases.at(index).mTls, cases.at(index).mName),
+                    verdicts[index] = run.mxValidate(validated(cases.at(index).first, cases.at(index).second.mName),
                                                      lab("DNSSEC_ANCHORS")).mxText();
                 });
             for (std::thread& thread : threads)
                 thread.join();
             for (int index = 0; index < cases.size(); ++index)
-                QVERIFY2(verdicts.at(index) == cases.at(index).mVerdict,
-                         qPrintable(QStringLiteral("round %1, %2: %3").arg(round).arg(cases.at(index).mRow, verdicts.at(index))));
+                QVERIFY2(verdicts.at(index) == cases.at(index).second.mVerdict,
+                         qPrintable(QStringLiteral("round %1, %2, %3: %4")
+                                        .arg(round)
+                                        .arg(kTransportNames[cases.at(index).first], cases.at(index).second.mRow,
+                                             verdicts.at(index))));
         }
     }
 
 private:
+    static constexpr int kTransports[] = {sxDnsQuestion::Plain, sxDnsQuestion::Tls, sxDnsQuestion::Https};
+    static constexpr const char* kTransportNames[] = {"UDP", "TLS", "HTTPS"};
     struct sxVerdictCase
     {
         QString mRow;
-        bool mTls;
         QString mName;
         QString mVerdict;
     };
     static QList<sxVerdictCase> verdictCases()
     {
         return {
-            {QStringLiteral("signed"), false, lab("DNSSEC_SECURE"), QStringLiteral("Secure")},
-            {QStringLiteral("expired signature"), false, lab("DNSSEC_BOGUS"),
+            {QStringLiteral("signed"), lab("DNSSEC_SECURE"), QStringLiteral("Secure")},
+            {QStringLiteral("expired signature"), lab("DNSSEC_BOGUS"),
              QStringLiteral("Bogus \u2014 the RRSIG over %1. DNSKEY expired on %2")
                  .arg(lab("DNSSEC_BOGUS_ZONE"), lab("DNSSEC_EXPIRED_ON"))},
-            {QStringLiteral("unsigned delegation"), false, lab("DNSSEC_INSECURE"),
+            {QStringLiteral("unsigned delegation"), lab("DNSSEC_INSECURE"),
              QStringLiteral("Insecure \u2014 no DS for %1. at its parent: an insecure delegation")
                  .arg(lab("DNSSEC_INSECURE_DELEGATION"))},
-            {QStringLiteral("outside every anchor"), false, lab("DNS_A_NAME"),
+            {QStringLiteral("outside every anchor"), lab("DNS_A_NAME"),
              QStringLiteral("Insecure \u2014 no chain of trust from the trust anchor")},
-            {QStringLiteral("over TLS"), true, lab("DNSSEC_SECURE"),
-             QStringLiteral("Indeterminate \u2014 the validator asks over UDP and TCP only, not over TLS")},
         };
     }
-    static sxDnsQuestion validated(bool pxTls, const QString& pxName)
+    static sxDnsQuestion validated(int pxTransport, const QString& pxName)
     {
-        sxDnsQuestion asked = pxTls ? overTls(lab("DNS_TLS_V4"), lab("DNS_TLS_NAME"), pxName)
-                                    : question(lab("DNS_V4"), pxName, QStringLiteral("A"));
+        sxDnsQuestion asked = pxTransport == sxDnsQuestion::Tls   ? overTls(lab("DNS_TLS_V4"), lab("DNS_TLS_NAME"), pxName)
+                              : pxTransport == sxDnsQuestion::Https ? overHttps(lab("DNS_HTTPS_URL"), pxName)
+                                                                    : question(lab("DNS_V4"), pxName, QStringLiteral("A"));
         asked.mDnssecOk = true;
         return asked;
     }

@@ -104,8 +104,8 @@ private Q_SLOTS:
             << https << lab("DNS_A_NAME") << "A" << true << lab("DNS_A")
             << QStringList{"Server: " + https + " (" + lab("DNS_TLS_V4") + "#443)<BR>Status: NOERROR<BR>Flags: qr rd ra<BR>"
                            "EDNS: version 0, UDP size 1232<BR>Time: ",
-                           " ms (over HTTPS)<BR>DNSSEC: Indeterminate \u2014 the validator asks over UDP and TCP only, "
-                           "not over HTTPS<PRE>" + lab("DNS_A_NAME") + ". "}
+                           " ms (over HTTPS)<BR>DNSSEC: Insecure \u2014 no chain of trust from the trust anchor<PRE>"
+                               + lab("DNS_A_NAME") + ". "}
             << false;
         QTest::newRow("silent server")
             << lab("DNS_SILENT_V4") << lab("DNS_A_NAME") << "A" << true << "Error"
