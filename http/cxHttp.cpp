@@ -145,8 +145,8 @@ void cxHttp::mxStartAttempt()
     request.setUrl(target);
     if (mRequest.mHighPriority)
         request.setPriority(QNetworkRequest::HighPriority);
-    if (!mRequest.mTls.isNull())
-        request.setSslConfiguration(mRequest.mTls);
+    if (mRequest.mTls)
+        request.setSslConfiguration(*mRequest.mTls);
     if (mRequest.mHttp2)
         request.setAttribute(QNetworkRequest::Http2AllowedAttribute, true);
     // Each attempt starts afresh: no remembered login carries over to the next one.

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 // What one HTTP request asks and the rules it runs under. Only http and https addresses are
 // fetched, and a redirect never leaves https for http, whatever the policy.
 struct sxHttpRequest
@@ -40,7 +42,9 @@ struct sxHttpRequest
     int mIdleLimitMs = 0;                       // an attempt that receives nothing this long
                                                 // fails ("Connection timeout"); 0: none
     int mRetries = 0;                           // immediate further attempts after a failure
-    QSslConfiguration mTls;                     // trust and TLS settings; null: the system's
+    // Trust and TLS settings; none: the system's. Optional, as any configuration made sets up
+    // the TLS library, which a plain http request never needs.
+    std::optional<QSslConfiguration> mTls;
     // Connected to instead of a look-up of the address's host, which the certificate and the
     // Host header still name; a redirect to another host is looked up as usual.
     QString mConnectAddress;

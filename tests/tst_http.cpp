@@ -542,7 +542,7 @@ private Q_SLOTS:
         sxHttpRequest asked = request(mUntrusted.mxUrl("/files/body.txt"), 0);
         if (trust) {
             asked.mTls = QSslConfiguration::defaultConfiguration();
-            asked.mTls.addCaCertificates(QSslCertificate::fromPath(mUntrusted.mxRoot() + "/ca/ca.pem"));
+            asked.mTls->addCaCertificates(QSslCertificate::fromPath(mUntrusted.mxRoot() + "/ca/ca.pem"));
         }
         sxHttpReply reply;
         std::unique_ptr<QThread> worker(QThread::create([&] { reply = cxHttp::mxExchange(asked); }));
