@@ -437,6 +437,8 @@ int portScan(const QStringList& pxArgs)
     const bool finished = runUntil([&] { return submit->text() == idle; }, 600000);
     print("wall_s", wall.elapsed() / 1000.0);
     print("stall_max_ms", stalls.mLongestMs);
+    print("stall_max_end_s", stalls.mLongestEndMs / 1000.0);
+    print("stalls_over_100ms", stalls.mOver100Ms);
     print("rss_peak_kib", statusKiB("VmHWM"));
     auto* model = qobject_cast<QStandardItemModel*>(ui()->uxTools_PortScan_QTreeView->model());
     const QString page = model->rowCount() ? model->item(0, 0)->data(Qt::UserRole).toString() : QString();

@@ -1,3 +1,4 @@
+#include "tools/cxConnectPacer.h"
 #include "tools/cxPortScanGuiTool.h"
 #include "kbSilentListener.h"
 #include "kbSkipOrFail.h"
@@ -156,6 +157,37 @@ private Q_SLOTS:
         QVERIFY(result.mFinal);
         QCOMPARE(statesOf(result.mResults),
                  (QStringList{QString::number(port) + ":CLOSED", QString::number(port) + ":CLOSED"}));
+    }
+
+    // A wide window opens over several passes of the event loop, so that the window's timers
+    // and input are served between its starts: between two ticks of a 0 ms timer at most two
+    // passes' share begins (a pass may end between the ticks).
+    void startsSpreadOverPasses()
+    {
+        kbSilentListener silent;
+        QVERIFY(silent.mPort != 0);
+        auto* engine = new cxPortScanGuiTool(nullptr, "127.0.0.1", QVector<quint16>(512, silent.mPort), 1,
+                                             60000, 0, 0, nullptr, 512);
+        QPointer<cxPortScanGuiTool> alive(engine);
+        int seen = 0;
+        int mostBetweenTicks = 0;
+        int ticks = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const int outstanding = engine->mxOutstanding();
+            mostBetweenTicks = qMax(mostBetweenTicks, outstanding - seen);
+            seen = outstanding;
+            ++ticks;
+        });
+        tick.start(0);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->mxOutstanding(), 512, 20000);
+        tick.stop();
+        engine->mxClearRemainingPorts();
+        engine->mxRunOneInTheList();
+        QVERIFY2(mostBetweenTicks <= 2 * cxConnectPacer::eStartsPerPass,
+                 qPrintable(QString::number(mostBetweenTicks)));
+        QVERIFY2(ticks >= 512 / (2 * cxConnectPacer::eStartsPerPass), qPrintable(QString::number(ticks)));
+        QTRY_VERIFY_WITH_TIMEOUT(!alive, 5000);
     }
 
     // Cancel ends a parallel scan at once with what it has, in test order, and closes the

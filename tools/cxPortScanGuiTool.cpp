@@ -1,6 +1,7 @@
 #include "tools/cxPortScanGuiTool.h"
 
 #include "lookups/cxHostLookupPool.h"
+#include "tools/cxConnectPacer.h"
 #include "tools/cxQTcpSocketPlus.h"
 
 #include <cmath>
@@ -68,6 +69,7 @@ void cxPortScanGuiTool::mxFinish()
 {
     // After a cancel neither the pause nor a probe still in flight may add to the finished
     // table.
+    mFinished = true;
     mPause.stop();
     mReport.stop();
     delete mCurrentProbe;
@@ -106,12 +108,18 @@ void cxPortScanGuiTool::mxReportProgress(int pxDone)
 
 void cxPortScanGuiTool::mxStartParallel()
 {
+    if (mFinished)
+        return; // a pass's call that was due before the scan ended
     while (mInFlight.size() < int(mWindow) &&
            (!mSecondTries.isEmpty() || mNextPort < mPorts.size())) {
         const qint64 tNow = mClock.elapsed();
         if (mDelayMs > 0 && mLastStartMs >= 0 && tNow - mLastStartMs < mDelayMs) {
             if (!mPause.isActive())
                 mPause.start(int(mDelayMs - (tNow - mLastStartMs)));
+            return;
+        }
+        if (!cxConnectPacer::mxTake()) {
+            cxConnectPacer::mxAtNextPass(this, [this] { mxStartParallel(); });
             return;
         }
         sxInFlight tStart;

@@ -22,7 +22,8 @@ class cxQTcpSocketPlus;
 // other ports halves it (once for the connections started before the halving); each port's
 // time-out is the smoothed round trip plus four times its variation (100 ms to the form's
 // time-out); a port that timed out is tried once more; the pause is the least gap between
-// two starts. Results are reported in test order either way.
+// two starts; the connections of all scans together start a few dozen per pass of the event
+// loop (cxConnectPacer). Results are reported in test order either way.
 class cxPortScanGuiTool : public QObject
 {
     Q_OBJECT
@@ -112,4 +113,5 @@ private:
     qint64 mLastAnswerMs = -1;          // latest answer (connected, refused or unreachable)
     qint64 mLastHalvingMs = -1;         // latest halving of the window
     QTimer mReport;                     // gathers the results of one moment into one report
+    bool mFinished = false;             // the final report went
 };
