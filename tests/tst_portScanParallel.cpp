@@ -1,3 +1,5 @@
+#include "lookups/cxHostLookupPool.h"
+#include "platform/cxBlockingResolver.h"
 #include "tools/cxConnectPacer.h"
 #include "tools/cxPortScanGuiTool.h"
 #include "kbSilentListener.h"
@@ -8,6 +10,7 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 // The engine's reports carry the results; the spy keeps them as values.
@@ -28,17 +31,19 @@ struct sxScan
     bool mFinal = false;
 };
 
-// Runs one engine on 127.0.0.1 to its final report; pxWatch runs at each report.
+// Runs one engine on pxHost to its final report; pxWatch runs at each report. pxPool resolves
+// a name.
 sxScan scan(const QVector<quint16>& pxPorts, int pxParallel, int pxTimeoutMs,
-            const std::function<void(cxPortScanGuiTool*)>& pxWatch = {})
+            const std::function<void(cxPortScanGuiTool*)>& pxWatch = {},
+            const QString& pxHost = "127.0.0.1", cxHostLookupPool* pxPool = nullptr)
 {
     sxScan tScan;
     // An event loop of its own, as the window's: a loop that sleeps between its passes would
     // pace the scan.
     QEventLoop tLoop;
     QTimer::singleShot(120000, &tLoop, &QEventLoop::quit);
-    auto* tEngine = new cxPortScanGuiTool(nullptr, "127.0.0.1", pxPorts, 1, pxTimeoutMs, 0, 0,
-                                          nullptr, pxParallel);
+    auto* tEngine = new cxPortScanGuiTool(nullptr, pxHost, pxPorts, 1, pxTimeoutMs, 0, 0, pxPool,
+                                          pxParallel);
     QObject::connect(tEngine, &cxPortScanGuiTool::mxSig_Result, tEngine,
                      [&tScan, &tLoop, tEngine, pxWatch](uint, QString, QString, QVector<sxPortResult> pxResults,
                                                 bool pxIsFinal) {
@@ -105,6 +110,40 @@ private Q_SLOTS:
         QVERIFY(together.mFinal);
         QCOMPARE(statesOf(together.mResults), states);
         QVERIFY2(together.mMostOutstanding <= parallel, qPrintable(QString::number(together.mMostOutstanding)));
+    }
+
+    // A parallel scan looks its host's name up once, where one port at a time looks it up for
+    // every port; both read the ports alike.
+    void nameLookedUpOncePerHost()
+    {
+        std::vector<std::unique_ptr<QTcpServer>> listeners;
+        for (int i = 0; i < 3; ++i) {
+            listeners.push_back(std::make_unique<QTcpServer>());
+            QVERIFY(listeners.back()->listen(QHostAddress::Any)); // whichever family the name gives
+        }
+        QVector<quint16> ports;
+        for (quint16 port = 31000; port < 31061; ++port)
+            ports << port;
+        for (const auto& listener : listeners)
+            ports << listener->serverPort();
+        std::atomic<int> lookups{0};
+        cxHostLookupPool pool(nullptr, 4);
+        pool.mxSetResolver([&lookups](const sxResolverQuery& pxQuery) {
+            ++lookups;
+            return cxBlockingResolver::mxResolve(pxQuery);
+        });
+        const sxScan serial = scan(ports, 1, 3000, {}, "localhost", &pool);
+        QVERIFY(serial.mFinal);
+        QCOMPARE(lookups.load(), ports.size());
+        const QStringList states = statesOf(serial.mResults);
+        QCOMPARE(states.filter(":OPEN").size(), 3);
+        QCOMPARE(states.filter(":CLOSED").size(), 61);
+
+        lookups = 0;
+        const sxScan together = scan(ports, 16, 3000, {}, "localhost", &pool);
+        QVERIFY(together.mFinal);
+        QCOMPARE(lookups.load(), 1);
+        QCOMPARE(statesOf(together.mResults), states);
     }
 
     // Ports that never answer keep the chosen number of connections outstanding, never more,

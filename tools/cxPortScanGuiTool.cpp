@@ -24,6 +24,9 @@ cxPortScanGuiTool::cxPortScanGuiTool(QObject* pxParent, const QString& pxHost,
     connect(&mPause, &QTimer::timeout, this, &cxPortScanGuiTool::mxRunOneInTheList);
     mClock.start();
     if (mxIsParallel()) {
+        QHostAddress tLiteral;
+        if (tLiteral.setAddress(mHost))
+            mAddresses.append(tLiteral);
         mByIndex.resize(mPorts.size());
         mDone.resize(mPorts.size());
         mWindow = mParallel;
@@ -110,6 +113,12 @@ void cxPortScanGuiTool::mxStartParallel()
 {
     if (mFinished)
         return; // a pass's call that was due before the scan ended
+    if (mAddresses.isEmpty() && mNextPort < mPorts.size()) {
+        if (!mLookupAsked)
+            mPool->mxLookup(this, mHost, true);
+        mLookupAsked = true;
+        return;
+    }
     while (mInFlight.size() < int(mWindow) &&
            (!mSecondTries.isEmpty() || mNextPort < mPorts.size())) {
         const qint64 tNow = mClock.elapsed();
@@ -141,10 +150,28 @@ void cxPortScanGuiTool::mxStartParallel()
                     mxParallelResult(tProbe, pxSuccessful, pxSocketError, pxErrorString, pxAddress);
                 },
                 Qt::QueuedConnection);
-        tProbe->mxConnectToHost(mHost, mPorts.at(tStart.mIndex), mPool, true);
+        tProbe->mxConnectToAddresses(mAddresses, mPorts.at(tStart.mIndex));
     }
     if (mInFlight.isEmpty() && mSecondTries.isEmpty() && mNextPort >= mPorts.size())
         mxFinish();
+}
+
+void cxPortScanGuiTool::mxOnHostLookupResult(QHostInfo pxInfo)
+{
+    if (mFinished)
+        return; // cancelled while the name was looked up
+    if (pxInfo.error() == QHostInfo::NoError && !pxInfo.addresses().isEmpty()) {
+        mAddresses = pxInfo.addresses();
+        mxStartParallel();
+        return;
+    }
+    // Every port reads as one port at a time reads it after its own failed look-up.
+    while (mNextPort < mPorts.size()) {
+        const int tIndex = mNextPort++;
+        mxRecord(tIndex, mxResultOf(mPorts.at(tIndex), false, QAbstractSocket::HostNotFoundError,
+                                    pxInfo.errorString(), cxTcpConnect::eInProgress));
+    }
+    mxStartParallel();
 }
 
 void cxPortScanGuiTool::mxParallelResult(cxQTcpSocketPlus* pxProbe, bool pxSuccessful,

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
+#include <QHostInfo>
+#include <QList>
 #include <QObject>
 #include <QTimer>
 #include <QVector>
@@ -22,7 +24,7 @@ class cxQTcpSocketPlus;
 // other ports halves it (once for the connections started before the halving); each port's
 // time-out is the smoothed round trip plus four times its variation (100 ms to the form's
 // time-out); a port that timed out is tried once more; the pause is the least gap between
-// two starts; the connections of all scans together start a few dozen per pass of the event
+// two starts; a name is looked up once, not once per port; the connections of all scans together start a few dozen per pass of the event
 // loop (cxConnectPacer). Results are reported in test order either way.
 class cxPortScanGuiTool : public QObject
 {
@@ -57,6 +59,8 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void mxRunOneInTheList();
+    // The parallel scan's one look-up of the host's name.
+    void mxOnHostLookupResult(QHostInfo pxInfo);
     void mxConnectionResult(bool pxSuccessful,
                             QAbstractSocket::SocketError pxSocketError = QAbstractSocket::UnknownSocketError,
                             QString pxErrorString = QString(), double pxElapsedTimeInMs = -1,
@@ -100,6 +104,8 @@ private:
     QTimer mPause;                      // the pause, then the next port (or start)
 
     // The parallel scan.
+    QList<QHostAddress> mAddresses;     // the host's, looked up once for all its ports
+    bool mLookupAsked = false;          // the name went to the pool
     QHash<cxQTcpSocketPlus*, sxInFlight> mInFlight; // connections outstanding
     QVector<int> mSecondTries;          // indexes of timed-out ports to try once more
     QVector<sxPortResult> mByIndex;     // results by index in mPorts

@@ -52,28 +52,40 @@ void cxQTcpSocketPlus::mxStartInTurn()
     mxStart();
 }
 
-void cxQTcpSocketPlus::mxConnectToHost(const QString& pxHost, quint16 pxPort,
-                                       cxHostLookupPool* pxPool, bool pxPutAtFront)
+bool cxQTcpSocketPlus::mxPrepare(quint16 pxPort)
 {
     if (pxPort == 0) {
         mFinished = true;
         Q_EMIT mxSig_ConnectionResult(false, QAbstractSocket::UnknownSocketError,
                                       tr("Error: Port number cannot be 0"), -1, QHostAddress());
-        return;
+        return false;
     }
     mPort = pxPort;
     connect(this, &QAbstractSocket::errorOccurred, this, &cxQTcpSocketPlus::mxOnError);
     connect(&mTimer, &QTimer::timeout, this, &cxQTcpSocketPlus::mxTimeout);
     connect(this, &QAbstractSocket::disconnected, this, &cxQTcpSocketPlus::mxOnDisconnected);
     connect(this, &QAbstractSocket::connected, this, &cxQTcpSocketPlus::mxOnConnected);
+    return true;
+}
 
+void cxQTcpSocketPlus::mxConnectToHost(const QString& pxHost, quint16 pxPort,
+                                       cxHostLookupPool* pxPool, bool pxPutAtFront)
+{
     QHostAddress address;
     if (address.setAddress(pxHost)) {
-        mAddresses.append(address);
-        mxStartInTurn();
+        mxConnectToAddresses({address}, pxPort);
         return;
     }
-    pxPool->mxLookup(this, pxHost, pxPutAtFront);
+    if (mxPrepare(pxPort))
+        pxPool->mxLookup(this, pxHost, pxPutAtFront);
+}
+
+void cxQTcpSocketPlus::mxConnectToAddresses(const QList<QHostAddress>& pxAddresses, quint16 pxPort)
+{
+    if (!mxPrepare(pxPort))
+        return;
+    mAddresses = pxAddresses;
+    mxStartInTurn();
 }
 
 void cxQTcpSocketPlus::mxOnHostLookupResult(QHostInfo pxQHostInfo)

@@ -29,6 +29,8 @@ public:
     // An address literal is tried directly; a name goes to the pool first.
     void mxConnectToHost(const QString& pxHost, quint16 pxPort, cxHostLookupPool* pxPool,
                          bool pxPutAtFront);
+    // Tries pxAddresses as a name's, for a caller that looked the name up once for many ports.
+    void mxConnectToAddresses(const QList<QHostAddress>& pxAddresses, quint16 pxPort);
 
     // How the latest attempt ended by the system's word; eInProgress while it runs and after
     // it timed out.
@@ -53,6 +55,7 @@ Q_SIGNALS:
                                 QHostAddress pxQHostAddress = QHostAddress());
 
 private:
+    bool mxPrepare(quint16 pxPort);    // false: port 0, reported at once
     void mxReportFailure(QAbstractSocket::SocketError pxError, const QString& pxErrorString);
     void mxStartInTurn();               // the first attempt, once a connection slot is free
     void mxOnStep(const cxTcpConnect::sxStep& pxStep);

@@ -194,6 +194,13 @@ private Q_SLOTS:
         QTest::newRow("name") << lab("TARGET_NAME_V4") << ports
                               << lab("TARGET_NAME_V4") + " (" + lab("TARGET_V4") + ")" << target
                               << summary << 1000 << 1;
+        // Looked up once for all its ports; a name that does not exist reads closed on every port.
+        QTest::newRow("name in parallel") << lab("TARGET_NAME_V4") << ports
+                                          << lab("TARGET_NAME_V4") + " (" + lab("TARGET_V4") + ")"
+                                          << target << summary << 1000 << 4;
+        QTest::newRow("no such name in parallel") << lab("DNS_NXDOMAIN") << "22, 80" << lab("DNS_NXDOMAIN") + " ()"
+                                                  << QStringList{"22:CLOSED", "80:CLOSED"}
+                                                  << "none open of 2; 2 closed" << 1000 << 4;
         // The router's answer ends the attempt at once, well within the time-out.
         QTest::newRow("unreachable") << lab("UNREACHABLE_V4") << "80, 443" << lab("UNREACHABLE_V4")
                                      << QStringList{"80:UNREACHABLE", "443:UNREACHABLE"}
