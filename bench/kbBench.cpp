@@ -36,11 +36,11 @@
 #include "dns/cxDnssecValidators.h"
 #include "gui/cxPortScanTab.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "process/sxAppContext.h"
 #include "tools/cxAsLookup.h"
-#include "ui_cxQMainWindow.h"
 #include "update/cxUpdateApplication.h"
 
 #include <QAction>
@@ -326,8 +326,8 @@ int ping(const QStringList& pxArgs)
     std::unique_ptr<cxTypist> typist;
     if (pxArgs.value(4) == "type") {
         // The user turns to another tab once the run has started and types a name there.
-        QLineEdit* field = ui()->uxTools_DnsLookup_QLineEdit;
         ui()->uxTools_TabWidget->setCurrentWidget(ui()->uxTools_DnsLookup_Tab);
+        QLineEdit* field = ui()->uxTools_DnsLookup_QLineEdit;
         gApp.mMainWindow->activateWindow();
         field->setFocus();
         // The field selects its text once it has the focus, which under X comes with the
@@ -421,6 +421,7 @@ int longRun(const QStringList& pxArgs)
 
 int portScan(const QStringList& pxArgs)
 {
+    ui()->uxTools_TabWidget->setCurrentWidget(ui()->uxTools_PortScan_Tab);
     ui()->uxTools_PortScan_QLineEdit->setText(pxArgs.value(0));
     ui()->uxTools_PortScan_Ports->setText(pxArgs.value(1));
     ui()->uxTools_PortScan_TimeBtwnRetries->setValue(pxArgs.value(2).toInt());
@@ -702,7 +703,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QStringList args = application.arguments().mid(1);
     const QString mode = args.isEmpty() ? QString() : args.takeFirst();
-    if (!kbTestApp::mxStart())
+    // Each tab's widgets are made as the driver turns to it, as the user's are.
+    if (!kbTestApp::mxStart({}, false))
         return 2;
     int status = 2;
     if (mode == "ping")

@@ -4,7 +4,7 @@ client namespace (its update check, 30 s after start, reaches the lab's update s
 nothing else), beside the toolkit's bare window of eight tabs (bench/kbBareWindow.cpp) on the
 same display. Needs root (the lab) and a built tree.
 
-    sudo bench/rest.py [BUILD_DIR] [--runs N]
+    sudo bench/rest.py [BUILD_DIR] [--runs N] [--maps]
 
 Prints, per program and run, the resident set once the window is mapped and has settled
 (SETTLE_S) and again after the update check (CHECKED_S after start), then the medians.
@@ -61,7 +61,22 @@ def start(state, display, argv, home, extra_env=()):
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def measure(state, display, programs, workdir, run):
+def largest_mappings(pid, count=40):
+    """The mappings of pid with the most resident memory: (KiB, kind, name), the anonymous ones
+    (heaps, stacks) summed by kind."""
+    sums = {}
+    name = None
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            fields = line.split()
+            if not fields[0].endswith(":"):
+                name = fields[5] if len(fields) > 5 else "[anonymous]"
+            elif fields[0] == "Rss:":
+                sums[name] = sums.get(name, 0) + int(fields[1])
+    return sorted(((kib, n) for n, kib in sums.items()), reverse=True)[:count]
+
+
+def measure(state, display, programs, workdir, run, maps=False):
     """Starts every program at once; returns {name: (rss at rest, rss after the check)} in KiB."""
     started = time.monotonic()
     procs = [(name, exe, title, start(state, display, [exe], f"{workdir}/{name}-{run}", extra))
@@ -73,6 +88,10 @@ def measure(state, display, programs, workdir, run):
         time.sleep(SETTLE_S)
         pids = {name: descendant_running(p.pid, exe) for name, exe, _, p in procs}
         at_rest = {name: rss_kib(pid) for name, pid in pids.items()}
+        if maps:
+            for name, pid in pids.items():
+                for kib, mapping in largest_mappings(pid):
+                    print(f"maps program={name} rss_kib={kib} {mapping}")
         time.sleep(max(0.0, CHECKED_S - (time.monotonic() - started)))
         return {name: (at_rest[name], rss_kib(pid)) for name, pid in pids.items()}
     finally:
@@ -84,6 +103,8 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build", nargs="?", default=os.path.join(ROOT, "build"))
     ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--maps", action="store_true",
+                    help="print the mappings with the most resident memory at rest, once")
     args = ap.parse_args()
     if os.geteuid() != 0:
         sys.exit("bench/rest.py needs root for the lab")
@@ -100,7 +121,8 @@ def main():
         with desktop.xvfb() as display:
             desktop.DISPLAY = display
             for run in range(args.runs):
-                for name, (rest, checked) in measure(state, display, programs, workdir, run).items():
+                for name, (rest, checked) in measure(state, display, programs, workdir, run,
+                                                          args.maps and run == 0).items():
                     figures[name].append((rest, checked))
                     print(f"run={run} program={name} rss_rest_mb={rest / 1024:.1f} "
                           f"rss_after_check_mb={checked / 1024:.1f}", flush=True)

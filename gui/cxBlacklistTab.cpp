@@ -8,6 +8,7 @@
 #include "gui/cxIconSet.h"
 #include "gui/cxListFields.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxToolJob.h"
 #include "gui/cxToolTreeModel.h"
 #include "gui/cxToolsGui.h"
@@ -20,7 +21,6 @@
 #include "tools/cxPublicResolvers.h"
 #include "tools/cxToolCheckBase_DnsBlackList.h"
 #include "tools/cxToolCheckBase_MxBlackListTest.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QDir>
 #include <QHostAddress>
@@ -45,14 +45,16 @@ const char kResolverKey[] = "Blacklist_Resolver";
 
 cxBlacklistTab::cxBlacklistTab(cxToolsGui* pxShared, cxHostLookupPool* pxPool)
     : cxToolTab(pxShared,
-                {pxShared->mxForm()->uxTools_Blacklist_Tab,
-                 pxShared->mxForm()->uxTools_Blacklist_QTreeView,
-                 pxShared->mxForm()->uxTools_Blacklist_QTextBrowser,
-                 pxShared->mxForm()->uxTools_Blacklist_QLineEdit,
-                 pxShared->mxForm()->uxTools_Blacklist_SubmitBtn,
-                 pxShared->mxForm()->uxTools_Blacklist_SaveReportBtn,
-                 pxShared->mxForm()->uxTools_Blacklist_ListEditBtn,
-                 pxShared->mxForm()->uxTools_Blacklist_CheckMailservers},
+                [tForm = pxShared->mxForm()] {
+                    return sxWidgets{tForm->uxTools_Blacklist_Tab,
+                                     tForm->uxTools_Blacklist_QTreeView,
+                                     tForm->uxTools_Blacklist_QTextBrowser,
+                                     tForm->uxTools_Blacklist_QLineEdit,
+                                     tForm->uxTools_Blacklist_SubmitBtn,
+                                     tForm->uxTools_Blacklist_SaveReportBtn,
+                                     tForm->uxTools_Blacklist_ListEditBtn,
+                                     tForm->uxTools_Blacklist_CheckMailservers};
+                },
                 "Blacklist", QT_TRANSLATE_NOOP("cxToolsGui", "Blacklist Lookup"),
                 eFlag_PaneFollowsEnd),
       mDefaultBlacklists(cxDnsBlacklistTable::mxWellKnown()),

@@ -8,10 +8,10 @@
 #include "gui/cxFormHistoryFile.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxToolsGui.h"
 #include "tools/cxDnsLookup.h"
 #include "tools/cxDnsServerText.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,13 +21,16 @@
 
 cxDnsLookupTab::cxDnsLookupTab(cxToolsGui* pxShared)
     : cxToolTab(pxShared,
-                {pxShared->mxForm()->uxTools_DnsLookup_Tab,
-                 pxShared->mxForm()->uxTools_DnsLookup_QTreeView,
-                 pxShared->mxForm()->uxTools_DnsLookup_QTextEdit,
-                 pxShared->mxForm()->uxTools_DnsLookup_QLineEdit,
-                 pxShared->mxForm()->uxTools_DnsLookup_SubmitBtn,
-                 pxShared->mxForm()->uxTools_DnsLookup_SaveReportBtn,
-                 pxShared->mxForm()->uxTools_DnsLookup_ListEditBtn, nullptr},
+                [tForm = pxShared->mxForm()] {
+                    return sxWidgets{tForm->uxTools_DnsLookup_Tab,
+                                     tForm->uxTools_DnsLookup_QTreeView,
+                                     tForm->uxTools_DnsLookup_QTextEdit,
+                                     tForm->uxTools_DnsLookup_QLineEdit,
+                                     tForm->uxTools_DnsLookup_SubmitBtn,
+                                     tForm->uxTools_DnsLookup_SaveReportBtn,
+                                     tForm->uxTools_DnsLookup_ListEditBtn,
+                                     nullptr};
+                },
                 "DnsLookup", QT_TRANSLATE_NOOP("cxToolsGui", "DNS Lookup"), 0)
 {
 }

@@ -4,10 +4,10 @@
 #include "dialogs/cxFunctionsGui.h"
 #include "gui/cxHostList.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxToolTab.h"
 #include "tools/cxDnsBlacklistTable.h"
 #include "tools/cxWellKnownPorts.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

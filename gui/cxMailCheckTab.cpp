@@ -3,13 +3,13 @@
 #include "gui/cxFormHistoryFile.h"
 #include "gui/cxMailCheckPage.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxToolJob.h"
 #include "gui/cxToolsGui.h"
 #include "tools/cxMailCheck.h"
 #include "tools/cxMailDns.h"
 #include "tools/cxMailFindings.h"
 #include "tools/cxResolvConf.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QSettings>
 #include <QStandardItemModel>
@@ -24,14 +24,16 @@ constexpr int kQuestionLimitMs = 4000; // each DNS question's
 
 cxMailCheckTab::cxMailCheckTab(cxToolsGui* pxShared)
     : cxToolTab(pxShared,
-                {pxShared->mxForm()->uxTools_MailCheck_Tab,
-                 pxShared->mxForm()->uxTools_MailCheck_QTreeView,
-                 pxShared->mxForm()->uxTools_MailCheck_QTextEdit,
-                 pxShared->mxForm()->uxTools_MailCheck_QLineEdit,
-                 pxShared->mxForm()->uxTools_MailCheck_SubmitBtn,
-                 pxShared->mxForm()->uxTools_MailCheck_SaveReportBtn,
-                 pxShared->mxForm()->uxTools_MailCheck_ListEditBtn,
-                 pxShared->mxForm()->uxTools_MailCheck_DkimSelectors_QLineEdit},
+                [tForm = pxShared->mxForm()] {
+                    return sxWidgets{tForm->uxTools_MailCheck_Tab,
+                                     tForm->uxTools_MailCheck_QTreeView,
+                                     tForm->uxTools_MailCheck_QTextEdit,
+                                     tForm->uxTools_MailCheck_QLineEdit,
+                                     tForm->uxTools_MailCheck_SubmitBtn,
+                                     tForm->uxTools_MailCheck_SaveReportBtn,
+                                     tForm->uxTools_MailCheck_ListEditBtn,
+                                     tForm->uxTools_MailCheck_DkimSelectors_QLineEdit};
+                },
                 "MailCheck", QT_TRANSLATE_NOOP("cxToolsGui", "Mail Check"), 0)
 {
     mWorkers.setMaxThreadCount(kWorkerThreads);

@@ -6,13 +6,13 @@
 #include "gui/cxPingRoundTrips.h"
 #include "gui/cxPingTranscript.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxRoundTripText.h"
 #include "gui/cxToolJob.h"
 #include "gui/cxToolTreeModel.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxIcmpProtocol.h"
 #include "tools/cxAsLookup.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -36,11 +36,16 @@ const char kRespondingOnlyKey[] = "Ping_RespondingOnly";
 
 cxPingTab::cxPingTab(cxToolsGui* pxShared, cxToolsEngineHandle pxToolsEngine)
     : cxToolTab(pxShared,
-                {pxShared->mxForm()->uxTools_Ping_Tab, pxShared->mxForm()->uxTools_Ping_QTreeView,
-                 pxShared->mxForm()->uxTools_Ping_QTextEdit, pxShared->mxForm()->uxTools_Ping_QLineEdit,
-                 pxShared->mxForm()->uxTools_Ping_SubmitBtn,
-                 pxShared->mxForm()->uxTools_Ping_SaveReportBtn,
-                 pxShared->mxForm()->uxTools_Ping_ListEditBtn, nullptr},
+                [tForm = pxShared->mxForm()] {
+                    return sxWidgets{tForm->uxTools_Ping_Tab,
+                                     tForm->uxTools_Ping_QTreeView,
+                                     tForm->uxTools_Ping_QTextEdit,
+                                     tForm->uxTools_Ping_QLineEdit,
+                                     tForm->uxTools_Ping_SubmitBtn,
+                                     tForm->uxTools_Ping_SaveReportBtn,
+                                     tForm->uxTools_Ping_ListEditBtn,
+                                     nullptr};
+                },
                 "Ping", QT_TRANSLATE_NOOP("cxToolsGui", "Ping"), eFlag_PaneFollowsEnd),
       mToolsEngine(std::move(pxToolsEngine))
 {

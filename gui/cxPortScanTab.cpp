@@ -5,12 +5,12 @@
 #include "gui/cxPortScanPane.h"
 #include "gui/cxPortTable.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxToolJob.h"
 #include "gui/cxToolsGui.h"
 #include "tools/cxPortList.h"
 #include "tools/cxPortScanGuiTool.h"
 #include "tools/cxWellKnownPorts.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QHeaderView>
 #include <QSettings>
@@ -19,13 +19,16 @@
 
 cxPortScanTab::cxPortScanTab(cxToolsGui* pxShared, cxHostLookupPool* pxPool)
     : cxToolTab(pxShared,
-                {pxShared->mxForm()->uxTools_PortScan_Tab,
-                 pxShared->mxForm()->uxTools_PortScan_QTreeView,
-                 pxShared->mxForm()->uxTools_PortScan_QTextEdit,
-                 pxShared->mxForm()->uxTools_PortScan_QLineEdit,
-                 pxShared->mxForm()->uxTools_PortScan_SubmitBtn,
-                 pxShared->mxForm()->uxTools_PortScan_SaveReportBtn,
-                 pxShared->mxForm()->uxTools_PortScan_ListEditBtn, nullptr},
+                [tForm = pxShared->mxForm()] {
+                    return sxWidgets{tForm->uxTools_PortScan_Tab,
+                                     tForm->uxTools_PortScan_QTreeView,
+                                     tForm->uxTools_PortScan_QTextEdit,
+                                     tForm->uxTools_PortScan_QLineEdit,
+                                     tForm->uxTools_PortScan_SubmitBtn,
+                                     tForm->uxTools_PortScan_SaveReportBtn,
+                                     tForm->uxTools_PortScan_ListEditBtn,
+                                     nullptr};
+                },
                 "PortScan", QT_TRANSLATE_NOOP("cxToolsGui", "Port Scan"), eFlag_PaneFollowsEnd),
       mPool(pxPool),
       mPortScan_WellKnown(std::make_unique<cxWellKnownPorts>())

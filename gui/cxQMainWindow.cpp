@@ -2,11 +2,11 @@
 
 #include "desktop/cxDesktop.h"
 #include "gui/cxIconSet.h"
+#include "gui/cxQMainWindowForm.h"
 #include "kbBuildSettings.h"
 #include "process/cxBlockingModalDialogsContainer.h"
 #include "process/cxQuit.h"
 #include "process/sxAppContext.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,10 +17,12 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
+
 cxQMainWindow::cxQMainWindow(QWidget* pxParent)
-    : QMainWindow(pxParent), ui(new Ui::cxQMainWindow)
+    : QMainWindow(pxParent), ui(new Ui::cxQMainWindow())
 {
-    ui->setupUi(this);
+    ui->cxQMainWindowFrame::setupUi(this);
     setWindowTitle(gApp.mProductName);
     setWindowIcon(cxIconSet::mxIcons().appicon);
 
@@ -48,6 +50,41 @@ cxQMainWindow::~cxQMainWindow()
     delete gApp.mNetworkAccessManager;
     gApp.mNetworkAccessManager = nullptr;
     delete ui;
+}
+
+bool cxQMainWindow::mxMakePage(QWidget* pxPage)
+{
+    if (pxPage->layout())
+        return false; // made before
+    // Each tool's form, made into its page of the tab widget.
+    const QList<QPair<QWidget*, std::function<void()>>> tForms = {
+        {ui->uxTools_Ping_Tab, [this] { ui->cxPingTabForm::setupUi(ui->uxTools_Ping_Tab); }},
+        {ui->uxTools_Trace_Tab, [this] { ui->cxTraceTabForm::setupUi(ui->uxTools_Trace_Tab); }},
+        {ui->uxTools_DnsLookup_Tab,
+         [this] { ui->cxDnsLookupTabForm::setupUi(ui->uxTools_DnsLookup_Tab); }},
+        {ui->uxTools_ReverseDns_Tab,
+         [this] { ui->cxReverseDnsTabForm::setupUi(ui->uxTools_ReverseDns_Tab); }},
+        {ui->uxTools_Blacklist_Tab,
+         [this] { ui->cxBlacklistTabForm::setupUi(ui->uxTools_Blacklist_Tab); }},
+        {ui->uxTools_MailCheck_Tab,
+         [this] { ui->cxMailCheckTabForm::setupUi(ui->uxTools_MailCheck_Tab); }},
+        {ui->uxTools_WhoisIp_Tab, [this] { ui->cxWhoisIpTabForm::setupUi(ui->uxTools_WhoisIp_Tab); }},
+        {ui->uxTools_WhoisDomain_Tab,
+         [this] { ui->cxWhoisDomainTabForm::setupUi(ui->uxTools_WhoisDomain_Tab); }},
+        {ui->uxTools_PortScan_Tab,
+         [this] { ui->cxPortScanTabForm::setupUi(ui->uxTools_PortScan_Tab); }}};
+    for (const auto& tForm : tForms) {
+        if (tForm.first != pxPage)
+            continue;
+        tForm.second();
+        // A page already shown does not show widgets made in it afterwards, as it shows its
+        // children when it is shown itself: those the form does not hide show now.
+        for (QWidget* tChild : pxPage->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (pxPage->isVisible() && !tChild->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                tChild->show();
+        return true;
+    }
+    return false;
 }
 
 QString cxQMainWindow::mxInstalledGuide(const QString& pxProgramDir)

@@ -6,7 +6,8 @@ class cxQMainWindow;
 }
 
 // The only top-level window. It lays out the tool tabs and handles its menu and close event;
-// the tools controller reaches the widgets through the form by their object names.
+// the tools controller reaches the widgets through the form by their object names. A tool
+// tab's widgets are made when the tools controller first shows its page.
 class cxQMainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -15,6 +16,9 @@ public:
     ~cxQMainWindow() override;
 
     Ui::cxQMainWindow* ui;
+
+    // Makes the form of a tool tab's page, the first time only; true when made now.
+    bool mxMakePage(QWidget* pxPage);
 
     // The index page of the user guide beside the program in pxProgramDir: installed, or in a
     // build tree; an empty string when neither is there (a system that leaves out docs).

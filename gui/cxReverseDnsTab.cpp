@@ -1,24 +1,27 @@
 #include "gui/cxReverseDnsTab.h"
 
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxReverseDnsPage.h"
 #include "gui/cxToolsGui.h"
 #include "tools/cxAddressText.h"
 #include "tools/cxReverseDns.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QIcon>
 #include <QStandardItemModel>
 
 cxReverseDnsTab::cxReverseDnsTab(cxToolsGui* pxShared, cxHostLookupPool* pxPool)
     : cxToolTab(pxShared,
-                {pxShared->mxForm()->uxTools_ReverseDns_Tab,
-                 pxShared->mxForm()->uxTools_ReverseDns_QTreeView,
-                 pxShared->mxForm()->uxTools_ReverseDns_QTextEdit,
-                 pxShared->mxForm()->uxTools_ReverseDns_QLineEdit,
-                 pxShared->mxForm()->uxTools_ReverseDns_SubmitBtn,
-                 pxShared->mxForm()->uxTools_ReverseDns_SaveReportBtn,
-                 pxShared->mxForm()->uxTools_ReverseDns_ListEditBtn, nullptr},
+                [tForm = pxShared->mxForm()] {
+                    return sxWidgets{tForm->uxTools_ReverseDns_Tab,
+                                     tForm->uxTools_ReverseDns_QTreeView,
+                                     tForm->uxTools_ReverseDns_QTextEdit,
+                                     tForm->uxTools_ReverseDns_QLineEdit,
+                                     tForm->uxTools_ReverseDns_SubmitBtn,
+                                     tForm->uxTools_ReverseDns_SaveReportBtn,
+                                     tForm->uxTools_ReverseDns_ListEditBtn,
+                                     nullptr};
+                },
                 "ReverseDns", QT_TRANSLATE_NOOP("cxToolsGui", "Reverse DNS"), 0),
       mPool(pxPool)
 {

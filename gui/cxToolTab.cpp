@@ -19,12 +19,13 @@
 #include <QToolTip>
 #include <QTreeView>
 
-cxToolTab::cxToolTab(cxToolsGui* pxShared, const sxWidgets& pxWidgets, const char* pxHistoryKey,
-                     const char* pxRunText, int pxFlags)
+cxToolTab::cxToolTab(cxToolsGui* pxShared, std::function<sxWidgets()> pxWidgets,
+                     const char* pxHistoryKey, const char* pxRunText, int pxFlags)
     : QObject(pxShared),
       mShared(pxShared),
       ui(pxShared->mxForm()),
-      mWidgets(pxWidgets),
+      mWidgetsOfForm(std::move(pxWidgets)),
+      mWidgets(mWidgetsOfForm()),
       mHistoryKey(pxHistoryKey),
       mRunText(pxRunText),
       mFlags(pxFlags),

@@ -60,13 +60,18 @@ public:
         std::function<QString(const QModelIndex&)> mRowPicture;
     };
 
-    // pxHistoryKey: the host field's key in the form history; pxRunText: the tab's entry in the
-    // "Run in Tool" menus, untranslated (QT_TRANSLATE_NOOP("cxToolsGui", ...)).
-    cxToolTab(cxToolsGui* pxShared, const sxWidgets& pxWidgets, const char* pxHistoryKey,
+    // pxWidgets: the tab's widgets in the window's form; before its page is made, the page alone
+    // (the rest null). pxHistoryKey: the host field's key in the form history; pxRunText: the
+    // tab's entry in the "Run in Tool" menus, untranslated (QT_TRANSLATE_NOOP("cxToolsGui", ...)).
+    cxToolTab(cxToolsGui* pxShared, std::function<sxWidgets()> pxWidgets, const char* pxHistoryKey,
               const char* pxRunText, int pxFlags);
     ~cxToolTab() override;
 
+    // The page's widgets; all but mPage are null until the page is made (mxIsMade).
     const sxWidgets& mxWidgets() const { return mWidgets; }
+    bool mxIsMade() const { return mWidgets.mTree != nullptr; }
+    // Takes the widgets of the page, once the window has made it.
+    void mxTakeWidgets() { mWidgets = mWidgetsOfForm(); }
     const char* mxHistoryKey() const { return mHistoryKey; }
     const char* mxRunText() const { return mRunText; }
     int mxFlags() const { return mFlags; }
@@ -139,6 +144,7 @@ protected:
     Ui::cxQMainWindow* ui;
 
 private:
+    std::function<sxWidgets()> mWidgetsOfForm;
     sxWidgets mWidgets;
     const char* mHistoryKey;
     const char* mRunText;

@@ -13,6 +13,7 @@
 #include "gui/cxPingTab.h"
 #include "gui/cxPortScanTab.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxReverseDnsTab.h"
 #include "gui/cxToolTreeModel.h"
 #include "gui/cxTraceTab.h"
@@ -22,7 +23,6 @@
 #include "process/sxAppContext.h"
 #include "tools/cxAsLookup.h"
 #include "tools/cxAsOriginQuestions.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QCompleter>
 #include <QEvent>
@@ -32,6 +32,7 @@
 #include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 cxToolsGui::cxToolsGui(cxQMainWindow* pxMainWindow,
@@ -107,7 +108,6 @@ void cxToolsGui::mxWireWindow()
     for (const QString& tKey : tHistory.childKeys())
         mAsLookupKeys.append({tKey, cxFormHistoryFile::mxText(tHistory.value(tKey))});
     tHistory.endGroup();
-    tHistory.beginGroup(QStringLiteral("FormHistory"));
 
     mHistoryModel = new QStringListModel(this);
     mHistoryCompleter = new QCompleter(mHistoryModel, this);
@@ -119,15 +119,37 @@ void cxToolsGui::mxWireWindow()
     mCompactReportAction = mSaveReportMenu->addAction(tr("Compact Report"));
     connect(mSaveReportMenu, &QMenu::triggered, this, &cxToolsGui::mxOnSaveReportBtnMenu);
 
-    for (cxToolTab* tTab : qAsConst(mTabs))
-        mxWireTab(tHistory, tTab);
     cxWindowMemory::mxRestore(mxFormHistoryPath(), mMainWindow);
+    // A tab's widgets are made when it is first shown: at rest the window holds the shown tab's.
+    mxMakeTab(mxTabOfPage(ui->uxTools_TabWidget->currentWidget()));
+    connect(ui->uxTools_TabWidget, &QTabWidget::currentChanged, this, [this](int pxIndex) {
+        mxMakeTab(mxTabOfPage(ui->uxTools_TabWidget->widget(pxIndex)));
+    });
 
     ui->uxTools_TabWidget_Snmp->hide();
     ui->uxInfo_PartOfKeelwatch_Btn->setText(QString::fromUtf8(kbBuildSettings::InfoButtonText));
     ui->uxInfo_PartOfKeelwatch_Btn->hide();
     connect(ui->uxInfo_PartOfKeelwatch_Btn, &QPushButton::clicked, this,
             &cxToolsGui::mxOpenKeelwatchWebsite);
+}
+
+void cxToolsGui::mxMakeTab(cxToolTab* pxTab)
+{
+    if (!pxTab || pxTab->mxIsMade())
+        return;
+    mMainWindow->mxMakePage(pxTab->mxWidgets().mPage);
+    pxTab->mxTakeWidgets();
+    QSettings tHistory(cxFormHistoryFile::mxReadablePath(mxFormHistoryPath()), QSettings::IniFormat);
+    tHistory.beginGroup(QStringLiteral("FormHistory"));
+    mxWireTab(tHistory, pxTab);
+    tHistory.endGroup();
+    cxWindowMemory::mxRestoreWidgets(tHistory, pxTab->mxWidgets().mPage);
+}
+
+void cxToolsGui::mxMakeEveryTab()
+{
+    for (cxToolTab* tTab : qAsConst(mTabs))
+        mxMakeTab(tTab);
 }
 
 void cxToolsGui::mxWireTab(QSettings& pxHistory, cxToolTab* pxTab)

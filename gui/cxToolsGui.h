@@ -47,6 +47,10 @@ public:
 
     void mxWireWindow(); // models, headers, stored field values, connections
     void mxShutdown();   // saves the form history; runs once at quit
+    // Makes a tab's widgets, once: its page's form, its wiring and its remembered values.
+    void mxMakeTab(cxToolTab* pxTab);
+    // Makes the widgets of every tab not yet shown (before all of them are read or cleared).
+    void mxMakeEveryTab();
 
     bool eventFilter(QObject* pxObject, QEvent* pxEvent) override;
 

@@ -26,6 +26,8 @@ QString cxToolsGui::mxFormHistoryPath() const
 
 void cxToolsGui::mxShutdown()
 {
+    // The remembered values of a tab never shown are its widgets' as made from them.
+    mxMakeEveryTab();
     // In the order of the tools, each list beside the host field of its tab.
     QList<QPair<QString, QString>> tValues;
     for (const cxToolTab* tTab : mTabs) {
@@ -74,6 +76,8 @@ void cxToolsGui::mxOnClearFormHistory()
 
 void cxToolsGui::mxClearFormHistory()
 {
+    // A tab not yet shown keeps its other remembered values, as a shown one does.
+    mxMakeEveryTab();
     for (const cxToolTab* tTab : mTabs)
         tTab->mxWidgets().mHost->clear();
     QSettings tHistory(cxFormHistoryFile::mxReadablePath(mxFormHistoryPath()), QSettings::IniFormat);

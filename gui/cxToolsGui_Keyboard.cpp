@@ -1,9 +1,9 @@
 // Keys of the whole window: Escape cancels the shown tool's run, Ctrl+S opens its Save As Report
 // menu. They reach the window when the focused widget leaves them unused, whichever it is.
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxToolTab.h"
 #include "gui/cxToolsGui.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QKeyEvent>
 #include <QMenu>

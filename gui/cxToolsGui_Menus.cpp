@@ -3,9 +3,9 @@
 #include "dialogs/cxTextFile.h"
 #include "gui/cxListFields.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxToolTab.h"
 #include "gui/cxToolsGui.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QCursor>
 #include <QDate>
@@ -53,6 +53,7 @@ void cxToolsGui::mxOpenMenuRowInBrowser()
 
 void cxToolsGui::mxRunInTool(QTreeView* pxSource, int pxTool, bool pxAllRows)
 {
+    mxMakeTab(mTabs.at(pxTool));
     const cxToolTab::sxWidgets& tTarget = mTabs.at(pxTool)->mxWidgets();
     ui->uxTools_TabWidget->setCurrentWidget(tTarget.mPage);
     const QModelIndex tCurrent = pxSource->currentIndex();

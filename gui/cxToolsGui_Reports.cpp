@@ -3,11 +3,11 @@
 #include "dialogs/cxFunctionsGui.h"
 #include "dialogs/cxTextFile.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxReport.h"
 #include "gui/cxToolTab.h"
 #include "kbBuildSettings.h"
 #include "process/sxAppContext.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QDateTime>
 #include <QMenu>

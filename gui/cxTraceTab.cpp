@@ -4,6 +4,7 @@
 #include "gui/cxIconSet.h"
 #include "gui/cxIcmpPermissionNotice.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxRowFinder.h"
 #include "gui/cxToolJob.h"
 #include "gui/cxToolTreeModel.h"
@@ -12,7 +13,6 @@
 #include "gui/cxTraceHopResult.h"
 #include "icmp/cxIcmpProtocol.h"
 #include "tools/cxAsLookup.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QHeaderView>
 #include <QSettings>
@@ -36,10 +36,16 @@ QString hopLabel(int pxNumber)
 
 cxTraceTab::cxTraceTab(cxToolsGui* pxShared, cxToolsEngineHandle pxToolsEngine)
     : cxToolTab(pxShared,
-                {pxShared->mxForm()->uxTools_Trace_Tab, pxShared->mxForm()->uxTools_Trace_QTreeView,
-                 nullptr, pxShared->mxForm()->uxTools_Trace_HostQLineEdit,
-                 pxShared->mxForm()->uxTools_Trace_SubmitBtn,
-                 pxShared->mxForm()->uxTools_Trace_SaveReportBtn, nullptr, nullptr},
+                [tForm = pxShared->mxForm()] {
+                    return sxWidgets{tForm->uxTools_Trace_Tab,
+                                     tForm->uxTools_Trace_QTreeView,
+                                     nullptr,
+                                     tForm->uxTools_Trace_HostQLineEdit,
+                                     tForm->uxTools_Trace_SubmitBtn,
+                                     tForm->uxTools_Trace_SaveReportBtn,
+                                     nullptr,
+                                     nullptr};
+                },
                 "Traceroute", QT_TRANSLATE_NOOP("cxToolsGui", "Traceroute"), eFlag_SingleHost),
       mToolsEngine(std::move(pxToolsEngine))
 {

@@ -2,12 +2,12 @@
 
 #include "desktop/cxDesktop.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxToolJob.h"
 #include "gui/cxToolsGui.h"
 #include "gui/cxWhoisCells.h"
 #include "gui/cxWhoisPage.h"
 #include "tools/cxWhois.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QDateTime>
 #include <QStandardItemModel>
@@ -29,7 +29,8 @@ cxToolTab::sxWidgets whoisWidgets(Ui::cxQMainWindow* pxForm, bool pxDomainMode)
 } // namespace
 
 cxWhoisTab::cxWhoisTab(cxToolsGui* pxShared, bool pxDomainMode, cxHostLookupPool* pxPool)
-    : cxToolTab(pxShared, whoisWidgets(pxShared->mxForm(), pxDomainMode),
+    : cxToolTab(pxShared,
+                [tForm = pxShared->mxForm(), pxDomainMode] { return whoisWidgets(tForm, pxDomainMode); },
                 pxDomainMode ? "WhoisDomain" : "WhoisIp",
                 pxDomainMode ? QT_TRANSLATE_NOOP("cxToolsGui", "Domain Whois")
                              : QT_TRANSLATE_NOOP("cxToolsGui", "Ip Whois"),

@@ -32,27 +32,33 @@ QList<QPair<QString, QString>> cxWindowMemory::mxValues(const QMainWindow* pxWin
 void cxWindowMemory::mxRestore(const QString& pxPath, QMainWindow* pxWindow)
 {
     QSettings tFile(cxFormHistoryFile::mxReadablePath(pxPath), QSettings::IniFormat);
-    tFile.beginGroup(cGroup);
-    const auto tStored = [&tFile](const QString& pxKey) {
-        return cxFormHistoryFile::mxText(tFile.value(pxKey));
+    mxRestoreWidgets(tFile, pxWindow);
+    const QString tGeometry = cxFormHistoryFile::mxText(tFile.value(cGroup + QLatin1Char('/') + kGeometryKey));
+    if (!tGeometry.isEmpty())
+        pxWindow->restoreGeometry(QByteArray::fromBase64(tGeometry.toLatin1()));
+}
+
+void cxWindowMemory::mxRestoreWidgets(QSettings& pxFile, QWidget* pxPart)
+{
+    pxFile.beginGroup(cGroup);
+    const auto tStored = [&pxFile](const QString& pxKey) {
+        return cxFormHistoryFile::mxText(pxFile.value(pxKey));
     };
     bool tOk = false;
-    for (QSpinBox* tBox : pxWindow->findChildren<QSpinBox*>()) {
+    for (QSpinBox* tBox : pxPart->findChildren<QSpinBox*>()) {
         const int tValue = tStored(tBox->objectName()).toInt(&tOk);
         if (tOk)
             tBox->setValue(tValue); // the box keeps a value out of its range within it
     }
-    for (QDoubleSpinBox* tBox : pxWindow->findChildren<QDoubleSpinBox*>()) {
+    for (QDoubleSpinBox* tBox : pxPart->findChildren<QDoubleSpinBox*>()) {
         const double tValue = tStored(tBox->objectName()).toDouble(&tOk);
         if (tOk)
             tBox->setValue(tValue);
     }
-    for (QSplitter* tSplitter : pxWindow->findChildren<QSplitter*>()) {
+    for (QSplitter* tSplitter : pxPart->findChildren<QSplitter*>()) {
         const QString tState = tStored(kSplitterPrefix + tSplitter->objectName());
         if (!tState.isEmpty())
             tSplitter->restoreState(QByteArray::fromBase64(tState.toLatin1()));
     }
-    const QString tGeometry = tStored(kGeometryKey);
-    if (!tGeometry.isEmpty())
-        pxWindow->restoreGeometry(QByteArray::fromBase64(tGeometry.toLatin1()));
+    pxFile.endGroup();
 }

@@ -4,6 +4,8 @@
 #include <QString>
 
 class QMainWindow;
+class QSettings;
+class QWidget;
 
 // What conf.dat keeps of the window besides the tools' fields, in a group of its own that
 // Clear Form History leaves alone: the number fields of every tab (by object name), the
@@ -18,4 +20,7 @@ public:
     // Takes back what the file at pxPath keeps; a value that is missing or unreadable leaves
     // its widget as the form made it.
     static void mxRestore(const QString& pxPath, QMainWindow* pxWindow);
+    // The same for the number fields and splitters within pxPart (a tab made later), from
+    // pxFile, the file opened at its top.
+    static void mxRestoreWidgets(QSettings& pxFile, QWidget* pxPart);
 };

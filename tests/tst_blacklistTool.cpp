@@ -2,10 +2,10 @@
 // only): rows, tooltips, the default blacklists and the finished page of a host whose zones
 // all end offline.
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxToolsGui.h"
 #include "kbTestApp.h"
 #include "process/sxAppContext.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QStandardItemModel>
 #include <QToolTip>

@@ -2,10 +2,10 @@
 // limit, against a listener on loopback: the connections wait their turn, every port is
 // tested, and the program keeps descriptors for the rest of its work.
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "kbTestApp.h"
 #include "process/sxAppContext.h"
 #include "tools/cxSocketSlots.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QDir>
 #include <QLineEdit>

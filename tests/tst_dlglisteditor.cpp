@@ -104,6 +104,7 @@ private Q_SLOTS:
         gApp.mMainWindow = new cxQMainWindow();
         gApp.mToolsGui = new cxToolsGui(gApp.mMainWindow);
         gApp.mToolsGui->mxWireWindow();
+        gApp.mToolsGui->mxMakeEveryTab(); // the tests reach every tab's widgets
     }
     void cleanupTestCase() { delete gApp.mMainWindow; }
 

@@ -1,13 +1,13 @@
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "dialogs/cxStatusPopup.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "icmp/cxEngineEventDispatcher.h"
 #include "kbEngineRecorder.h"
 #include "kbSkipOrFail.h"
 #include "kbTestApp.h"
 #include "process/sxAppContext.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QProcess>
 #include <QRegularExpression>

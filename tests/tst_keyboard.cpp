@@ -3,10 +3,10 @@
 // widget that holds the window's focus, as they would from the keyboard; nothing here needs
 // the window to be active.
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "kbModalDriver.h"
 #include "kbTestApp.h"
 #include "process/sxAppContext.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QMenu>
 #include <QTest>

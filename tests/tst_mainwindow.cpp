@@ -3,16 +3,20 @@
 // guide beside the program or, without it, the documentation address, and says when it cannot.
 #include "desktop/cxDesktop.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "kbBuildSettings.h"
 #include "kbTestApp.h"
 #include "process/cxQuit.h"
 #include "process/sxAppContext.h"
-#include "ui_cxQMainWindow.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -145,6 +149,55 @@ private Q_SLOTS:
         QVERIFY(kbTestApp::mxStart());
         QCOMPARE(gApp.mMainWindow->ui->uxTools_WhoisDomain_QLineEdit->text(), tHosts);
         QVERIFY(!gApp.mMainWindow->ui->uxTools_Blacklist_CheckMailservers->isChecked());
+        QVERIFY(kbTestApp::mxQuit());
+    }
+
+    // A tab's widgets are made when it is first shown, with the values remembered for it; a
+    // tab never shown keeps its remembered values through a run, and through Clear Form
+    // History, which empties its host field as it does a shown one's.
+    void aTabIsMadeWhenFirstShownAndKeepsItsValues()
+    {
+        QVERIFY(kbTestApp::mxStart());
+        Ui::cxQMainWindow* ui = gApp.mMainWindow->ui;
+        ui->uxTools_WhoisDomain_QLineEdit->setText(QStringLiteral("never-shown.example"));
+        ui->uxTools_Blacklist_CheckMailservers->setChecked(false);
+        ui->uxTools_PortScan_Timeout->setValue(1234);
+        ui->uxTools_MailCheck_QLineEdit->setText(QStringLiteral("mail.example"));
+        QVERIFY(kbTestApp::mxQuit());
+
+        QVERIFY(kbTestApp::mxStart({}, false));
+        ui = gApp.mMainWindow->ui;
+        QCOMPARE(ui->uxTools_TabWidget->currentWidget(), ui->uxTools_Ping_Tab);
+        QVERIFY(gApp.mMainWindow->findChild<QLineEdit*>("uxTools_Ping_QLineEdit"));
+        for (int tIndex = 1; tIndex < ui->uxTools_TabWidget->count(); ++tIndex) {
+            const QWidget* tPage = ui->uxTools_TabWidget->widget(tIndex);
+            QVERIFY2(tPage->children().isEmpty(), qPrintable(tPage->objectName()));
+        }
+        QVERIFY(!gApp.mMainWindow->findChild<QLineEdit*>("uxTools_WhoisDomain_QLineEdit"));
+        ui->uxTools_TabWidget->setCurrentWidget(ui->uxTools_Blacklist_Tab);
+        QVERIFY(gApp.mMainWindow->findChild<QCheckBox*>("uxTools_Blacklist_CheckMailservers"));
+        QVERIFY(!ui->uxTools_Blacklist_CheckMailservers->isChecked());
+        QVERIFY(ui->uxTools_Blacklist_SubmitBtn->isVisible());
+        QVERIFY(kbTestApp::mxQuit());
+
+        QVERIFY(kbTestApp::mxStart({}, false));
+        ui = gApp.mMainWindow->ui;
+        ui->uxTools_TabWidget->setCurrentWidget(ui->uxTools_WhoisDomain_Tab);
+        QCOMPARE(ui->uxTools_WhoisDomain_QLineEdit->text(), QStringLiteral("never-shown.example"));
+        ui->uxAction_Clear_Tools_Form_History->trigger();
+        QMessageBox* tQuestion = nullptr;
+        QTRY_VERIFY((tQuestion = gApp.mMainWindow->findChild<QMessageBox*>("uxClearFormHistoryQuestion")));
+        tQuestion->button(QMessageBox::Yes)->click();
+        QTRY_VERIFY(!gApp.mMainWindow->findChild<QMessageBox*>("uxClearFormHistoryQuestion"));
+        QVERIFY(ui->uxTools_MailCheck_QLineEdit->text().isEmpty());
+        QVERIFY(kbTestApp::mxQuit());
+
+        QVERIFY(kbTestApp::mxStart());
+        ui = gApp.mMainWindow->ui;
+        QVERIFY(ui->uxTools_WhoisDomain_QLineEdit->text().isEmpty());
+        QVERIFY(ui->uxTools_MailCheck_QLineEdit->text().isEmpty());
+        QVERIFY(!ui->uxTools_Blacklist_CheckMailservers->isChecked());
+        QCOMPARE(ui->uxTools_PortScan_Timeout->value(), 1234);
         QVERIFY(kbTestApp::mxQuit());
     }
 };

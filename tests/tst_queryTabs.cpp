@@ -3,12 +3,12 @@
 #include "gui/cxPortScanPane.h"
 #include "gui/cxPortScanTab.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxToolsGui.h"
 #include "kbHostSpellings.h"
 #include "kbTestApp.h"
 #include "process/sxAppContext.h"
 #include "tools/cxPortScanGuiTool.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>

@@ -1,10 +1,10 @@
 // Reports of real tool runs in the whole program, against loopback only.
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "kbModalDriver.h"
 #include "kbSkipOrFail.h"
 #include "kbTestApp.h"
 #include "process/sxAppContext.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

@@ -2,12 +2,12 @@
 // rows the test puts into the trees itself.
 #include "gui/cxPingTab.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxReport.h"
 #include "gui/cxToolJob.h"
 #include "gui/cxToolsGui.h"
 #include "kbModalDriver.h"
 #include "process/sxAppContext.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QFileDialog>
 #include <QMenu>
@@ -77,6 +77,7 @@ private Q_SLOTS:
         mTools = new cxToolsGui(mWindow);
         mWindow->show();
         mTools->mxWireWindow();
+        mTools->mxMakeEveryTab(); // the tests reach every tab's widgets
     }
     void cleanup()
     {

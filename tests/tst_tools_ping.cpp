@@ -2,13 +2,13 @@
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "gui/cxPingTab.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxToolTreeModel.h"
 #include "gui/cxToolsGui.h"
 #include "kbEngineRecorder.h"
 #include "kbHostSpellings.h"
 #include "kbTestApp.h"
 #include "process/sxAppContext.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>

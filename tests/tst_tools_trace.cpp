@@ -1,13 +1,13 @@
 // The Traceroute+ tab of the running program over loopback: a route of one hop.
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxToolsGui.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "kbEngineRecorder.h"
 #include "kbHostSpellings.h"
 #include "kbTestApp.h"
 #include "process/sxAppContext.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QStandardItemModel>
 #include <QtTest>

@@ -9,13 +9,13 @@
 #include "gui/cxPingTranscript.h"
 #include "gui/cxPortScanTab.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxToolJob.h"
 #include "gui/cxToolsGui.h"
 #include "kbFileSizeLimit.h"
 #include "kbMessageBoxCatcher.h"
 #include "kbModalDriver.h"
 #include "process/sxAppContext.h"
-#include "ui_cxQMainWindow.h"
 
 #include <cmath>
 
@@ -85,6 +85,7 @@ private:
         mWindow = new cxQMainWindow();
         mTools = new cxToolsGui(mWindow);
         mTools->mxWireWindow();
+        mTools->mxMakeEveryTab(); // the tests reach every tab's widgets
         ui = mWindow->ui;
         mWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(mWindow));

@@ -1,11 +1,11 @@
 // The Domain Whois and IP Whois tabs with the whole program up and no name server reachable
 // (loopback only): the failures a user meets first, and the double-click opener.
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxToolsGui.h"
 #include "kbBuildSettings.h"
 #include "kbTestApp.h"
 #include "process/sxAppContext.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QDesktopServices>
 #include <QStandardItemModel>

@@ -4,6 +4,7 @@
 // answers named in the hop's tooltip; where the service knows nothing, the lab's RDAP service.
 #include "gui/cxAsCells.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxReport.h"
 #include "gui/cxToolsGui.h"
 #include "gui/cxTraceHopChart.h"
@@ -11,7 +12,6 @@
 #include "kbTestApp.h"
 #include "process/sxAppContext.h"
 #include "tools/cxAsLookup.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QSettings>
 #include <QtTest>

@@ -2,10 +2,10 @@
 // a parked zone answering a non-127 address, a zone without entries, one that never answers,
 // and a mail domain with two mail servers.
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "kbTestApp.h"
 #include "process/sxAppContext.h"
 #include "tools/cxDnsQueryGate.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QComboBox>
 #include <QStandardItemModel>

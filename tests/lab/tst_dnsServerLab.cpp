@@ -3,9 +3,9 @@
 // time-out of a silent server, markup escaped, DNS over TLS and HTTPS with the trust file
 // named in conf.dat, and the choice remembered.
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "kbTestApp.h"
 #include "process/sxAppContext.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 // Ping and Traceroute+ tabs of the running program against the lab's routers: three hops to the
 // target, a destination a router reports unreachable, and a link that drops echo requests.
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxToolTreeModel.h"
 #include "gui/cxTraceHopChart.h"
 #include "kbIcmpTabs.h"
 #include "kbTestApp.h"
 #include "process/sxAppContext.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

@@ -4,6 +4,7 @@
 #include "app/cxThread_Checks_PingSends.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "kbEngineRecorder.h"
 #include "kbSkipOrFail.h"
@@ -12,7 +13,6 @@
 #include "process/cxQuit.h"
 #include "process/sxAppContext.h"
 #include "tools/cxDnsQueryGate.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QCheckBox>
 #include <QDir>

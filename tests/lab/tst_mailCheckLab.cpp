@@ -7,9 +7,9 @@
 // does not exist; and the SPF, DMARC, TLS-RPT and DKIM verdicts on the lab's spf.test and
 // mailpolicy.test zones, and MTA-STS's on sts.test.
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxReport.h"
 #include "kbTestApp.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QFile>
 #include <QLineEdit>

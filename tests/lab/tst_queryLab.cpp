@@ -1,11 +1,11 @@
 // TCP probe, Port Scan, DNS Lookup and Reverse DNS against the lab's target, listeners and
 // authoritative name server.
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "kbTestApp.h"
 #include "lookups/cxHostLookupPool.h"
 #include "process/sxAppContext.h"
 #include "tools/cxQTcpSocketPlus.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QComboBox>
 #include <QLineEdit>

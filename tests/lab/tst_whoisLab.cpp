@@ -2,12 +2,12 @@
 // name server: the root server, a thin registry, a registrar, a regional registry, a server that
 // never answers, one that never accepts, one that never stops and one that sends markup.
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "gui/cxToolsGui.h"
 #include "kbTestApp.h"
 #include "kbWhoisTabs.h"
 #include "process/sxAppContext.h"
 #include "tools/cxWhois.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QStandardItemModel>
 #include <QTextDocument>

@@ -10,8 +10,8 @@
 #include "app/cxStartUp.h"
 #include "gui/cxIconSet.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "process/sxAppContext.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "kbIcmpTabs.h"
 
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
 #include "process/sxAppContext.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QtTest>
 

@@ -4,11 +4,12 @@
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "app/cxThreadsContainer.h"
 #include "gui/cxQMainWindow.h"
+#include "gui/cxQMainWindowForm.h"
+#include "gui/cxToolsGui.h"
 #include "icmp/cxChecks_PingSends.h"
 #include "kbSkipOrFail.h"
 #include "process/cxQuit.h"
 #include "process/sxAppContext.h"
-#include "ui_cxQMainWindow.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -23,7 +24,7 @@ constexpr int kWaitMs = 60000;
 QPointer<cxQMainWindow> gStartedWindow;
 }
 
-bool kbTestApp::mxStart(const std::function<void()>& pxRightAfterStartUp)
+bool kbTestApp::mxStart(const std::function<void()>& pxRightAfterStartUp, bool pxMakeEveryTab)
 {
     gApp.mQuit->mxRearm();
     cxStartUp::mxRun();
@@ -33,7 +34,11 @@ bool kbTestApp::mxStart(const std::function<void()>& pxRightAfterStartUp)
     QDeadlineTimer deadline(kWaitMs);
     while (!gApp.mMainWindow->isVisible() && !deadline.hasExpired())
         QTest::qWait(10);
-    return gApp.mMainWindow->isVisible();
+    if (!gApp.mMainWindow->isVisible())
+        return false;
+    if (pxMakeEveryTab)
+        gApp.mToolsGui->mxMakeEveryTab();
+    return true;
 }
 
 Ui::cxQMainWindow* kbTestApp::mxStartOrSkip(bool pxCanRun, const char* pxWhyNot)

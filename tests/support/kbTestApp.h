@@ -29,7 +29,10 @@ class kbTestApp
 public:
     // pxRightAfterStartUp, if given, runs once start-up has returned and before any event has
     // been processed (the first worker thread started, nothing shown yet).
-    static bool mxStart(const std::function<void()>& pxRightAfterStartUp = {});
+    // The window makes a tab's widgets when it is first shown; with pxMakeEveryTab (as most tests
+    // reach every tab's widgets) they are all made before mxStart returns.
+    static bool mxStart(const std::function<void()>& pxRightAfterStartUp = {},
+                        bool pxMakeEveryTab = true);
     // For initTestCase: where pxCanRun, starts the program and returns its window's form;
     // otherwise skips the test case with pxWhyNot (fails it under CI=true). Null when skipped, and when the start
     // failed (then the test case has failed).
