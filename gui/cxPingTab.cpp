@@ -316,6 +316,7 @@ void cxPingTab::mxPingResults_ToGui(const sxPingResult& pxResult)
         mxPingSetCell(tCell, 5, tLost ? tX : tValues.value(4), tTime(tFigures.mDeviationMs));
         if (tRunning)
             continue;
+        mxSqueezeDetailHead(tCell);
         mxPingDeferHostColumnFit();
         mxMarkFinal(false, tIndex);
         tCell->setData(pxResult.mSummary.mReceived == 0, eRole_PingSilent);

@@ -160,18 +160,31 @@ QStandardItem* cxToolTab::mxRowOfId(quint32 pxId) const
     return cxRowFinder::mxFind(mWidgets.mTree, eRole_Id, pxId);
 }
 
-void cxToolTab::mxAppendToDetailHead(QStandardItem* pxFirstCell, const QString& pxFragment,
-                                     int pxBeforeLast)
+void cxToolTab::mxEditDetailHead(QStandardItem* pxFirstCell,
+                                 const std::function<void(QString&)>& pxEdit)
 {
-    // Taking the text out of the item first leaves its buffer unshared, so the append does not
+    // Taking the text out of the item first leaves its buffer unshared, so the edit does not
     // copy it, and setting it back finds no old value to compare with. No view shows this role,
     // and the caller feeds the pane itself: telling the views of every line would only make the
     // tree fit its columns to their contents again.
     const QSignalBlocker tQuiet(pxFirstCell->model());
     QString tText = pxFirstCell->data(eRole_DetailHead).toString();
     pxFirstCell->setData(QVariant(), eRole_DetailHead);
-    tText.insert(tText.size() - pxBeforeLast, pxFragment);
+    pxEdit(tText);
     pxFirstCell->setData(tText, eRole_DetailHead);
+}
+
+void cxToolTab::mxAppendToDetailHead(QStandardItem* pxFirstCell, const QString& pxFragment,
+                                     int pxBeforeLast)
+{
+    mxEditDetailHead(pxFirstCell, [&](QString& pxText) {
+        pxText.insert(pxText.size() - pxBeforeLast, pxFragment);
+    });
+}
+
+void cxToolTab::mxSqueezeDetailHead(QStandardItem* pxFirstCell)
+{
+    mxEditDetailHead(pxFirstCell, [](QString& pxText) { pxText.squeeze(); });
 }
 
 void cxToolTab::mxShowRowResult(QStandardItem* pxFirstCell)

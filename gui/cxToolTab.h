@@ -124,6 +124,9 @@ public:
     // costs the same however long the head has grown.
     static void mxAppendToDetailHead(QStandardItem* pxFirstCell, const QString& pxFragment,
                                      int pxBeforeLast = 0);
+    // Gives back the room the appends kept beyond a finished row's detail head: a string grown
+    // in place holds up to twice its text, which thousands of rows would keep to the end.
+    static void mxSqueezeDetailHead(QStandardItem* pxFirstCell);
     // After a result went into the row of pxFirstCell: refresh the pane if the row is current,
     // or make it current if nothing is selected.
     void mxShowRowResult(QStandardItem* pxFirstCell);
@@ -150,5 +153,7 @@ private:
     const char* mRunText;
     int mFlags;
     cxToolJob* mJob;
+    // Changes a row's detail head in place, unshared and unannounced (mxAppendToDetailHead).
+    static void mxEditDetailHead(QStandardItem* pxFirstCell, const std::function<void(QString&)>& pxEdit);
     quint32 mNextId = 1; // the id of the tab's next row
 };
