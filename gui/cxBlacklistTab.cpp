@@ -17,7 +17,6 @@
 #include "tools/cxDnsBlacklistCodes.h"
 #include "tools/cxDnsBlacklistHealth.h"
 #include "tools/cxDnsBlacklistTable.h"
-#include "tools/cxDnsServerText.h"
 #include "tools/cxPublicResolvers.h"
 #include "tools/cxToolCheckBase_DnsBlackList.h"
 #include "tools/cxToolCheckBase_MxBlackListTest.h"
@@ -89,10 +88,7 @@ void cxBlacklistTab::mxWire(QSettings& pxHistory)
             pxHistory.value(QStringLiteral("Blacklist_CheckMx")).toBool());
     connect(ui->uxTools_Blacklist_Servers_DefaultListBtn, &QToolButton::clicked, this,
             &cxBlacklistTab::mxBlacklist_SetDefBlacklists);
-    ui->uxTools_Blacklist_Resolver_QComboBox->setItemText(0, cxDnsServerText::mxSystemResolver());
-    const QString tResolver = cxFormHistoryFile::mxText(pxHistory.value(QLatin1String(kResolverKey)));
-    if (!tResolver.isEmpty())
-        ui->uxTools_Blacklist_Resolver_QComboBox->setCurrentText(tResolver);
+    mxWireResolver(ui->uxTools_Blacklist_Resolver_QComboBox, pxHistory, kResolverKey);
 }
 
 void cxBlacklistTab::mxStoreHistory(QList<QPair<QString, QString>>& pxValues) const
@@ -153,24 +149,15 @@ void cxBlacklistTab::mxBlacklist_Start(bool pxInitiatedFromMenu)
     }
     const QStringList& tHosts = tExpanded.mHosts;
     sxBlacklistResolver tResolver;
-    const QString tResolverText = ui->uxTools_Blacklist_Resolver_QComboBox->currentText().trimmed();
-    // The lists are asked through one resolver over plain DNS: the DNS Lookup tab's other
-    // choices (all of a zone's servers, TLS, HTTPS) are none here.
-    if (!cxDnsServerText::mxRead(tResolverText, &tResolver.mChoice)
-        || (tResolver.mChoice.mMode != sxDnsServerChoice::eMode_SystemResolver
-            && tResolver.mChoice.mMode != sxDnsServerChoice::eMode_Address)) {
-        mxShowTooltip(tr("The resolver \"%1\" is no address. Give an address with an optional port, or choose "
-                         "the system resolver.")
-                          .arg(tResolverText));
+    if (!mxReadResolver(ui->uxTools_Blacklist_Resolver_QComboBox, &tResolver.mChoice))
         return;
-    }
     // Read anew for every run: codes the user adds take effect without a restart.
     const auto tCodes = std::make_shared<const cxDnsBlacklistCodes>(cxDnsBlacklistCodes::mxLoad(
         QDir(gApp.mDataDirectory).filePath(QStringLiteral("dnsblcodes.dat"))));
     if (mxNamesPublicResolver(tResolver, tZones, *tCodes))
         return;
     if (!tResolver.mxIsSystem()) {
-        tResolver.mName = tResolverText;
+        tResolver.mName = ui->uxTools_Blacklist_Resolver_QComboBox->currentText().trimmed();
         if (!mBlacklist_Asker)
             mBlacklist_Asker = new cxDnsAsker(this);
         tResolver.mAsker = mBlacklist_Asker;

@@ -3,8 +3,11 @@
 QString cxReverseDnsPage::mxPage(const sxReverseDnsResult& pxResult)
 {
     QString tPage;
-    for (const sxReverseDnsStep& tStep : pxResult.mSteps)
+    for (const sxReverseDnsStep& tStep : pxResult.mSteps) {
         tPage += mxStep(tStep);
+        if (!tStep.mReason.isEmpty())
+            tPage += tr("<BR><B>Error:</B> %1<P>").arg(tStep.mReason.toHtmlEscaped());
+    }
     return tPage;
 }
 

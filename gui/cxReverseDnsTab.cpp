@@ -1,14 +1,21 @@
 #include "gui/cxReverseDnsTab.h"
 
+#include "dns/cxDnsAsker.h"
 #include "gui/cxQMainWindow.h"
 #include "gui/cxQMainWindowForm.h"
 #include "gui/cxReverseDnsPage.h"
 #include "gui/cxToolsGui.h"
 #include "tools/cxAddressText.h"
 #include "tools/cxReverseDns.h"
+#include "tools/sxDnsServerChoice.h"
 
+#include <QComboBox>
 #include <QIcon>
 #include <QStandardItemModel>
+
+namespace {
+const char kServerKey[] = "ReverseDns_Server";
+} // namespace
 
 cxReverseDnsTab::cxReverseDnsTab(cxToolsGui* pxShared, cxHostLookupPool* pxPool)
     : cxToolTab(pxShared,
@@ -29,8 +36,13 @@ cxReverseDnsTab::cxReverseDnsTab(cxToolsGui* pxShared, cxHostLookupPool* pxPool)
 
 void cxReverseDnsTab::mxWire(QSettings& pxHistory)
 {
-    Q_UNUSED(pxHistory)
     mxSetHeader({tr("IP Address"), tr("Hostname (PTR record)"), tr("IP Match")}, {140, 155, 40});
+    mxWireResolver(ui->uxTools_ReverseDns_Server_QComboBox, pxHistory, kServerKey);
+}
+
+void cxReverseDnsTab::mxStoreHistory(QList<QPair<QString, QString>>& pxValues) const
+{
+    pxValues.append({QLatin1String(kServerKey), ui->uxTools_ReverseDns_Server_QComboBox->currentText()});
 }
 
 cxToolTab::sxReportSource cxReverseDnsTab::mxReportSource(bool pxFullOrCompact) const
@@ -45,12 +57,22 @@ void cxReverseDnsTab::mxReverseDns_Query()
 {
     QStringList tTyped;
     const QStringList tHosts = mxReadHostRanges(tTyped);
-    if (tHosts.isEmpty())
+    sxDnsServerChoice tChoice;
+    if (tHosts.isEmpty() || !mxReadResolver(ui->uxTools_ReverseDns_Server_QComboBox, &tChoice))
         return;
+    sxDnsQuestion tServer;
+    if (tChoice.mMode != sxDnsServerChoice::eMode_SystemResolver) {
+        if (!mAsker)
+            mAsker = new cxDnsAsker(this);
+        tServer.mServerName = ui->uxTools_ReverseDns_Server_QComboBox->currentText().trimmed();
+        tServer.mServerAddress = tChoice.mAddress;
+        tServer.mPort = tChoice.mPort;
+    }
+    cxDnsAsker* tAsker = tChoice.mMode == sxDnsServerChoice::eMode_SystemResolver ? nullptr : mAsker;
     const QList<QStandardItem*> tRows = mxBuildRows(tHosts, 3);
     for (int tIndex = 0; tIndex < tRows.size(); ++tIndex) {
         const quint32 tRowId = tRows.at(tIndex)->data(eRole_Id).toUInt();
-        auto* tLookup = new cxReverseDns(this, tRows.at(tIndex)->text(), mPool);
+        auto* tLookup = new cxReverseDns(this, tRows.at(tIndex)->text(), mPool, tAsker, tServer);
         connect(tLookup, &cxReverseDns::mxSig_Result, this,
                 [this, tRowId](QString pxHost, sxReverseDnsResult pxResult) {
                     mxReverseDns_ResultsToGui(tRowId, pxHost, pxResult.mHostIp, pxResult.mHostName,

@@ -1,6 +1,7 @@
 #pragma once
 #include "gui/cxToolTab.h"
 
+class cxDnsAsker;
 class cxHostLookupPool;
 
 // The Reverse DNS tab: one engine per entry, started a second apart; each reports once.
@@ -14,6 +15,7 @@ public:
     void mxWire(QSettings& pxHistory) override;
     void mxSubmit() override { mxReverseDns_Query(); }
     sxReportSource mxReportSource(bool pxFullOrCompact) const override;
+    void mxStoreHistory(QList<QPair<QString, QString>>& pxValues) const override;
 
 public Q_SLOTS:
     void mxReverseDns_Query();
@@ -23,4 +25,6 @@ public Q_SLOTS:
 
 private:
     cxHostLookupPool* mPool;
+    // Asks a server the user named, for every run of the tab.
+    cxDnsAsker* mAsker = nullptr;
 };

@@ -7,11 +7,15 @@
 #include "gui/cxRowFinder.h"
 #include "gui/cxToolJob.h"
 #include "gui/cxToolTreeModel.h"
+#include "gui/cxFormHistoryFile.h"
 #include "gui/cxToolsGui.h"
+#include "tools/cxDnsServerText.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTextCursor>
@@ -103,6 +107,27 @@ QStringList cxToolTab::mxReadHostRanges(QStringList& pxTyped) const
     if (!tExpanded.mNotice.isEmpty())
         mxShowTooltip(tExpanded.mNotice);
     return tExpanded.mHosts;
+}
+
+void cxToolTab::mxWireResolver(QComboBox* pxBox, QSettings& pxHistory, const char* pxKey)
+{
+    pxBox->setItemText(0, cxDnsServerText::mxSystemResolver());
+    const QString tResolver = cxFormHistoryFile::mxText(pxHistory.value(QLatin1String(pxKey)));
+    if (!tResolver.isEmpty())
+        pxBox->setCurrentText(tResolver);
+}
+
+bool cxToolTab::mxReadResolver(const QComboBox* pxBox, sxDnsServerChoice* pxChoice) const
+{
+    const QString tText = pxBox->currentText().trimmed();
+    if (cxDnsServerText::mxRead(tText, pxChoice)
+        && (pxChoice->mMode == sxDnsServerChoice::eMode_SystemResolver
+            || pxChoice->mMode == sxDnsServerChoice::eMode_Address))
+        return true;
+    mxShowTooltip(tr("The resolver \"%1\" is no address. Give an address with an optional port, or choose "
+                     "the system resolver.")
+                      .arg(tText));
+    return false;
 }
 
 void cxToolTab::mxShowTooltip(const QString& pxText) const

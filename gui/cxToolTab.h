@@ -8,6 +8,7 @@
 
 class cxToolJob;
 class cxToolsGui;
+class QComboBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -19,6 +20,7 @@ class QWidget;
 namespace Ui {
 class cxQMainWindow;
 }
+struct sxDnsServerChoice;
 
 // One tool tab: its widgets, its run, its rows and what its reports are made of. A tool is a
 // subclass that wires its own widgets, starts and cancels its queries and fills its rows; the
@@ -106,6 +108,13 @@ public:
     // pxTyped gets the list as typed, which the form history keeps. Empty, with the tooltip
     // telling why, when the field is empty or its list is refused (cxHostRanges).
     QStringList mxReadHostRanges(QStringList& pxTyped) const;
+    // A resolver box (cxDnsServerText): "System resolver" first, and the text remembered under
+    // pxKey shown.
+    static void mxWireResolver(QComboBox* pxBox, QSettings& pxHistory, const char* pxKey);
+    // The box's choice, for a run that asks one resolver directly over plain DNS: the system
+    // resolver or an address with an optional port. False, with the reason at the Submit
+    // button, for any other text (all of a zone's servers, TLS, HTTPS).
+    bool mxReadResolver(const QComboBox* pxBox, sxDnsServerChoice* pxChoice) const;
     // Empties the pane and the tree, then appends one row per host of pxColumns cells: the
     // host with the in-progress icon (and the host role when pxSetHostRole), the rest empty.
     // Returns the first cell of each row, in list order.

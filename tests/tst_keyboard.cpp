@@ -76,7 +76,7 @@ private Q_SLOTS:
                            u->uxTools_DnsLookup_QTextEdit};
         QTest::newRow("Reverse DNS") << static_cast<QWidget*>(u->uxTools_ReverseDns_Tab)
             << QList<QWidget*>{u->uxTools_ReverseDns_QLineEdit, u->uxTools_ReverseDns_ListEditBtn,
-                           u->uxTools_ReverseDns_SubmitBtn, u->uxTools_ReverseDns_SaveReportBtn,
+                           u->uxTools_ReverseDns_Server_QComboBox, u->uxTools_ReverseDns_SubmitBtn, u->uxTools_ReverseDns_SaveReportBtn,
                            u->uxTools_ReverseDns_QTreeView, u->uxTools_ReverseDns_QTextEdit};
         QTest::newRow("Blacklist") << static_cast<QWidget*>(u->uxTools_Blacklist_Tab)
             << QList<QWidget*>{u->uxTools_Blacklist_QLineEdit, u->uxTools_Blacklist_ListEditBtn,

@@ -887,13 +887,14 @@ private Q_SLOTS:
             QSettings tStored(tPath, QSettings::IniFormat);
             tStored.beginGroup(QStringLiteral("FormHistory"));
             QCOMPARE(tStored.status(), QSettings::NoError);
-            QCOMPARE(tStored.childKeys().size(), 19); // two of them the Mail Check tab's
+            QCOMPARE(tStored.childKeys().size(), 20); // two of them the Mail Check tab's
             QCOMPARE(tStored.value("Ping").toString(), ui->uxTools_Ping_QLineEdit->text());
             QCOMPARE(tStored.value("DnsLookup").toString(), QStringLiteral("new.test"));
             QCOMPARE(tStored.value("DnsLookup_Server").toString(), QStringLiteral("System resolver"));
             QCOMPARE(tStored.value("DnsLookup_Validate").toString(), QStringLiteral("false"));
             QCOMPARE(tStored.value("Blacklist_Dnsbl").toString(), ui->uxTools_BlackList_Servers->text());
             QCOMPARE(tStored.value("Blacklist_Resolver").toString(), QStringLiteral("System resolver"));
+            QCOMPARE(tStored.value("ReverseDns_Server").toString(), QStringLiteral("System resolver"));
             QCOMPARE(tStored.value("PortScan_Range").toString(), ui->uxTools_PortScan_Ports->text());
         } else {
             QVERIFY2(tShown.startsWith("Error|The form history could not be saved in "
@@ -923,6 +924,7 @@ private Q_SLOTS:
         ui->uxTools_BlackList_Servers->setText(QStringLiteral("bl.example"));
         ui->uxTools_Blacklist_CheckMailservers->setChecked(false);
         ui->uxTools_Blacklist_Resolver_QComboBox->setCurrentText(QStringLiteral("[2001:db8::53]:5353"));
+        ui->uxTools_ReverseDns_Server_QComboBox->setCurrentText(QStringLiteral("192.0.2.53:5353"));
         ui->uxTools_Ping_RespondingOnly_QCheckBox->setChecked(true);
         ui->uxTools_MailCheck_DkimSelectors_QLineEdit->setText(QStringLiteral("s2027,mail"));
         // The number fields, the window's size and the splitters are kept too.
@@ -948,6 +950,7 @@ private Q_SLOTS:
         QCOMPARE(ui->uxTools_BlackList_Servers->text(), QStringLiteral("bl.example"));
         QVERIFY(!ui->uxTools_Blacklist_CheckMailservers->isChecked());
         QCOMPARE(ui->uxTools_Blacklist_Resolver_QComboBox->currentText(), QStringLiteral("[2001:db8::53]:5353"));
+        QCOMPARE(ui->uxTools_ReverseDns_Server_QComboBox->currentText(), QStringLiteral("192.0.2.53:5353"));
         QVERIFY(ui->uxTools_Ping_RespondingOnly_QCheckBox->isChecked());
         QCOMPARE(ui->uxTools_MailCheck_DkimSelectors_QLineEdit->text(), QStringLiteral("s2027,mail"));
         QCOMPARE(ui->uxTools_Ping_RetriesField->value(), 7);

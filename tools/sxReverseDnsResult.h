@@ -23,6 +23,7 @@ struct sxReverseDnsStep
     QString mName;
     QString mAddress;
     bool mIpv6 = false;
+    QString mReason; // a named server's error behind a step that ends the run; else empty
 };
 
 // What a Reverse DNS run found for one entry.

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QToolTip>
 #include <QTreeView>
 #include <QtTest>
 
@@ -68,6 +69,65 @@ QStandardItemModel* reverseLookup(const QString& pxEntry)
     form()->uxTools_ReverseDns_SubmitBtn->click();
     QStandardItemModel* rows = rowsOf(form()->uxTools_ReverseDns_QTreeView);
     return QTest::qWaitFor([&] { return rows->item(0)->icon().isNull(); }, 40000) ? rows : nullptr;
+}
+
+// The Reverse DNS cases, each through the system resolver or a server by address.
+void addReverseCases(bool pxSystemResolver)
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("firstCell");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("match");
+    QTest::addColumn<QStringList>("inPage");
+    const QString match = lab("PTR_MATCH_V4");
+    const QString matchName = lab("PTR_MATCH_NAME");
+    QTest::newRow("name leads back")
+        << match << match << matchName << "Yes"
+        << QStringList{"<TR><TD>" + match + "</TD><TD>" + matchName + "</TD></TR>",
+                       "Now looking up the A record for the hostname",
+                       "<TR><TD>" + matchName + "</TD><TD>" + match + "</TD></TR>"};
+    const QString match6 = lab("PTR_MATCH_V6");
+    QTest::newRow("IPv6 name leads back")
+        << match6 << match6 << matchName << "Yes"
+        << QStringList{"Now looking up the AAAA record for the hostname",
+                       "<TR><TD>" + matchName + "</TD><TD>" + match6 + "</TD></TR>"};
+    const QString mismatch = lab("PTR_MISMATCH_V4");
+    QTest::newRow("name leads elsewhere")
+        << mismatch << mismatch << lab("PTR_MISMATCH_NAME") << "No"
+        << QStringList{"<TD>" + lab("PTR_MISMATCH_RESOLVES_TO") + "</TD></TR></TABLE><P>"
+                       "<B><FONT color=red>WARNING: </FONT></B>Hostname lookup returned address "
+                       "that is different than the address '" + mismatch + "'."};
+    const QString none = lab("PTR_NONE_V4");
+    QTest::newRow("no PTR record")
+        << none << none << "" << ""
+        << QStringList{"</B><p><B>No results: </B>Reverse DNS lookup for the IP Address " + none
+                       + " returned no hostname.<BR> Probably there is no PTR record "
+                         "configured for the IP address<P>"};
+    // The name has both addresses: each confirms it, whichever the resolver lists first.
+    const QString roundRobin = lab("PTR_ROUND_ROBIN_NAME");
+    for (const QString& address : lab("PTR_ROUND_ROBIN_V4").split(','))
+        QTest::newRow(qPrintable("round robin " + address))
+            << address << address << roundRobin << "Yes"
+            << QStringList{"<TR><TD>" + roundRobin + "</TD><TD>" + address + "</TD></TR></TABLE><P>"};
+    // Addresses compare as addresses, and an IPv6 value sits under its own record type.
+    const QString capitals = match6.toUpper();
+    QTest::newRow("IPv6 in capitals")
+        << capitals << match6 + " (" + capitals + ")" << matchName << "Yes"
+        << QStringList{"<TH bgcolor='gainsboro'>Hostname</TH><TH bgcolor='gainsboro'>AAAA record</TH></TR>"
+                       "<TR><TD>" + matchName + "</TD><TD>" + match6 + "</TD></TR></TABLE><P>"};
+    // A scoped address without a PTR name: the system's resolver answers with the address
+    // itself (a server is asked for the name alone, which it does not serve).
+    const QString scoped = "fe80::1%lo";
+    if (pxSystemResolver)
+        QTest::newRow("scoped address without a name")
+            << scoped << scoped << "" << ""
+            << QStringList{"<B>No results: </B>Reverse DNS lookup for the IP Address " + scoped + " returned no hostname."};
+    const QString mx2 = lab("MX2");
+    QTest::newRow("name entry")
+        << mx2 << lab("MX2_V4") + " (" + mx2 + ")" << mx2 << "Yes"
+        << QStringList{"A hostname instead of an IP address submitted. Resolving the hostname "
+                       "name " + mx2 + "...<BR>The DNS name was resolved to an IP Address "
+                       + lab("MX2_V4") + ". The reverse lookup started...<P><B>1.</B>"};
 }
 
 // Whether the current test function runs inside the lab's namespace pxNamespace. Where it does
@@ -373,61 +433,7 @@ private Q_SLOTS:
         QCOMPARE(reverse->item(0, 2)->text(), QString());
     }
 
-    void reverseDns_data()
-    {
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("firstCell");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("match");
-        QTest::addColumn<QStringList>("inPage");
-        const QString match = lab("PTR_MATCH_V4");
-        const QString matchName = lab("PTR_MATCH_NAME");
-        QTest::newRow("name leads back")
-            << match << match << matchName << "Yes"
-            << QStringList{"<TR><TD>" + match + "</TD><TD>" + matchName + "</TD></TR>",
-                           "Now looking up the A record for the hostname",
-                           "<TR><TD>" + matchName + "</TD><TD>" + match + "</TD></TR>"};
-        const QString match6 = lab("PTR_MATCH_V6");
-        QTest::newRow("IPv6 name leads back")
-            << match6 << match6 << matchName << "Yes"
-            << QStringList{"Now looking up the AAAA record for the hostname",
-                           "<TR><TD>" + matchName + "</TD><TD>" + match6 + "</TD></TR>"};
-        const QString mismatch = lab("PTR_MISMATCH_V4");
-        QTest::newRow("name leads elsewhere")
-            << mismatch << mismatch << lab("PTR_MISMATCH_NAME") << "No"
-            << QStringList{"<TD>" + lab("PTR_MISMATCH_RESOLVES_TO") + "</TD></TR></TABLE><P>"
-                           "<B><FONT color=red>WARNING: </FONT></B>Hostname lookup returned address "
-                           "that is different than the address '" + mismatch + "'."};
-        const QString none = lab("PTR_NONE_V4");
-        QTest::newRow("no PTR record")
-            << none << none << "" << ""
-            << QStringList{"</B><p><B>No results: </B>Reverse DNS lookup for the IP Address " + none
-                           + " returned no hostname.<BR> Probably there is no PTR record "
-                             "configured for the IP address<P>"};
-        // The name has both addresses: each confirms it, whichever the resolver lists first.
-        const QString roundRobin = lab("PTR_ROUND_ROBIN_NAME");
-        for (const QString& address : lab("PTR_ROUND_ROBIN_V4").split(','))
-            QTest::newRow(qPrintable("round robin " + address))
-                << address << address << roundRobin << "Yes"
-                << QStringList{"<TR><TD>" + roundRobin + "</TD><TD>" + address + "</TD></TR></TABLE><P>"};
-        // Addresses compare as addresses, and an IPv6 value sits under its own record type.
-        const QString capitals = match6.toUpper();
-        QTest::newRow("IPv6 in capitals")
-            << capitals << match6 + " (" + capitals + ")" << matchName << "Yes"
-            << QStringList{"<TH bgcolor='gainsboro'>Hostname</TH><TH bgcolor='gainsboro'>AAAA record</TH></TR>"
-                           "<TR><TD>" + matchName + "</TD><TD>" + match6 + "</TD></TR></TABLE><P>"};
-        // A scoped address without a PTR name: the resolver's answer is the address itself.
-        const QString scoped = "fe80::1%lo";
-        QTest::newRow("scoped address without a name")
-            << scoped << scoped << "" << ""
-            << QStringList{"<B>No results: </B>Reverse DNS lookup for the IP Address " + scoped + " returned no hostname."};
-        const QString mx2 = lab("MX2");
-        QTest::newRow("name entry")
-            << mx2 << lab("MX2_V4") + " (" + mx2 + ")" << mx2 << "Yes"
-            << QStringList{"A hostname instead of an IP address submitted. Resolving the hostname "
-                           "name " + mx2 + "...<BR>The DNS name was resolved to an IP Address "
-                           + lab("MX2_V4") + ". The reverse lookup started...<P><B>1.</B>"};
-    }
+    void reverseDns_data() { addReverseCases(true); }
     void reverseDns()
     {
         QFETCH(QString, entry);
@@ -445,6 +451,71 @@ private Q_SLOTS:
             QVERIFY2(page.contains(part), qPrintable(part + "\nnot in\n" + page));
         QCOMPARE(page.contains("<B>2.</B> Hostname lookup results:"), !name.isEmpty());
         QVERIFY2(!page.contains("WARNING") || match == "No", qPrintable(page));
+    }
+
+    // The same cases asked of the lab's name server by address, past the system's resolver:
+    // the same rows and pages.
+    void reverseDnsThroughAServer_data() { addReverseCases(false); }
+    void reverseDnsThroughAServer()
+    {
+        QComboBox* server = form()->uxTools_ReverseDns_Server_QComboBox;
+        const auto systemAgain = qScopeGuard([server] { server->setCurrentIndex(0); });
+        server->setCurrentText(lab("DNS_V4") + ":53");
+        reverseDns();
+    }
+
+    // A server that refuses or never answers ends the row with its error named; the system's
+    // resolver would have found the name.
+    void reverseDnsServerErrors_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("page");
+        const QString refusing = lab("DNS_SECOND_V4");
+        const QString silent = lab("DNS_SILENT_V4");
+        const QString address = lab("PTR_MATCH_V4");
+        QTest::newRow("refused PTR") << refusing << address
+            << "The reverse lookup returned no results. <P><BR><B>Error:</B> " + refusing + " answered REFUSED<P>";
+        QTest::newRow("refused name") << refusing << lab("MX2")
+            << "<BR><B>Error:</B> The DNS Name could not be resolved to an IP address. The reverse lookup could "
+               "not be completed.<BR><B>Error:</B> " + refusing + " answered REFUSED<P>";
+        QTest::newRow("silent") << silent << address
+            << "<P>Connection timeout, the request could not be executed. Please check your network "
+               "configuration.<BR><B>Error:</B> No answer from " + silent + " within 10000 ms<P>";
+    }
+    void reverseDnsServerErrors()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, entry);
+        QFETCH(QString, page);
+        QComboBox* box = form()->uxTools_ReverseDns_Server_QComboBox;
+        const auto systemAgain = qScopeGuard([box] { box->setCurrentIndex(0); });
+        box->setCurrentText(server);
+        QStandardItemModel* rows = reverseLookup(entry);
+        QVERIFY(rows);
+        QVERIFY2(rows->item(0)->data(Qt::UserRole).toString().endsWith(page),
+                 qPrintable(rows->item(0)->data(Qt::UserRole).toString()));
+        QCOMPARE(rows->item(0, 1)->text(), QString());
+        QCOMPARE(rows->item(0, 2)->text(), QString());
+    }
+
+    // Reverse DNS asks one server over plain DNS: the DNS Lookup tab's other choices start no run.
+    void reverseDnsRefusesOtherServerChoices()
+    {
+        QComboBox* box = form()->uxTools_ReverseDns_Server_QComboBox;
+        const auto systemAgain = qScopeGuard([box] { box->setCurrentIndex(0); });
+        QStandardItemModel* rows = rowsOf(form()->uxTools_ReverseDns_QTreeView);
+        for (const QString& choice : {QString("All authoritative servers"), "tls://" + lab("DNS_V4") + "#dns.lab.test",
+                                      QString("https://dns.lab.test/dns-query")}) {
+            rows->removeRows(0, rows->rowCount());
+            QToolTip::hideText();
+            box->setCurrentText(choice);
+            form()->uxTools_ReverseDns_QLineEdit->setText(lab("PTR_MATCH_V4"));
+            form()->uxTools_ReverseDns_SubmitBtn->click();
+            QTRY_COMPARE(QToolTip::text(), "The resolver \"" + choice + "\" is no address. Give an address with an "
+                                           "optional port, or choose the system resolver.");
+            QCOMPARE(rows->rowCount(), 0);
+        }
     }
 
     // On a host without IPv6 (client-v4), a name with an AAAA record only still confirms its PTR
