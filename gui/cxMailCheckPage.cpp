@@ -90,6 +90,8 @@ QString cxMailCheckPage::mxPage(const sxMailCheckResult& pxResult)
                              .arg(levelText(tOfCheck.at(tIndex).mLevel), tOfCheck.at(tIndex).mText.toHtmlEscaped());
     }
     tPage += QStringLiteral("</p>");
+    if (!pxResult.mNotes.isEmpty())
+        tPage += QStringLiteral("<p>%1</p>").arg(escapedLines(pxResult.mNotes));
     if (!pxResult.mRecords.isEmpty())
         tPage += QStringLiteral("<p><b>%1</b><br><tt>%2</tt></p>").arg(tr("Records as read"), escapedLines(pxResult.mRecords));
     for (const sxMailDetail& tDetail : pxResult.mDetails)

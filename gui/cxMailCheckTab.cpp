@@ -16,7 +16,6 @@
 #include <QTreeView>
 
 namespace {
-const char kDkimSelectorsKey[] = "MailCheck_DkimSelectors";
 constexpr int kFirstCheckColumn = 3; // after Domain, Verdict, Findings
 constexpr int kWorkerThreads = 16;   // DNS checks under way at once, of all domains
 constexpr int kQuestionLimitMs = 4000; // each DNS question's
@@ -32,7 +31,7 @@ cxMailCheckTab::cxMailCheckTab(cxToolsGui* pxShared)
                                      tForm->uxTools_MailCheck_SubmitBtn,
                                      tForm->uxTools_MailCheck_SaveReportBtn,
                                      tForm->uxTools_MailCheck_ListEditBtn,
-                                     tForm->uxTools_MailCheck_DkimSelectors_QLineEdit};
+                                     tForm->uxTools_MailCheck_OptionsBox};
                 },
                 "MailCheck", QT_TRANSLATE_NOOP("cxToolsGui", "Mail Check"), 0)
 {
@@ -48,10 +47,20 @@ cxMailCheckTab::~cxMailCheckTab()
     mWorkers.waitForDone();
 }
 
+QList<QPair<QString, QLineEdit*>> cxMailCheckTab::mxRememberedFields() const
+{
+    return {{QStringLiteral("MailCheck_DkimSelectors"), ui->uxTools_MailCheck_DkimSelectors_QLineEdit},
+            {QStringLiteral("MailCheck_SenderIp"), ui->uxTools_MailCheck_SenderIp_QLineEdit},
+            {QStringLiteral("MailCheck_MailFrom"), ui->uxTools_MailCheck_MailFrom_QLineEdit},
+            {QStringLiteral("MailCheck_Helo"), ui->uxTools_MailCheck_Helo_QLineEdit}};
+}
+
 void cxMailCheckTab::mxWire(QSettings& pxHistory)
 {
-    ui->uxTools_MailCheck_DkimSelectors_QLineEdit->setText(
-        cxFormHistoryFile::mxText(pxHistory.value(QLatin1String(kDkimSelectorsKey))));
+    // A field never stored keeps the form's text ("postmaster").
+    for (const auto& tField : mxRememberedFields())
+        if (pxHistory.contains(tField.first))
+            tField.second->setText(cxFormHistoryFile::mxText(pxHistory.value(tField.first)));
     QStringList tHeader{tr("Domain"), tr("Verdict"), tr("Findings")};
     tHeader << cxMailFindings::mxChecks();
     mxSetHeader(tHeader, {170, 120, 60});
@@ -61,7 +70,8 @@ void cxMailCheckTab::mxWire(QSettings& pxHistory)
 
 void cxMailCheckTab::mxStoreHistory(QList<QPair<QString, QString>>& pxValues) const
 {
-    pxValues.append({QLatin1String(kDkimSelectorsKey), ui->uxTools_MailCheck_DkimSelectors_QLineEdit->text()});
+    for (const auto& tField : mxRememberedFields())
+        pxValues.append({tField.first, tField.second->text()});
 }
 
 cxToolTab::sxReportSource cxMailCheckTab::mxReportSource(bool pxFullOrCompact) const
@@ -90,13 +100,20 @@ void cxMailCheckTab::mxSubmit()
     const QStringList tDomains = mxReadHostList();
     if (tDomains.isEmpty())
         return;
+    sxMailCheckRequest tRequest;
+    const QString tSenderIp = ui->uxTools_MailCheck_SenderIp_QLineEdit->text().trimmed();
+    if (!tSenderIp.isEmpty() && !tRequest.mSender.mIp.setAddress(tSenderIp)) {
+        mxShowTooltip(tr("The sender IP \"%1\" is not an IPv4 or IPv6 address.").arg(tSenderIp));
+        return;
+    }
+    tRequest.mSender.mLocalPart = ui->uxTools_MailCheck_MailFrom_QLineEdit->text().trimmed();
+    tRequest.mSender.mHelo = ui->uxTools_MailCheck_Helo_QLineEdit->text().trimmed();
     const QList<QStandardItem*> tRows = mxBuildRows(tDomains, kFirstCheckColumn + cxMailFindings::mxChecks().size());
     sxDnsQuestion tServer;
     tServer.mServerAddress = cxResolvConf::mxSystemNameServer();
     tServer.mServerName = tServer.mServerAddress;
     tServer.mTimeoutMs = kQuestionLimitMs;
     mRun = std::make_unique<cxMailDns>(tServer);
-    sxMailCheckRequest tRequest;
     for (const QString& tSelector : ui->uxTools_MailCheck_DkimSelectors_QLineEdit->text().split(QLatin1Char(',')))
         if (!tSelector.trimmed().isEmpty())
             tRequest.mDkimSelectors << tSelector.trimmed();

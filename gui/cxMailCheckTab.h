@@ -2,11 +2,13 @@
 #include "gui/cxToolTab.h"
 
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QThreadPool>
 
 #include <memory>
 
+class QLineEdit;
 class cxMailCheck;
 class cxMailDns;
 struct sxMailCheckResult;
@@ -28,6 +30,8 @@ public:
     sxReportSource mxReportSource(bool pxFullOrCompact) const override;
 
 private:
+    // The fields kept in the form history, by key.
+    QList<QPair<QString, QLineEdit*>> mxRememberedFields() const;
     void mxCancel();
     void mxOnResult(quint32 pxRowId, const sxMailCheckResult& pxResult);
 

@@ -87,7 +87,9 @@ private Q_SLOTS:
                            u->uxTools_Blacklist_QTreeView, u->uxTools_Blacklist_QTextBrowser};
         QTest::newRow("Mail Check") << static_cast<QWidget*>(u->uxTools_MailCheck_Tab)
             << QList<QWidget*>{u->uxTools_MailCheck_QLineEdit, u->uxTools_MailCheck_ListEditBtn,
-                           u->uxTools_MailCheck_DkimSelectors_QLineEdit, u->uxTools_MailCheck_SubmitBtn,
+                           u->uxTools_MailCheck_DkimSelectors_QLineEdit, u->uxTools_MailCheck_SenderIp_QLineEdit,
+                           u->uxTools_MailCheck_MailFrom_QLineEdit, u->uxTools_MailCheck_Helo_QLineEdit,
+                           u->uxTools_MailCheck_SubmitBtn,
                            u->uxTools_MailCheck_SaveReportBtn, u->uxTools_MailCheck_QTreeView,
                            u->uxTools_MailCheck_QTextEdit};
         QTest::newRow("IP Whois") << static_cast<QWidget*>(u->uxTools_WhoisIp_Tab)

@@ -887,7 +887,7 @@ private Q_SLOTS:
             QSettings tStored(tPath, QSettings::IniFormat);
             tStored.beginGroup(QStringLiteral("FormHistory"));
             QCOMPARE(tStored.status(), QSettings::NoError);
-            QCOMPARE(tStored.childKeys().size(), 20); // two of them the Mail Check tab's
+            QCOMPARE(tStored.childKeys().size(), 23); // five of them the Mail Check tab's
             QCOMPARE(tStored.value("Ping").toString(), ui->uxTools_Ping_QLineEdit->text());
             QCOMPARE(tStored.value("DnsLookup").toString(), QStringLiteral("new.test"));
             QCOMPARE(tStored.value("DnsLookup_Server").toString(), QStringLiteral("System resolver"));
@@ -927,6 +927,10 @@ private Q_SLOTS:
         ui->uxTools_ReverseDns_Server_QComboBox->setCurrentText(QStringLiteral("192.0.2.53:5353"));
         ui->uxTools_Ping_RespondingOnly_QCheckBox->setChecked(true);
         ui->uxTools_MailCheck_DkimSelectors_QLineEdit->setText(QStringLiteral("s2027,mail"));
+        QCOMPARE(ui->uxTools_MailCheck_MailFrom_QLineEdit->text(), QStringLiteral("postmaster"));
+        ui->uxTools_MailCheck_SenderIp_QLineEdit->setText(QStringLiteral("2001:db8::25"));
+        ui->uxTools_MailCheck_MailFrom_QLineEdit->setText(QStringLiteral("bounces"));
+        ui->uxTools_MailCheck_Helo_QLineEdit->setText(QStringLiteral("out.example"));
         // The number fields, the window's size and the splitters are kept too.
         ui->uxTools_Ping_RetriesField->setValue(7);
         ui->uxTools_Ping_ReplyTimeoutField->setValue(2.5);
@@ -953,6 +957,9 @@ private Q_SLOTS:
         QCOMPARE(ui->uxTools_ReverseDns_Server_QComboBox->currentText(), QStringLiteral("192.0.2.53:5353"));
         QVERIFY(ui->uxTools_Ping_RespondingOnly_QCheckBox->isChecked());
         QCOMPARE(ui->uxTools_MailCheck_DkimSelectors_QLineEdit->text(), QStringLiteral("s2027,mail"));
+        QCOMPARE(ui->uxTools_MailCheck_SenderIp_QLineEdit->text(), QStringLiteral("2001:db8::25"));
+        QCOMPARE(ui->uxTools_MailCheck_MailFrom_QLineEdit->text(), QStringLiteral("bounces"));
+        QCOMPARE(ui->uxTools_MailCheck_Helo_QLineEdit->text(), QStringLiteral("out.example"));
         QCOMPARE(ui->uxTools_Ping_RetriesField->value(), 7);
         QCOMPARE(ui->uxTools_Ping_ReplyTimeoutField->value(), 2.5);
         QCOMPARE(mWindow->size(), QSize(900, 640));

@@ -1,7 +1,6 @@
 #include "tools/cxMailCheck.h"
 
 #include "dns/cxDnsRecordText.h"
-#include "tools/cxMailDnsChecks.h"
 #include "tools/cxMailFindings.h"
 #include "tools/cxMailServerJudge.h"
 #include "tools/cxSmtpProbe.h"
@@ -128,7 +127,7 @@ void cxMailCheck::mxOnExchanges(const sxExchangesStep& pxStep)
             1 + tIndex, [tCheck, tInput](cxMailDns& pxDns) { return tCheck(pxDns, tInput); },
             [this, tIndex](const cxMailDnsChecks::sxStep& pxStep) {
                 mResult.mFindings << pxStep.mFindings;
-                mDetailsOfStep.insert(1 + tIndex, pxStep.mDetails);
+                mStepsDone.insert(1 + tIndex, pxStep);
             });
     }
 }
@@ -165,8 +164,10 @@ void cxMailCheck::mxReport()
         for (const QString& tRecord : tRecords)
             if (!mResult.mRecords.contains(tRecord))
                 mResult.mRecords << tRecord;
-    for (const QList<sxMailDetail>& tDetails : qAsConst(mDetailsOfStep))
-        mResult.mDetails << tDetails;
+    for (const cxMailDnsChecks::sxStep& tStep : qAsConst(mStepsDone)) {
+        mResult.mNotes << tStep.mNotes;
+        mResult.mDetails << tStep.mDetails;
+    }
     mResult.mFindings << cxMailServerJudge::mxJudge(mResult.mSessions, QDateTime::currentDateTimeUtc());
     emit mxSig_Result(mResult);
     deleteLater();

@@ -1,5 +1,6 @@
 #pragma once
 #include "tools/cxMailDns.h"
+#include "tools/cxMailDnsChecks.h"
 #include "tools/cxMailExchanges.h"
 #include "tools/sxMailCheckRequest.h"
 #include "tools/sxMailCheckResult.h"
@@ -57,7 +58,7 @@ private:
     QThreadPool* mWorkers;
     sxMailCheckResult mResult;
     QMap<int, QStringList> mRecordsOfStep;          // the records each step read, by step
-    QMap<int, QList<sxMailDetail>> mDetailsOfStep;  // each DNS check's details, by step
+    QMap<int, cxMailDnsChecks::sxStep> mStepsDone;  // the DNS checks' notes and details, by step
     QTimer mLimit;
     int mPending = 0;      // steps under way
     bool mReported = false;

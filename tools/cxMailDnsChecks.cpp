@@ -35,6 +35,7 @@ const QVector<cxMailDnsChecks::tCheck>& cxMailDnsChecks::mxChecks()
     static const QVector<tCheck> tChecks{
         &mxReverseDns,
         &mxSpf,
+        &mxSenderSpf,
         &mxDmarc,
         &mxTlsRpt,
         &mxDkim,
@@ -90,6 +91,27 @@ cxMailDnsChecks::sxStep cxMailDnsChecks::mxSpf(cxMailDns& pxDns, const sxMailChe
                                            .arg(withoutDot(pxInput.mRequest.mDomain)).arg(tVerdict.mLookups)
                                            .arg(cxSpfEvaluator::cLookupLimit),
                                        tVerdict.mTree};
+    return tStep;
+}
+
+cxMailDnsChecks::sxStep cxMailDnsChecks::mxSenderSpf(cxMailDns& pxDns, const sxMailCheckInput& pxInput)
+{
+    sxStep tStep;
+    sxSpfSender tSender = pxInput.mRequest.mSender;
+    if (tSender.mIp.isNull())
+        return tStep;
+    tSender.mDomain = withoutDot(pxInput.mRequest.mDomain);
+    const sxSpfVerdict tVerdict = cxSpfEvaluator(pxDns).mxCheckHost(tSender);
+    QString tNote = QStringLiteral("SPF result: %1 — %2").arg(sxSpfVerdict::mxResultName(tVerdict.mResult), tVerdict.mReason);
+    if (!tVerdict.mExplanation.isEmpty())
+        tNote += tr("; the domain explains: %1").arg(tVerdict.mExplanation);
+    tStep.mNotes << tNote;
+    const QString tLocalPart = tSender.mLocalPart.isEmpty() ? QStringLiteral("postmaster") : tSender.mLocalPart;
+    tStep.mDetails << sxMailDetail{tr("SPF result for MAIL FROM %1@%2 from %3, HELO %4: %5 of %6 DNS lookups")
+                                       .arg(tLocalPart, tSender.mDomain, tSender.mIp.toString(), tSender.mHelo)
+                                       .arg(tVerdict.mLookups)
+                                       .arg(cxSpfEvaluator::cLookupLimit),
+                                   tVerdict.mTree};
     return tStep;
 }
 

@@ -22,15 +22,20 @@ public:
     struct sxStep
     {
         sxMailFindings mFindings;
+        QStringList mNotes; // lines below the checks', of no check's verdict
         QList<sxMailDetail> mDetails;
     };
     using tCheck = std::function<sxStep(cxMailDns&, const sxMailCheckInput&)>;
 
-    // Reverse DNS, SPF, DMARC, TLS-RPT, DKIM, MTA-STS, and those not built yet ("Not checked" and why).
+    // Reverse DNS, SPF, the SPF result for the user's sender, DMARC, TLS-RPT, DKIM, MTA-STS, and
+    // those not built yet ("Not checked" and why).
     static const QVector<tCheck>& mxChecks();
 
     static sxStep mxReverseDns(cxMailDns& pxDns, const sxMailCheckInput& pxInput);
     static sxStep mxSpf(cxMailDns& pxDns, const sxMailCheckInput& pxInput);
+    // check_host() for the request's sender with MAIL FROM at the domain, a note "SPF result:
+    // RESULT — why" (RFC 7208 2.6); nothing without a sender.
+    static sxStep mxSenderSpf(cxMailDns& pxDns, const sxMailCheckInput& pxInput);
     static sxStep mxDmarc(cxMailDns& pxDns, const sxMailCheckInput& pxInput);
     // A missing record matters where MTA-STS (its TXT at _mta-sts) or DANE (TLSA of an MX
     // host) is in use.

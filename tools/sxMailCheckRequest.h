@@ -1,4 +1,6 @@
 #pragma once
+#include "tools/sxSpfSender.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,4 +9,5 @@ struct sxMailCheckRequest
 {
     QString mDomain;            // as the user typed it
     QStringList mDkimSelectors; // tried before the common ones
+    sxSpfSender mSender;        // a sender of the user's choice, its domain the row's; mIp null: none
 };

@@ -15,6 +15,7 @@ struct sxMailCheckResult
     QString mDomain;           // as the user typed it
     QString mError;            // the domain could not be checked at all, and why; empty otherwise
     sxMailFindings mFindings;  // in the order found
+    QStringList mNotes;        // lines of their own below the checks' ("SPF result: pass — why")
     QStringList mRecords;      // the DNS records read, in presentation form, in asking order
     QList<sxSmtpSession> mSessions; // in preference order
     QList<sxMailDetail> mDetails;   // the DNS checks' workings (the SPF tree), in the checks' order

@@ -222,6 +222,63 @@ private Q_SLOTS:
                  qPrintable(tCsv.join('\n')));
     }
 
+    // With a sender IP, each row gets check_host()'s result for MAIL FROM local-part@domain from it
+    // (RFC 7208 2.6, 4 to 7); a fail's explanation is shown.
+    void runWithASender()
+    {
+        ui->uxTools_MailCheck_SenderIp_QLineEdit->setText("198.51.100.50");
+        ui->uxTools_MailCheck_MailFrom_QLineEdit->setText("strong-bad");
+        ui->uxTools_MailCheck_Helo_QLineEdit->setText("client.example");
+        QStringList tDomains;
+        for (const char* tName : {"pass", "macro", "helo", "include", "queryall", "exp", "none", "two", "temp"})
+            tDomains << QString(tName) + ".spf.test";
+        start(tDomains);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
+        QCOMPARE(model()->rowCount(), tDomains.size());
+    }
+    void senderResults_data()
+    {
+        QTest::addColumn<QString>("domain");
+        QTest::addColumn<QString>("start"); // of the line
+        QTest::addColumn<QString>("end");
+        QTest::newRow("pass: ip4") << "pass.spf.test" << "SPF result: pass — 198.51.100.50 matched \"ip4:198.51.100.0/25\" of pass.spf.test" << "";
+        QTest::newRow("pass: %{l} and %{i} in exists") << "macro.spf.test"
+            << "SPF result: pass — 198.51.100.50 matched \"exists:%{ir}.%{l1r+-}._spf.%{d}\" of macro.spf.test" << "";
+        QTest::newRow("pass: %{h} and %{v} in exists") << "helo.spf.test"
+            << "SPF result: pass — 198.51.100.50 matched \"exists:%{h}.%{v}._helo.%{d}\" of helo.spf.test" << "";
+        QTest::newRow("softfail after an include") << "include.spf.test" << "SPF result: softfail — 198.51.100.50 matched \"~all\"" << "";
+        QTest::newRow("neutral") << "queryall.spf.test" << "SPF result: neutral — 198.51.100.50 matched \"?all\"" << "";
+        QTest::newRow("fail, with its explanation") << "exp.spf.test" << "SPF result: fail — 198.51.100.50 matched \"-all\" of exp.spf.test"
+            << "; the domain explains: 198.51.100.50 is not one of exp.spf.test's designated mail servers.";
+        QTest::newRow("none") << "none.spf.test" << "SPF result: none — none.spf.test has no SPF record (RFC 7208 4.5)" << "";
+        QTest::newRow("permerror") << "two.spf.test" << "SPF result: permerror — two.spf.test has 2 SPF records, one is allowed (RFC 7208 4.5)" << "";
+        QTest::newRow("temperror") << "temp.spf.test" << "SPF result: temperror — a:outside.invalid: outside.invalid A not answered: Refused by the server (REFUSED)" << "";
+    }
+    void senderResults()
+    {
+        QFETCH(QString, domain);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        const int tRow = rowOf(domain);
+        QVERIFY2(tRow >= 0, qPrintable(domain));
+        const QStringList tPage = pageLines(tRow);
+        const QStringList tResults = tPage.filter(QRegularExpression("^SPF result: "));
+        QVERIFY2(tResults.size() == 1 && tResults.first().startsWith(start) && tResults.first().endsWith(end),
+                 qPrintable(start + "\n--- not in ---\n" + tPage.join('\n')));
+    }
+
+    // A sender IP that is no address is said at once, and nothing starts.
+    void senderIpMustBeAnAddress()
+    {
+        const int tRows = model()->rowCount();
+        ui->uxTools_MailCheck_SenderIp_QLineEdit->setText("198.51.100.500");
+        ui->uxTools_MailCheck_QLineEdit->setText("pass.spf.test");
+        submit()->click();
+        QVERIFY(idle());
+        QCOMPARE(model()->rowCount(), tRows);
+        ui->uxTools_MailCheck_SenderIp_QLineEdit->clear();
+    }
+
     // Kitebox never offers mail: the servers heard EHLO, STARTTLS and QUIT only.
     void noMailWasOffered()
     {
