@@ -695,6 +695,29 @@ int dnsValidate(const QStringList& pxArgs)
     return 0;
 }
 
+// The Mail Check tab over the domains of pxArgs[0]'s file, timed from the press until the run has
+// ended (Check shows again); each row's verdict counted.
+int mailCheck(const QStringList& pxArgs)
+{
+    const QStringList domains = namesOfFile(pxArgs.value(0));
+    ui()->uxTools_TabWidget->setCurrentWidget(ui()->uxTools_MailCheck_Tab);
+    QPushButton* submit = ui()->uxTools_MailCheck_SubmitBtn;
+    const QString idle = submit->text();
+    ui()->uxTools_MailCheck_QLineEdit->setText(domains.join(','));
+    QElapsedTimer wall;
+    wall.start();
+    submit->click();
+    const bool done = runUntil([&] { return submit->text() == idle; }, 120000);
+    const double ms = wall.nsecsElapsed() / 1e6;
+    const QAbstractItemModel* model = ui()->uxTools_MailCheck_QTreeView->model();
+    int judged = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        judged += model->index(row, 1).data().toString().isEmpty() ? 0 : 1;
+    std::printf("domains=%d judged=%d done=%d\n", int(domains.size()), judged, int(done));
+    print("wall_ms", ms);
+    return done && judged == domains.size() ? 0 : 1;
+}
+
 int main(int argc, char* argv[])
 {
     // As the program starts.
@@ -727,6 +750,8 @@ int main(int argc, char* argv[])
         status = dnsLookup(args);
     else if (mode == "dnsvalidate")
         status = dnsValidate(args);
+    else if (mode == "mailcheck")
+        status = mailCheck(args);
     std::fflush(stdout);
     kbTestApp::mxQuit();
     return status;

@@ -255,6 +255,23 @@ def dns_lookups(state):
             print(f"validated, 8 at a time: {line}")
 
 
+def mail_checks(state):
+    """14: the Mail Check tab on the lab, one domain with its mail server, then 50 domains in one run."""
+    lab = {key: value.strip("'") for key, value in keys(open(state).read()).items()}
+    runs = [("one domain", [lab["KB_LAB_MAILCHECK_GOOD"]], 2000),
+            ("50 domains", [f"h{n:03d}.{lab['KB_LAB_DNS_BENCH_ZONE']}" for n in range(1, 51)], 15000)]
+    print("## 14. Mail Check through the lab's name server and mail servers")
+    for label, domains, goal in runs:
+        with tempfile.NamedTemporaryFile("w", delete=False, suffix=".txt") as f:
+            f.write("\n".join(domains))
+        for run in range(2):
+            out, _, _ = timed([LAB, "exec", "--trust-test-ca", state, "client", KBBENCH, "mailcheck", f.name],
+                              bench_env())
+            k = keys(out)
+            print(f"{label}, run {run + 1}: {k.get('domains')} domains, {k.get('judged')} judged, "
+                  f"{float(k.get('wall_ms', 'nan')):.0f} ms (goal at most {goal} ms)")
+
+
 def form_history():
     out, _, _ = timed(loopback([KBBENCH, "history", "2000", "10000", "20000"]), bench_env())
     print("## 9. Host completions: a run's hosts offered, new and again, per host list length")
@@ -347,7 +364,7 @@ def main():
     ap.add_argument("--long-rounds", type=int, default=20000)
     ap.add_argument("--skip-desktop", action="store_true")
     ap.add_argument("--update-gib", type=int, default=2, help="size of benchmark 8's package")
-    ap.add_argument("--only", default="1,2,3,4,5,6,7,8,9,10,11,12,13",
+    ap.add_argument("--only", default="1,2,3,4,5,6,7,8,9,10,11,12,13,14",
                     help="comma-separated benchmark numbers (4, 5 and 7 run together in desktop.py)")
     args = ap.parse_args()
     only = {int(n) for n in args.only.split(",") if n.strip()}
@@ -362,7 +379,7 @@ def main():
         ping_scale()
     if 2 in only:
         rtt("loopback", loopback, "127.0.0.1")
-    if only & {2, 6, 11, 13}:
+    if only & {2, 6, 11, 13, 14}:
         state = tempfile.mktemp(prefix="kb-bench-lab-", suffix=".env")
         sh([LAB, "up", state], stdout=subprocess.DEVNULL)
         try:
@@ -374,6 +391,8 @@ def main():
                 as_lookups(state, "203.0.113.2")
             if 13 in only:
                 dns_lookups(state)
+            if 14 in only:
+                mail_checks(state)
         finally:
             sh([LAB, "down", state], stdout=subprocess.DEVNULL)
     if 3 in only:
