@@ -31,6 +31,7 @@
 #include "app/cxStartUp.h"
 #include "app/cxThread_Checks_PingSends_Tools.h"
 #include "desktop/cxDesktop.h"
+#include "dialogs/cxHostRanges.h"
 #include "dialogs/cxStatusPopup.h"
 #include "dns/cxDnsClient.h"
 #include "dns/cxDnssecValidators.h"
@@ -309,9 +310,9 @@ int ping(const QStringList& pxArgs)
     }, 20000);
     print("exposed", exposed);
     // One host: its round-trip times, heard from the engine; for many, a queued call per reply
-    // would add the driver's own cost to the program's.
+    // would add the driver's own cost to the program's. A block or range is many.
     std::unique_ptr<cxRoundTrips> roundTrips;
-    if (hosts.size() == 1)
+    if (cxHostRanges::mxExpand(hosts).mHosts.size() == 1)
         roundTrips = std::make_unique<cxRoundTrips>(gApp.mThreadPingSendsTools->mxEngine());
     const long rssBefore = residentKiB();
     const double cpu0 = cpuSeconds();

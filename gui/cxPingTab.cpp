@@ -86,9 +86,12 @@ void cxPingTab::mxStoreHistory(QList<QPair<QString, QString>>& pxValues) const
 
 void cxPingTab::mxPingShowRow(const QStandardItem* pxFirstCell)
 {
-    ui->uxTools_Ping_QTreeView->setRowHidden(pxFirstCell->row(), QModelIndex(),
-                                             ui->uxTools_Ping_RespondingOnly_QCheckBox->isChecked()
-                                                 && pxFirstCell->data(eRole_PingSilent).toBool());
+    QTreeView* tTree = ui->uxTools_Ping_QTreeView;
+    const bool tHide = ui->uxTools_Ping_RespondingOnly_QCheckBox->isChecked()
+                       && pxFirstCell->data(eRole_PingSilent).toBool();
+    // The tree lays out all its rows again after any call, even one that changes nothing.
+    if (tTree->isRowHidden(pxFirstCell->row(), QModelIndex()) != tHide)
+        tTree->setRowHidden(pxFirstCell->row(), QModelIndex(), tHide);
 }
 
 cxToolTab::sxReportSource cxPingTab::mxReportSource(bool pxFullOrCompact) const

@@ -83,7 +83,8 @@ public Q_SLOTS:
                         bool pxResolveIp = false, uchar pxDisplayChannel = 0);
     // The Ping tab's runs of one start, one per host in list order, as mxSendPingInit starts
     // each: one queued call for the whole list keeps a list of thousands from holding up the
-    // window with a call per host.
+    // window with a call per host. A slice of them starts per turn of the engine's loop, and
+    // only as many run at once as ids and sequence numbers allow; the others start as runs end.
     void mxSendPingInits(QStringList pxHosts, int pxTotalRetries, uchar pxPingType, ushort pxBytes,
                          QList<double> pxQListTriggers, bool pxResolveIp) override;
     void mxOnHostLookupResult(QHostInfo pxQHostInfo);
@@ -161,6 +162,13 @@ private:
     void mxPingResultsToGui(sxPingResult pxResult);
     void mxPingEndsWithSummary(const sxPingStruct& pxRecord);
     quint16 mxAllocatePingId();
+    // Starts the next slice of the hosts that wait for a run.
+    void mxStartPending();
+    // The same from the next turn of the loop, once however often asked, when there is room.
+    void mxStartPendingSoon();
+    bool mxRoomForPendingStart() const;
+    // The run's first request has its answer, a time-out or an end: room for another start.
+    void mxFirstReplyCame(sxPingStruct& pxRecord);
     // A run's record as the start calls describe it; ids, destination and state left unset.
     static sxRecordPtr mxNewRecord(const QString& pxHost, int pxTotalRetries, quint8 pxPingType,
                                    quint16 pxMaxHops, const QList<double>& pxTriggers,
@@ -206,6 +214,19 @@ private:
     QHash<qint32, QWeakPointer<sxPingStruct>> mPingLookups; // lookup id -> resolving record
     quint16 mPingIdCounter = 0;
     bool mToolPingActive = false;
+    // Hosts of the Ping tab's starts that wait for a run, in start order.
+    struct sxPendingStarts {
+        QStringList mHosts;
+        int mNext = 0; // the first host not started yet
+        int mTotalRetries = 0;
+        quint8 mPingType = 0;
+        quint16 mBytes = 0;
+        QList<double> mTriggers;
+        bool mResolveIp = false;
+    };
+    QList<sxPendingStarts> mPendingStarts;
+    bool mPendingStartPosted = false; // mxStartPending is queued
+    int mFirstRepliesDue = 0;          // runs whose first request waits for its answer
     double mPingChecksIdleUntilUs = 0.0; // no run is due before this (µs of the counter)
 
     // Trace runs; the three route counters follow one trace at a time

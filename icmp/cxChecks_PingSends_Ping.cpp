@@ -16,6 +16,17 @@ namespace {
 constexpr quint8 ToolPingType = cxIcmpProtocol::ToolPing;
 constexpr quint16 LastId = cxIcmpProtocol::IdWrap - 1;
 constexpr int CheckMs = 10; // the period of the time-out checks while a run can be due
+// Runs of the Ping tab at once: each holds a ping id and at most one sequence number, which
+// must stay apart from each other and from the traces' below IdWrap.
+constexpr int MaxToolRuns = 32768;
+// Runs started per turn of the engine's loop, and first requests that may wait for their
+// answers at once: on loopback a reply is in the socket before its send returns, and a sweep
+// sent faster than its replies are read would fill the socket's buffer and lose them. On a
+// network where nobody answers, the window lets 4096 addresses go out per reply time-out.
+constexpr int StartsPerTurn = 128;
+constexpr int MaxFirstRepliesDue = 4096;
+// Next requests sent by one time-out check, for the same reason; the rest go at the next.
+constexpr int MaxSendsPerCheck = 128;
 }
 
 void cxChecks_PingSends::mxSetTriggers(sxPingStruct& pxRecord, const QList<double>& pxTriggers)
@@ -90,9 +101,39 @@ void cxChecks_PingSends::mxSendPingInits(QStringList pxHosts, int pxTotalRetries
                                          uchar pxPingType, ushort pxBytes,
                                          QList<double> pxQListTriggers, bool pxResolveIp)
 {
-    for (const QString& host : qAsConst(pxHosts))
-        mxSendPingInit(host, nullptr, pxTotalRetries, pxPingType, 0, pxBytes, pxQListTriggers,
-                       nullptr, pxResolveIp);
+    mPendingStarts.append({std::move(pxHosts), 0, pxTotalRetries, pxPingType, pxBytes,
+                           std::move(pxQListTriggers), pxResolveIp});
+    mxStartPending();
+}
+
+void cxChecks_PingSends::mxStartPending()
+{
+    mPendingStartPosted = false;
+    int started = 0;
+    while (mxRoomForPendingStart() && started < StartsPerTurn) {
+        sxPendingStarts& next = mPendingStarts.first();
+        mxSendPingInit(next.mHosts.at(next.mNext), nullptr, next.mTotalRetries, next.mPingType, 0,
+                       next.mBytes, next.mTriggers, nullptr, next.mResolveIp);
+        ++started;
+        if (++next.mNext == next.mHosts.size())
+            mPendingStarts.removeFirst();
+    }
+    // The rest follow in the next turn, or as first replies come and runs end.
+    mxStartPendingSoon();
+}
+
+bool cxChecks_PingSends::mxRoomForPendingStart() const
+{
+    return !mPendingStarts.isEmpty() && mRuns.size() < MaxToolRuns
+           && mFirstRepliesDue < MaxFirstRepliesDue;
+}
+
+void cxChecks_PingSends::mxStartPendingSoon()
+{
+    if (!mxRoomForPendingStart() || mPendingStartPosted)
+        return;
+    mPendingStartPosted = true;
+    QMetaObject::invokeMethod(this, [this] { mxStartPending(); }, Qt::QueuedConnection);
 }
 
 void cxChecks_PingSends::mxHostLookupForPing(QString pxHost, const sxRecordPtr& pxRecord)
@@ -160,6 +201,8 @@ void cxChecks_PingSends::mxInformPingStart(const sxRecordPtr& pxRecord)
         return;
     mToolPingActive = true;
     pxRecord->mAnnounced = true;
+    pxRecord->mFirstReplyDue = true;
+    ++mFirstRepliesDue;
     sxPingResult started = mxPingStep(*pxRecord, sxPingResult::eStarted);
     started.mAddress = mxAddressText(pxRecord->mDestination);
     started.mBytes = pxRecord->mBytes;
@@ -208,13 +251,21 @@ void cxChecks_PingSends::mxTimeOutCheck()
     double earliestUs = std::numeric_limits<double>::infinity();
     // Nothing in here changes the run table (finished runs are removed by a queued call), so it
     // is walked in place rather than copied a hundred times a second.
+    int sent = 0;
     for (const sxRecordPtr& record : qAsConst(mRuns)) {
+        // The replies of one check's sends are read before the next check sends more.
+        if (sent == MaxSendsPerCheck && record->mNextRequestDue) {
+            earliestUs = 0.0;
+            continue;
+        }
         mxGuarded(record, [&] {
             const eDue due = mxDue(*record);
-            if (due == eSendNext)
+            if (due == eSendNext) {
                 mxSendPing(record);
-            else if (due == eTimedOut)
+                ++sent;
+            } else if (due == eTimedOut) {
                 mxGotPingReply(record, false, record->mSendStamp, 0, QString(), 0, 0);
+            }
         });
         earliestUs = qMin(earliestUs, mxDueAtUs(*record));
     }
@@ -227,6 +278,7 @@ void cxChecks_PingSends::mxGotPingReply(const sxRecordPtr& pxRecord, bool pxIsRe
                                         QString pxSourceIp, ushort pxBytes, uint pxHop)
 {
     sxPingStruct& record = *pxRecord;
+    mxFirstReplyCame(record);
     const bool tool = record.mPingType == ToolPingType;
     const bool answered = pxIsReplyOrTimeout && pxIcmpType == cxIcmpProtocol::EchoReply;
     double ms = 0.0;
@@ -326,9 +378,20 @@ void cxChecks_PingSends::mxCancelPing(ushort pxPingId)
         record->mLastRequestIndex = qint32(record->mRequestIndex);
 }
 
+void cxChecks_PingSends::mxFirstReplyCame(sxPingStruct& pxRecord)
+{
+    if (!pxRecord.mFirstReplyDue)
+        return;
+    pxRecord.mFirstReplyDue = false;
+    --mFirstRepliesDue;
+    mxStartPendingSoon();
+}
+
 void cxChecks_PingSends::mxRemovePing(ushort pxPingId)
 {
-    mRuns.remove(pxPingId);
+    if (const sxRecordPtr record = mRuns.take(pxPingId))
+        mxFirstReplyCame(*record); // a run that ended some other way
+    mxStartPendingSoon(); // room for a host that waits
     if (mRuns.isEmpty())
         mPingCheckTimer.stop();
 }

@@ -42,6 +42,7 @@ struct sxPingStruct
     quint16 mBytes = 0;                  // payload size of each request
     bool mResolveIp = false;             // look up the destination's name for display
     bool mAnnounced = false;             // the start line has gone to the window
+    bool mFirstReplyDue = false;         // a Ping tab run's first request waits for its answer
     quint8 mDisplayChannel = 0;          // carried, not consulted by tool runs
 };
 

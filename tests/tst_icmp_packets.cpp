@@ -121,6 +121,34 @@ private Q_SLOTS:
         QVERIFY(map.mxTake(4).isNull()); // a record that has gone is never handed out
     }
 
+    // After a wrap a number that still waits for its answer is passed over, one whose record
+    // has gone is not; a number handed to another record leaves the first one's entries, and a
+    // record's removal takes its lowest number or all of its own and nothing else.
+    void sequenceMapPassesOverNumbersInUse()
+    {
+        cxSequenceMap map;
+        auto waiting = QSharedPointer<sxPingStruct>::create();
+        auto gone = QSharedPointer<sxPingStruct>::create();
+        auto other = QSharedPointer<sxPingStruct>::create();
+        map.mxInsert(map.mxNextSequence(), waiting); // 1
+        map.mxInsert(map.mxNextSequence(), gone);    // 2
+        map.mxInsert(map.mxNextSequence(), waiting); // 3
+        gone.reset();
+        map.mCounter = 65499;
+        QCOMPARE(map.mxNextSequence(), quint16(0));
+        QCOMPARE(map.mxNextSequence(), quint16(2));
+        map.mxInsert(2, other);
+        QCOMPARE(map.mxNextSequence(), quint16(4));
+        map.mxInsert(3, other); // the number of a request given up on, taken again
+        map.mxInsert(5, waiting);
+        map.mxRemove(waiting.data(), true);
+        QVERIFY(map.mxTake(1).isNull());
+        map.mxRemove(waiting.data(), false);
+        QVERIFY(map.mxTake(5).isNull());
+        QCOMPARE(map.mxTake(2), other);
+        QCOMPARE(map.mxTake(3), other);
+    }
+
     // The header reader that the engine and the ICMP helper share, at its bounds.
     void ipv4HeaderLength_data()
     {

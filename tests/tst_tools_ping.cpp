@@ -192,6 +192,25 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(transcript(1).contains("Ping statistics for 127.0.0.3"), 20000);
         QCOMPARE(model()->rowCount(), 2);
     }
+    // The largest run there is, sent at once on loopback: every address answers within its
+    // time, where the replies of a sweep sent faster than they were read overflowed the
+    // socket, and more runs than the engine has ids left the tab running for ever.
+    void sweepOfTheLargestRunLosesNothing()
+    {
+        start("127.1.0.0-127.1.255.255", 2);
+        QCOMPARE(model()->rowCount(), 65536);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 120000);
+        int lossless = 0;
+        QString lossy;
+        for (int row = 0; row < model()->rowCount(); ++row) {
+            if (cell(row, 4) == "0")
+                ++lossless;
+            else if (lossy.isEmpty())
+                lossy = cell(row, 0) + ": " + cell(row, 4) + "%";
+        }
+        QVERIFY2(lossless == 65536, qPrintable(QString::number(lossless) + " lossless; " + lossy));
+    }
+
     // A block in the field, the tree sorted while the run goes on: addresses in address order,
     // each row keeps its id and gets its own results; figures sort as numbers, rows without
     // them after the rest; the pane shows the chosen row's transcript.
