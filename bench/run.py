@@ -99,6 +99,41 @@ def ping_scale(count=1000):
         print(f"{line} cpu_s_by_thread={threads}")
 
 
+SWEEP_FIRST, SWEEP_LAST = "127.1.0.0", "127.1.255.255"  # 65 536 addresses, the most a run takes
+
+
+def sweep():
+    """15: one range of 65 536 loopback addresses in the Ping tab, 1 and 3 rounds 1 s apart,
+    offscreen, and fping -g on the same range; a namespace of its own for each run."""
+    with tempfile.NamedTemporaryFile("w", delete=False, suffix=".txt") as f:
+        f.write(f"{SWEEP_FIRST}-{SWEEP_LAST}")
+    count = 65536
+    print(f"## 15. Sweep: {SWEEP_FIRST}-{SWEEP_LAST} ({count} loopback addresses), 2 s timeout")
+    for rounds in (1, 3):
+        argv = loopback([KBBENCH, "ping", f.name, str(rounds), "1", "2"])
+        cpu_run = keys(timed(argv + ["cpu"], bench_env())[0])
+        k = keys(timed(argv, bench_env())[0])
+        echoes = rounds * count
+        for interval in ("1", "0"):
+            fout, fwall, fcpu = timed(loopback(["sh", "-c", 'exec "$@" 2>&1', "sh", "fping", "-g", SWEEP_FIRST,
+                                                SWEEP_LAST, "-C", str(rounds), "-p", "1000", "-i", interval, "-q"]))
+            answered = sum(1 for line in fout.splitlines() if ":" in line and "-" not in line.split(":", 1)[1])
+            print(f"fping -i {interval} -C {rounds}: wall_s={fwall:.2f} cpu_per_echo_us={fcpu / echoes * 1e6:.1f} "
+                  f"hosts_without_loss={answered}/{count}")
+            if interval == "1":
+                fping_wall, fping_cpu = fwall, fcpu / echoes
+        ours_cpu = float(cpu_run["cpu_s"]) / echoes
+        after = float(k["rss_after_kib"]) / 1024
+        before = float(k["rss_before_kib"]) / 1024
+        print(f"kitebox {rounds} round(s): hosts_without_loss={int(float(k['hosts_without_loss']))}/{count} "
+              f"wall_s={float(k['wall_s']):.2f} ratio_wall_to_fping={float(k['wall_s']) / fping_wall:.3f} "
+              f"cpu_per_echo_us={ours_cpu * 1e6:.1f} ratio_cpu_to_fping={ours_cpu / fping_cpu:.2f} "
+              f"stall_max_ms={float(k['stall_max_ms']):.0f} stall_max_end_s={float(k['stall_max_end_s']):.2f} "
+              f"rss_before_mb={before:.1f} rss_after_mb={after:.1f} "
+              f"kib_per_row={(after - before) * 1024 / count:.2f} "
+              f"cpu_s_by_thread={cpu_run.get('cpu_s_by_thread', '').replace(' ', '_')}")
+
+
 def percentile(values, q):
     values = sorted(values)
     return values[min(len(values) - 1, int(round(q * (len(values) - 1))))]
@@ -364,7 +399,7 @@ def main():
     ap.add_argument("--long-rounds", type=int, default=20000)
     ap.add_argument("--skip-desktop", action="store_true")
     ap.add_argument("--update-gib", type=int, default=2, help="size of benchmark 8's package")
-    ap.add_argument("--only", default="1,2,3,4,5,6,7,8,9,10,11,12,13,14",
+    ap.add_argument("--only", default="1,2,3,4,5,6,7,8,9,10,11,12,13,14,15",
                     help="comma-separated benchmark numbers (4, 5 and 7 run together in desktop.py)")
     args = ap.parse_args()
     only = {int(n) for n in args.only.split(",") if n.strip()}
@@ -405,6 +440,8 @@ def main():
         ping_scale(10000)
     if 12 in only:
         parallel_port_scan()
+    if 15 in only:
+        sweep()
     if only & {4, 5, 7} and not args.skip_desktop:
         sys.stdout.flush()
         sh([sys.executable, os.path.join(ROOT, "bench", "desktop.py"), os.path.join(BUILD, "kitebox")])
