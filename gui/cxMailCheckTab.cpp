@@ -19,6 +19,8 @@ namespace {
 constexpr int kFirstCheckColumn = 3; // after Domain, Verdict, Findings
 constexpr int kWorkerThreads = 16;   // DNS checks under way at once, of all domains
 constexpr int kQuestionLimitMs = 4000; // each DNS question's
+// DANE's TLSA records are validated from the DNS Lookup tab's trust anchor (empty: the root's).
+const char kTrustAnchorKey[] = "DnsLookup/TrustAnchorFile";
 } // namespace
 
 cxMailCheckTab::cxMailCheckTab(cxToolsGui* pxShared)
@@ -113,7 +115,8 @@ void cxMailCheckTab::mxSubmit()
     tServer.mServerAddress = cxResolvConf::mxSystemNameServer();
     tServer.mServerName = tServer.mServerAddress;
     tServer.mTimeoutMs = kQuestionLimitMs;
-    mRun = std::make_unique<cxMailDns>(tServer);
+    const QSettings tConf(cxFormHistoryFile::mxReadablePath(mShared->mxFormHistoryPath()), QSettings::IniFormat);
+    mRun = std::make_unique<cxMailDns>(tServer, cxFormHistoryFile::mxText(tConf.value(QLatin1String(kTrustAnchorKey))));
     for (const QString& tSelector : ui->uxTools_MailCheck_DkimSelectors_QLineEdit->text().split(QLatin1Char(',')))
         if (!tSelector.trimmed().isEmpty())
             tRequest.mDkimSelectors << tSelector.trimmed();

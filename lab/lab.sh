@@ -309,13 +309,28 @@ bench_zone() {
 # Signs the DNSSEC zones with keys made now (ECDSA P-256, a key-signing and a zone-signing key
 # each): signed.test and bench.test valid from a day ago for 30 days, expired.test expired 30
 # days ago. The key-signing keys' DS records make the trust anchors file.
+# dane.test, signed like signed.test: mail domains whose MX hosts have TLSA records made from
+# the lab's mail certificates (lab/README.md).
+dane_zone() {
+  local certs=$1 ca=$2
+  spki() { openssl x509 -in "$1" -noout -pubkey | openssl pkey -pubin -outform DER | sha256sum | cut -d' ' -f1; }
+  whole() { openssl x509 -in "$1" -outform DER | sha256sum | cut -d' ' -f1; }
+  printf '$ORIGIN dane.test.\n$TTL 300\n'
+  printf '@ SOA ns1.kitebox.test. hostmaster.kitebox.test. 2027010201 3600 600 86400 300\n@ NS ns1.kitebox.test.\n'
+  printf 'ee MX 10 mx-ee\nmx-ee A 203.0.113.34\n_25._tcp.mx-ee TLSA 3 1 1 %s\n' "$(spki "$certs/selfsigned.pem")"
+  printf 'ta MX 10 mx-ta\nmx-ta A 203.0.113.30\n_25._tcp.mx-ta TLSA 2 0 1 %s\n' "$(whole "$ca/ca.pem")"
+  printf 'mismatch MX 10 mx-mismatch\nmx-mismatch A 203.0.113.30\n_25._tcp.mx-mismatch TLSA 3 1 1 %064d\n' 0
+  printf 'pkix MX 10 mx-pkix\nmx-pkix A 203.0.113.30\n_25._tcp.mx-pkix TLSA 1 1 1 %s\n' "$(spki "$certs/good.pem")"
+  printf 'none MX 10 mx-none\nmx-none A 203.0.113.30\n'
+}
+
 sign_zones() {
   local dir=$1 zone ksk zsk
   local expired_on
   expired_on=$(date -u -d '30 days ago' +%Y%m%d)
   : >"$dir/trust-anchors.ds"
   bench_zone >"$dir/bench.test.zone.in"
-  for zone in signed.test expired.test bench.test; do
+  for zone in signed.test expired.test bench.test dane.test; do
     ksk=$(cd "$dir" && ldns-keygen -a ECDSAP256SHA256 -k "$zone")
     zsk=$(cd "$dir" && ldns-keygen -a ECDSAP256SHA256 "$zone")
     cat "$dir/$ksk.ds" >>"$dir/trust-anchors.ds"
@@ -337,6 +352,10 @@ start_servers() {
 
   # DNS: nsd with the lab's zone files, and a second nsd with another serial of serial.test
   mkdir -p "$dir/nsd" "$dir/nsd-second"
+  # the test CA and the mail servers' certificates first: dane.test's TLSA records name them
+  make_update_files "$dir"
+  "$here/mail-certs.sh" "$dir/ca" "$dir/mail-certs"
+  dane_zone "$dir/mail-certs" "$dir/ca" >"$dir/nsd/dane.test.zone.in"
   sign_zones "$dir/nsd" >"$dir/sign-zones.log" 2>&1
   sed -e "s|@ZONES@|$here/dns|g" -e "s|@RUN@|$dir/nsd|g" "$here/dns/nsd.conf.in" >"$dir/nsd/nsd.conf"
   start_server "$target" "$dir/nsd.log" timeout -k 5 "$lifetime" nsd -d -c "$dir/nsd/nsd.conf"
@@ -360,7 +379,6 @@ start_servers() {
     chain=2001:db8:3::57,4304 chain=2001:db8:3::57,4305 chain=2001:db8:3::57,4306
 
   # update service over HTTP and HTTPS
-  make_update_files "$dir"
   local alias="--alias /version=/files/version.txt"
   start_server "$target" "$dir/http.log" "$python" "$here/http-fixture.py" --detach \
     --lifetime "$lifetime" --root "$dir/www" --bind 203.0.113.60 --port 80 $alias
@@ -377,7 +395,6 @@ start_servers() {
     --bind 203.0.113.63 --bind 2001:db8:3::63 --cert "$dir/ca/server.pem" --key "$dir/ca/server.key"
 
   # SMTP servers of the mail domains, with certificates of the test CA made now
-  "$here/mail-certs.sh" "$dir/ca" "$dir/mail-certs"
   start_server "$target" "$dir/smtp.log" "$python" "$here/smtp-fixture.py" \
     --lifetime "$lifetime" --certs "$dir/mail-certs" --log "$dir/smtp-commands.log" \
     good=203.0.113.30 good=2001:db8:3::30 plain=203.0.113.31 wrongname=203.0.113.32 \

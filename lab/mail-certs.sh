@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Makes the certificates of the lab's mail servers in OUT from the test CA in CA (ca.pem,
 # ca.key of test-ca.sh), each ROLE.pem (the leaf, then the CA) and ROLE.key:
-#   good        mx-good.mail.test and implicit.mail.test, 30 days
+#   good        mx-good.mail.test, implicit.mail.test and the mx hosts of dane.test, 30 days
 #   wrongname   other.mail.test only (served by mx-wrongname)
 #   expired     mx-expired.mail.test, expired 30 days ago
 #   soon        mx-soon.mail.test, 5 days left
-#   selfsigned  mx-selfsigned.mail.test, signed by itself
+#   selfsigned  mx-selfsigned.mail.test and mx-ee.dane.test, signed by itself
 #   privateca   mx-privateca.mail.test, signed by a root of its own that nobody trusts, served with it
 #   mta-sts     the MTA-STS policy hosts mta-sts.CASE.sts.test, 30 days
 # Nothing of it is kept in the tree; only tests trust the CA.
@@ -50,7 +50,7 @@ leaf() {
   rm -f "$1.csr" "$1.leaf"
 }
 
-leaf good "DNS:mx-good.mail.test,DNS:implicit.mail.test" "1 day ago" "30 days"
+leaf good "DNS:mx-good.mail.test,DNS:implicit.mail.test,DNS:mx-ta.dane.test,DNS:mx-mismatch.dane.test,DNS:mx-pkix.dane.test,DNS:mx-none.dane.test" "1 day ago" "30 days"
 leaf wrongname "DNS:other.mail.test" "1 day ago" "30 days"
 leaf expired "DNS:mx-expired.mail.test" "60 days ago" "30 days ago"
 leaf soon "DNS:mx-soon.mail.test" "1 day ago" "5 days"
@@ -60,7 +60,7 @@ for case in good lf wildcard deepwild uncovered redirect nopolicy big slow none-
 done
 leaf mta-sts "${sts#,}" "1 day ago" "30 days"
 openssl req -x509 -newkey rsa:2048 -nodes -keyout selfsigned.key -out selfsigned.pem -days 30 \
-  -subj "/CN=mx-selfsigned.mail.test" -addext "subjectAltName=DNS:mx-selfsigned.mail.test" 2>/dev/null
+  -subj "/CN=mx-selfsigned.mail.test" -addext "subjectAltName=DNS:mx-selfsigned.mail.test,DNS:mx-ee.dane.test" 2>/dev/null
 openssl req -x509 -newkey rsa:2048 -nodes -keyout private-root.key -out private-root.pem -days 30 \
   -subj "/CN=Kitebox Private Root" -addext "basicConstraints=critical,CA:TRUE" \
   -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null

@@ -1,6 +1,7 @@
 #include "tools/cxMailCheck.h"
 
 #include "dns/cxDnsRecordText.h"
+#include "tools/cxDaneMatch.h"
 #include "tools/cxMailFindings.h"
 #include "tools/cxMailServerJudge.h"
 #include "tools/cxSmtpProbe.h"
@@ -120,6 +121,10 @@ void cxMailCheck::mxOnExchanges(const sxExchangesStep& pxStep)
             mxProbe(tHost.mName, tAddress);
         }
     }
+    const QStringList tHosts = tInput.mMxHosts;
+    mxOnWorker<QMap<QString, sxTlsaOfHost>>(
+        100, [tHosts](cxMailDns& pxDns) { return mxTlsa(pxDns, tHosts); },
+        [this](const QMap<QString, sxTlsaOfHost>& pxTlsa) { mTlsa = pxTlsa; });
     const QVector<cxMailDnsChecks::tCheck>& tChecks = cxMailDnsChecks::mxChecks();
     for (int tIndex = 0; tIndex < tChecks.size(); ++tIndex) {
         const cxMailDnsChecks::tCheck tCheck = tChecks.at(tIndex);
@@ -168,7 +173,74 @@ void cxMailCheck::mxReport()
         mResult.mNotes << tStep.mNotes;
         mResult.mDetails << tStep.mDetails;
     }
-    mResult.mFindings << cxMailServerJudge::mxJudge(mResult.mSessions, QDateTime::currentDateTimeUtc());
+    QSet<QString> tVouched;
+    mResult.mFindings << mxJudgeDane(&tVouched);
+    mResult.mFindings << cxMailServerJudge::mxJudge(mResult.mSessions, QDateTime::currentDateTimeUtc(), tVouched);
     emit mxSig_Result(mResult);
     deleteLater();
+}
+
+QMap<QString, cxMailCheck::sxTlsaOfHost> cxMailCheck::mxTlsa(cxMailDns& pxDns, const QStringList& pxHosts)
+{
+    QMap<QString, sxTlsaOfHost> tTlsa;
+    for (const QString& tHost : pxHosts) {
+        const QString tName = QStringLiteral("_25._tcp.") + tHost;
+        sxTlsaOfHost& tOfHost = tTlsa[tHost];
+        tOfHost.mReply = pxDns.mxAsk(tName, QStringLiteral("TLSA"));
+        if (tOfHost.mReply.mStatus == sxMailDnsReply::eStatus_Records)
+            tOfHost.mVerdict = pxDns.mxValidate(tName, QStringLiteral("TLSA"));
+    }
+    return tTlsa;
+}
+
+sxMailFindings cxMailCheck::mxJudgeDane(QSet<QString>* pxVouched) const
+{
+    const QString tCheck = QStringLiteral("DANE");
+    sxMailFindings tFindings;
+    QStringList tWithout; // hosts whose TLSA records are none or not secure
+    for (auto tHost = mTlsa.cbegin(); tHost != mTlsa.cend(); ++tHost) {
+        const QString tName = QStringLiteral("_25._tcp.") + tHost.key();
+        const sxTlsaOfHost& tOfHost = tHost.value();
+        if (tOfHost.mReply.mStatus != sxMailDnsReply::eStatus_Records) {
+            tWithout << tHost.key();
+            continue;
+        }
+        switch (tOfHost.mVerdict.mState) {
+        case sxDnssecVerdict::Secure:
+            break;
+        case sxDnssecVerdict::Bogus:
+            tFindings << cxMailFindings::mxMake(tCheck, sxMailFinding::eLevel_Problem,
+                                                tr("the TLSA records at %1 fail DNSSEC validation (%2): DANE senders "
+                                                   "do not deliver to %3 (RFC 7672 2.2)")
+                                                    .arg(tName, tOfHost.mVerdict.mReason, tHost.key()));
+            continue;
+        case sxDnssecVerdict::Insecure:
+        case sxDnssecVerdict::Indeterminate:
+            tFindings << cxMailFindings::mxMake(tCheck, sxMailFinding::eLevel_Info,
+                                                tr("%1 has TLSA records, but they are not DNSSEC-validated (%2): "
+                                                   "senders ignore them, DANE is not in use (RFC 7672 2.2)")
+                                                    .arg(tName, tOfHost.mVerdict.mxText()));
+            continue;
+        }
+        bool tAnySession = false;
+        for (const sxSmtpSession& tSession : mResult.mSessions) {
+            if (tSession.mHost != tHost.key() || tSession.mReach != sxSmtpSession::eReach_Talked)
+                continue;
+            tAnySession = true;
+            bool tMatched = false;
+            tFindings << cxDaneMatch::mxJudge(tSession.mHost + QLatin1Char(' ') + tSession.mAddress,
+                                              tOfHost.mReply.mRecords, tSession.mEncrypted, tSession.mChain, &tMatched);
+            if (tMatched)
+                pxVouched->insert(tSession.mAddress);
+        }
+        if (!tAnySession)
+            tFindings << cxMailFindings::mxMake(tCheck, sxMailFinding::eLevel_Info,
+                                                tr("%1 has validated TLSA records, but no conversation with %2 to "
+                                                   "match them against").arg(tName, tHost.key()));
+    }
+    if (!tWithout.isEmpty())
+        tFindings << cxMailFindings::mxMake(tCheck, sxMailFinding::eLevel_Info,
+                                            tr("no TLSA records for %1: DANE is not in use (RFC 7672 2.2)")
+                                                .arg(tWithout.join(QStringLiteral(", "))));
+    return tFindings;
 }

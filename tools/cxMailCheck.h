@@ -6,6 +6,7 @@
 #include "tools/sxMailCheckResult.h"
 
 #include <QMap>
+#include <QSet>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -36,6 +37,11 @@ Q_SIGNALS:
     void mxSig_Result(sxMailCheckResult pxResult);
 
 private:
+    struct sxTlsaOfHost
+    {
+        sxMailDnsReply mReply;     // the TLSA records at _25._tcp.<host>
+        sxDnssecVerdict mVerdict;  // of those records, when there are some
+    };
     struct sxExchangesStep
     {
         QString mError; // the domain's MX question got no answer, and why
@@ -47,6 +53,11 @@ private:
     void mxOnWorker(int pxStep, std::function<T(cxMailDns&)> pxWork, std::function<void(const T&)> pxDone);
     static sxExchangesStep mxExchanges(cxMailDns& pxDns, const QString& pxDomain);
     void mxOnExchanges(const sxExchangesStep& pxStep);
+    // The TLSA records of each host, validated where there are some (RFC 7672 2.2).
+    static QMap<QString, sxTlsaOfHost> mxTlsa(cxMailDns& pxDns, const QStringList& pxHosts);
+    // The DANE check's findings, once the sessions are in; pxVouched gets the addresses whose
+    // certificate a secure TLSA record matches.
+    sxMailFindings mxJudgeDane(QSet<QString>* pxVouched) const;
     // Port 25 of pxAddress, one of pxHost's.
     void mxProbe(const QString& pxHost, const QString& pxAddress);
     // A step has ended; the last one makes the report.
@@ -57,6 +68,7 @@ private:
     const cxMailDns mDns;     // a reader of the run, to make more of
     QThreadPool* mWorkers;
     sxMailCheckResult mResult;
+    QMap<QString, sxTlsaOfHost> mTlsa;              // by MX host
     QMap<int, QStringList> mRecordsOfStep;          // the records each step read, by step
     QMap<int, cxMailDnsChecks::sxStep> mStepsDone;  // the DNS checks' notes and details, by step
     QTimer mLimit;

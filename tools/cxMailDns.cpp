@@ -1,6 +1,7 @@
 #include "tools/cxMailDns.h"
 
 #include "dns/cxDnsClient.h"
+#include "dns/cxDnssecValidators.h"
 #include "dns/cxDnsRecordText.h"
 #include "tools/cxRemoteText.h"
 
@@ -18,6 +19,9 @@ struct cxMailDns::sxRun
     std::atomic<int> mAsked{0};
     std::mutex mLock; // guards mReplies
     std::map<QString, std::shared_future<sxMailDnsReply>> mReplies; // by "name. TYPE", lower-case name
+    QString mTrustAnchorFile;
+    cxDnssecValidators mValidators; // each key and DS record on the way asked once a run
+    std::map<QString, std::shared_future<sxDnssecVerdict>> mVerdicts; // as mReplies, under mLock
 };
 
 namespace {
@@ -58,11 +62,35 @@ sxMailDnsReply askServer(const sxDnsQuestion& pxServer, const QString& pxName, c
     return reply;
 }
 
+// The value under pxKey: made by pxMake on the first asker's thread, waited for by the others.
+template <typename T, typename F>
+T once(std::mutex& pxLock, std::map<QString, std::shared_future<T>>& pxValues, const QString& pxKey, F pxMake)
+{
+    std::promise<T> promise;
+    std::shared_future<T> future;
+    bool ours = false;
+    {
+        std::lock_guard<std::mutex> guard(pxLock);
+        auto found = pxValues.find(pxKey);
+        if (found == pxValues.end()) {
+            future = promise.get_future().share();
+            pxValues.emplace(pxKey, future);
+            ours = true;
+        } else {
+            future = found->second;
+        }
+    }
+    if (ours)
+        promise.set_value(pxMake());
+    return future.get();
+}
+
 } // namespace
 
-cxMailDns::cxMailDns(const sxDnsQuestion& pxServer) : mRun(std::make_shared<sxRun>())
+cxMailDns::cxMailDns(const sxDnsQuestion& pxServer, const QString& pxTrustAnchorFile) : mRun(std::make_shared<sxRun>())
 {
     mRun->mServer = pxServer;
+    mRun->mTrustAnchorFile = pxTrustAnchorFile;
 }
 
 cxMailDns::cxMailDns(std::shared_ptr<sxRun> pxRun) : mRun(std::move(pxRun)) {}
@@ -90,30 +118,31 @@ sxMailDnsReply cxMailDns::mxAsk(const QString& pxName, const QString& pxType)
     if (!name.endsWith(QLatin1Char('.')))
         name += QLatin1Char('.');
     const QString type = pxType.toUpper();
-    const QString key = name + QLatin1Char(' ') + type;
-    std::promise<sxMailDnsReply> promise;
-    std::shared_future<sxMailDnsReply> future;
-    bool ours = false;
-    {
-        std::lock_guard<std::mutex> guard(mRun->mLock);
-        auto found = mRun->mReplies.find(key);
-        if (found == mRun->mReplies.end()) {
-            future = promise.get_future().share();
-            mRun->mReplies.emplace(key, future);
-            ours = true;
-        } else {
-            future = found->second;
-        }
-    }
-    if (ours) {
+    const sxMailDnsReply reply = once(mRun->mLock, mRun->mReplies, name + QLatin1Char(' ') + type, [&] {
         ++mRun->mAsked;
-        promise.set_value(askServer(mRun->mServer, name, type));
-    }
-    const sxMailDnsReply reply = future.get();
+        return askServer(mRun->mServer, name, type);
+    });
     for (const QString& line : reply.mLines)
         if (!mRead.contains(line))
             mRead << line;
     return reply;
+}
+
+sxDnssecVerdict cxMailDns::mxValidate(const QString& pxName, const QString& pxType)
+{
+    if (mRun->mCancelled)
+        return sxDnssecVerdict();
+    QString name = pxName.toLower();
+    if (!name.endsWith(QLatin1Char('.')))
+        name += QLatin1Char('.');
+    const QString type = pxType.toUpper();
+    return once(mRun->mLock, mRun->mVerdicts, name + QLatin1Char(' ') + type, [&] {
+        sxDnsQuestion question = mRun->mServer;
+        question.mName = name;
+        question.mType = type;
+        question.mDnssecOk = true;
+        return mRun->mValidators.mxValidate(question, mRun->mTrustAnchorFile);
+    });
 }
 
 QString cxMailDns::mxTxtText(const QString& pxRdata)

@@ -1,5 +1,6 @@
 #pragma once
 #include "dns/sxDnsQuestion.h"
+#include "dns/sxDnssecVerdict.h"
 #include "tools/sxMailDnsReply.h"
 
 #include <QString>
@@ -18,7 +19,8 @@ class cxMailDns
 {
 public:
     // pxServer: server address, port, time limit and flags; its name and type are not used.
-    explicit cxMailDns(const sxDnsQuestion& pxServer);
+    // pxTrustAnchorFile: what mxValidate validates from (empty: the root's anchor).
+    explicit cxMailDns(const sxDnsQuestion& pxServer, const QString& pxTrustAnchorFile = QString());
     cxMailDns(cxMailDns&&) = default;
     cxMailDns(const cxMailDns&) = delete;
     cxMailDns& operator=(const cxMailDns&) = delete;
@@ -27,6 +29,9 @@ public:
     cxMailDns mxReader() const;
     // pxType as in a zone file ("TXT", "MX"); the records of that type alone are in mRecords.
     sxMailDnsReply mxAsk(const QString& pxName, const QString& pxType);
+    // What DNSSEC validation says of pxName's pxType records, asked once per run (DANE needs a
+    // secure answer); Indeterminate after mxCancel.
+    sxDnssecVerdict mxValidate(const QString& pxName, const QString& pxType);
     // Every reader of the run.
     void mxCancel();
     int mxQuestionsAsked() const; // of the run

@@ -39,7 +39,6 @@ const QVector<cxMailDnsChecks::tCheck>& cxMailDnsChecks::mxChecks()
         &mxDmarc,
         &mxTlsRpt,
         &mxDkim,
-        notBuilt(QStringLiteral("DANE"), tr("this version does not read TLSA records yet (RFC 7672)")),
         &mxMtaSts,
         notBuilt(QStringLiteral("Blacklists"), tr("this version does not look the MX addresses up in blacklists yet")),
     };

@@ -167,8 +167,12 @@ void cxMailServerJudge::mxJudgeCertificate(const sxSmtpSession& pxSession, const
                                              tr("%1: the certificate expires in %2 days, on %3").arg(tServer).arg(tDaysLeft).arg(tExpiryText));
         return;
     }
+    const bool tUntrusted = !tErrors.isEmpty(); // what remains is what DANE vouches for
     pxFindings << cxMailFindings::mxMake(kCertificate, sxMailFinding::eLevel_Ok,
-                                         tr("%1: valid for %2, issued by %3, %4 days left (until %5)")
+                                         (tUntrusted ? tr("%1: valid for %2 by DANE, issued by %3, which the system does not "
+                                                          "trust but a validated TLSA record vouches for (RFC 7672 3.1), "
+                                                          "%4 days left (until %5)")
+                                                     : tr("%1: valid for %2, issued by %3, %4 days left (until %5)"))
                                              .arg(tServer, pxSession.mHost, tIssuer)
                                              .arg(tDaysLeft)
                                              .arg(tExpiryText));

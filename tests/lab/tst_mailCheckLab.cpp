@@ -10,10 +10,12 @@
 #include "gui/cxQMainWindowForm.h"
 #include "gui/cxReport.h"
 #include "kbTestApp.h"
+#include "process/sxAppContext.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardItemModel>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -75,7 +77,7 @@ private:
                            "SMTP: OK — " + good + " " + lab("KB_LAB_MAILCHECK_GOOD_V4") + " greets as " + good + " and answers EHLO as " + good,
                            "STARTTLS: OK — " + good + " " + lab("KB_LAB_MAILCHECK_GOOD_V4") + ": TLS 1.3, ",
                            "Certificate: OK — " + good + " " + lab("KB_LAB_MAILCHECK_GOOD_V4") + ": valid for " + good + ", issued by Kitebox Test CA, ",
-                           "DANE: Not checked — this version does not read TLSA records yet",
+                           "DANE: Not checked — no TLSA records for " + good + ": DANE is not in use (RFC 7672 2.2)",
                            "SPF: OK — 1 of 10 DNS lookups (RFC 7208 4.6.4)", "DMARC: OK — p=reject (RFC 7489 6.3)",
                            "MTA-STS: Not checked", "TLS-RPT: Not checked — no record at _smtp._tls." + lab("KB_LAB_MAILCHECK_GOOD")
                                + ", and neither MTA-STS nor DANE is in use",
@@ -158,6 +160,21 @@ private:
         tCases << sxCase{"MTA-STS record without policy", "nopolicy." + sts, "Problems"
            , QStringList{"MTA-STS: Problem — _mta-sts.nopolicy." + sts + " announces a policy, but https://mta-sts.nopolicy."
                            + sts + "/.well-known/mta-sts.txt brings none: the server answered HTTP 404"}};
+        // DANE on the signed dane.test: DANE-EE vouching for a self-signed certificate, DANE-TA
+        // for the test CA, a record that matches nothing, a PKIX one, none.
+        tCases << sxCase{"DANE-EE for a self-signed certificate", "ee.dane.test", "Problems"
+           , QStringList{"Certificate: OK — mx-ee.dane.test 203.0.113.34: valid for mx-ee.dane.test by DANE, issued by "
+                           "mx-selfsigned.mail.test, which the system does not trust but a validated TLSA record vouches for",
+                           "DANE: OK — mx-ee.dane.test 203.0.113.34: TLSA 3 1 1 "}};
+        tCases << sxCase{"DANE-TA", "ta.dane.test", "Problems"
+           , QStringList{"Certificate: OK — mx-ta.dane.test 203.0.113.30: valid for mx-ta.dane.test, issued by Kitebox Test CA",
+                           "DANE: OK — mx-ta.dane.test 203.0.113.30: TLSA 2 0 1 "}};
+        tCases << sxCase{"DANE mismatch", "mismatch.dane.test", "Problems"
+           , QStringList{"DANE: Problem — mx-mismatch.dane.test 203.0.113.30: none of its TLSA records (3 1 1 0000"}};
+        tCases << sxCase{"DANE with a PKIX usage", "pkix.dane.test", "Problems"
+           , QStringList{"DANE: Warning — mx-pkix.dane.test 203.0.113.30: TLSA 1 1 1 "}};
+        tCases << sxCase{"no TLSA", "none.dane.test", "Problems"
+           , QStringList{"DANE: Not checked — no TLSA records for mx-none.dane.test: DANE is not in use (RFC 7672 2.2)"}};
         tCases << sxCase{"a named DKIM selector", "mailpolicy.test", "Problems"
            , QStringList{"DKIM: Warning — rsa1024._domainkey.mailpolicy.test: RSA key of 1024 bits"}};
         return tCases;
@@ -166,9 +183,17 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        // DANE validates from the lab's trust anchors, named in conf.dat while the program is
+        // not running.
         ui = kbTestApp::mxStartInLab();
         if (!ui)
             return;
+        QVERIFY(kbTestApp::mxQuit());
+        QSettings tConf(gApp.mDataDirectory + QStringLiteral("/conf.dat"), QSettings::IniFormat);
+        tConf.setValue(QStringLiteral("DnsLookup/TrustAnchorFile"), lab("KB_LAB_DNSSEC_ANCHORS"));
+        tConf.sync();
+        ui = kbTestApp::mxStartInLab();
+        QVERIFY(ui);
         QFile::remove(lab("KB_LAB_MAILCHECK_SMTP_LOG"));
     }
     void cleanupTestCase() { QVERIFY(kbTestApp::mxQuit()); }
