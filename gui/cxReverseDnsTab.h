@@ -4,7 +4,8 @@
 class cxDnsAsker;
 class cxHostLookupPool;
 
-// The Reverse DNS tab: one engine per entry, started a second apart; each reports once.
+// The Reverse DNS tab: one engine per entry, all started at once (the lookup pool bounds how many
+// ask together); each reports once.
 class cxReverseDnsTab : public cxToolTab
 {
     Q_OBJECT
